@@ -1,0 +1,18 @@
+// env.h -- the run-time switches of headless runs and tests, read once from the environment
+#pragma once
+
+#include <string>
+
+// Read at first use; tests may rewrite the record directly.
+struct Platform_Env {
+    bool headless;            // QUILLANE_HEADLESS=1: no window, recording device, null audio
+    std::string msgbox;       // QUILLANE_MSGBOX: scripted answers for successive message boxes
+    int frames;               // QUILLANE_FRAMES: close after this many frames (0 = never)
+    bool fast;                // QUILLANE_FAST=1: virtual clock
+    std::string input;        // QUILLANE_INPUT: scripted input file
+    std::string screenshot;   // QUILLANE_SCREENSHOT: folder for presented frames
+    int screenshot_every;     // QUILLANE_SCREENSHOT_EVERY (default 60)
+};
+
+Platform_Env &Get_Platform_Env();
+void Reload_Platform_Env();   // reads the variables again (tests that set them)

@@ -1,0 +1,307 @@
+// file.cpp -- game paths, Windows text-mode reads and the registry of the game's own streams
+#include "platform/file.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+
+// The loader thread opens files too.
+std::mutex s_stream_lock;
+std::unordered_set<FILE *> *s_streams;   // allocated on first use, never freed
+
+std::unordered_set<FILE *> &Streams()
+{
+    if (!s_streams)
+        s_streams = new std::unordered_set<FILE *>();
+    return *s_streams;
+}
+
+void Register_Stream(FILE *f)
+{
+    if (!f)
+        return;
+    std::lock_guard<std::mutex> lock(s_stream_lock);
+    Streams().insert(f);
+}
+
+int Unregister_Stream(FILE *f)
+{
+    std::lock_guard<std::mutex> lock(s_stream_lock);
+    return Streams().erase(f) ? 1 : 0;
+}
+
+int Path_Exists(const std::string &p)
+{
+    struct stat st{};
+    return stat(p.c_str(), &st) == 0;
+}
+
+// The name in folder dir that equals name case-insensitively, or "".
+std::string Find_Folded(const std::string &dir, const std::string &name)
+{
+    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
+        return {};
+    std::string found;
+    while (dirent *e = readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+// A text-mode read stream: the file is read whole, translated, and served
+// from memory; the memory goes with the stream.
+struct Text_Stream {
+    std::string data;
+    size_t pos;
+};
+
+ssize_t Text_Read(void *cookie, char *buf, size_t size)
+{
+    auto *t = static_cast<Text_Stream *>(cookie);
+    size_t n = std::min(size, t->data.size() - t->pos);
+    std::memcpy(buf, t->data.data() + t->pos, n);
+    t->pos += n;
+    return static_cast<ssize_t>(n);
+}
+
+int Text_Seek(void *cookie, off64_t *offset, int whence)
+{
+    auto *t = static_cast<Text_Stream *>(cookie);
+    off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(t->pos)
+                                                               : static_cast<off64_t>(t->data.size());
+    off64_t p = base + *offset;
+    if (p < 0 || p > static_cast<off64_t>(t->data.size()))
+        return -1;
+    t->pos = static_cast<size_t>(p);
+    *offset = p;
+    return 0;
+}
+
+int Text_Close(void *cookie)
+{
+    delete static_cast<Text_Stream *>(cookie);
+    return 0;
+}
+
+// CR LF -> LF; 0x1A ends the data, as a Windows text-mode read does.
+std::string Translate_Text(const std::vector<uint8_t> &raw)
+{
+    std::string out;
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); i++) {
+        uint8_t c = raw[i];
+        if (c == 0x1A)
+            break;
+        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+            continue;
+        out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
+FILE *Open_Text_Read(const std::string &path)
+{
+    std::vector<uint8_t> raw;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return nullptr;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        raw.insert(raw.end(), buf, buf + n);
+    std::fclose(f);
+    auto *t = new Text_Stream{Translate_Text(raw), 0};
+    cookie_io_functions_t io{Text_Read, nullptr, Text_Seek, Text_Close};
+    FILE *s = fopencookie(t, "r", io);
+    if (!s)
+        delete t;
+    return s;
+}
+
+std::vector<std::string> *s_temp_names;   // names of the open temporary files
+
+}  // namespace
+
+std::string Map_Path(std::string_view game_path)
+{
+    // Separators first: '\' -> '/', runs of separators collapse to one.
+    std::string p;
+    p.reserve(game_path.size());
+    for (char c : game_path) {
+        if (c == '\\')
+            c = '/';
+        if (c == '/' && !p.empty() && p.back() == '/')
+            continue;
+        p.push_back(c);
+    }
+    if (p.empty() || Path_Exists(p))
+        return p;
+
+    // Case-insensitive fallback, one component at a time.
+    std::string out;
+    size_t start = 0;
+    if (p[0] == '/') {
+        out = "/";
+        start = 1;
+    }
+    while (start <= p.size()) {
+        size_t end = p.find('/', start);
+        if (end == std::string::npos)
+            end = p.size();
+        std::string comp = p.substr(start, end - start);
+        if (!comp.empty()) {
+            std::string dir = out;
+            std::string candidate = dir + comp;
+            if (!Path_Exists(candidate)) {
+                std::string folded = Find_Folded(dir, comp);
+                if (!folded.empty())
+                    candidate = dir + folded;
+            }
+            out = candidate;
+            if (end < p.size())
+                out.push_back('/');
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+FILE *Open_File(const char *game_path, const char *mode)
+{
+    if (!game_path || !mode)
+        return nullptr;
+    std::string path = Map_Path(game_path);
+    FILE *f;
+    if (mode[0] == 'r' && !std::strchr(mode, 'b') && !std::strchr(mode, '+'))
+        f = Open_Text_Read(path);
+    else
+        f = std::fopen(path.c_str(), mode);
+    Register_Stream(f);
+    return f;
+}
+
+int Close_File(FILE *f)
+{
+    if (!f)
+        return EOF;
+    Unregister_Stream(f);
+    return std::fclose(f);
+}
+
+int Close_All_Files()
+{
+    std::vector<FILE *> open;
+    {
+        std::lock_guard<std::mutex> lock(s_stream_lock);
+        open.assign(Streams().begin(), Streams().end());
+        Streams().clear();
+    }
+    for (FILE *f : open)
+        std::fclose(f);
+    return static_cast<int>(open.size());
+}
+
+FILE *Open_Temp_File()
+{
+    char name[] = "quillane_tmp_XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0)
+        return nullptr;
+    FILE *f = fdopen(fd, "w+b");
+    if (!f) {
+        close(fd);
+        unlink(name);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(s_stream_lock);
+    if (!s_temp_names)
+        s_temp_names = new std::vector<std::string>();
+    s_temp_names->push_back(name);
+    Streams().insert(f);
+    return f;
+}
+
+int Remove_Temp_Files()
+{
+    std::vector<std::string> names;
+    {
+        std::lock_guard<std::mutex> lock(s_stream_lock);
+        if (s_temp_names)
+            names.swap(*s_temp_names);
+    }
+    int n = 0;
+    for (const std::string &name : names)
+        n += unlink(name.c_str()) == 0;
+    return n;
+}
+
+int File_Exists(const char *game_path)
+{
+    struct stat st{};
+    return game_path && stat(Map_Path(game_path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int Remove_File(const char *game_path)
+{
+    return game_path && std::remove(Map_Path(game_path).c_str()) == 0;
+}
+
+int Read_Whole_File(const char *game_path, std::vector<uint8_t> &out, size_t max_size)
+{
+    out.clear();
+    if (!game_path)
+        return 0;
+    FILE *f = std::fopen(Map_Path(game_path).c_str(), "rb");
+    if (!f)
+        return 0;
+    uint8_t buf[65536];
+    size_t n;
+    int ok = 1;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (out.size() + n > max_size) {
+            ok = 0;
+            break;
+        }
+        out.insert(out.end(), buf, buf + n);
+    }
+    if (std::ferror(f))
+        ok = 0;
+    std::fclose(f);
+    if (!ok)
+        out.clear();
+    return ok;
+}
+
+int Write_File_Replace(const char *game_path, const void *data, size_t size)
+{
+    if (!game_path)
+        return 0;
+    std::string path = Map_Path(game_path);
+    std::string tmp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+    FILE *f = std::fopen(tmp.c_str(), "wb");
+    if (!f)
+        return 0;
+    int ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    ok = std::fflush(f) == 0 && ok;
+    ok = fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,11 @@
+// sdl_local.h -- shared by the SDL backend files only
+#pragma once
+
+#include "platform/handles.h"
+
+struct SDL_Window;
+
+// The SDL window behind a game window handle (null for none).
+SDL_Window *Get_Sdl_Window(Window_Handle window);
+
+void Install_Sdl_Message_Box();

@@ -1,0 +1,165 @@
+// file_test.cpp -- game paths, text-mode reads, the stream registry and whole-file writes
+// test-label: sanitize
+#include "platform/file.h"
+
+#include "support/work_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Read_All(FILE *f)
+{
+    std::string s;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        s.push_back(static_cast<char>(c));
+    return s;
+}
+
+struct Path_Case {
+    const char *name;
+    const char *game_path;
+    const char *expected;
+};
+
+// The folder holds "Gra/Hit.png" and "Sozai/Se/a.wav".
+const Path_Case PATH_CASES[] = {
+    {"Backslashes", "Gra\\Hit.png", "Gra/Hit.png"},
+    {"DoubledBackslash", "Sozai\\Se\\\\a.wav", "Sozai/Se/a.wav"},
+    {"DoubledSlash", "Gra//Hit.png", "Gra/Hit.png"},
+    {"CaseFolded", "gra\\HIT.PNG", "Gra/Hit.png"},
+    {"CaseFoldedFolderOnly", "SOZAI\\se\\a.wav", "Sozai/Se/a.wav"},
+    {"MissingKeepsSeparatorsMended", "Gra\\\\None.png", "Gra/None.png"},
+    {"MissingFolderKept", "Nope\\x.dat", "Nope/x.dat"},
+};
+
+class MapPath : public testing::TestWithParam<Path_Case> {};
+
+TEST_P(MapPath, MapsGamePath)
+{
+    Scoped_Work_Dir dir;
+    dir.write("Gra/Hit.png", "x");
+    dir.write("Sozai/Se/a.wav", "y");
+    EXPECT_EQ(Map_Path(GetParam().game_path), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MapPath, testing::ValuesIn(PATH_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+struct Text_Case {
+    const char *name;
+    std::string raw;
+    std::string text;     // what a text-mode read yields
+};
+
+const Text_Case TEXT_CASES[] = {
+    {"CrLfBecomesLf", "a\r\nb\r\n", "a\nb\n"},
+    {"LoneCrKept", "a\rb", "a\rb"},
+    {"CtrlZEndsData", std::string("ab\x1A" "cd", 5), "ab"},
+    {"CrBeforeCtrlZ", std::string("a\r\x1A\n", 4), "a\r"},
+    {"Empty", "", ""},
+};
+
+class TextModeRead : public testing::TestWithParam<Text_Case> {};
+
+TEST_P(TextModeRead, TranslatesLikeWindows)
+{
+    Scoped_Work_Dir dir;
+    dir.write("t.txt", GetParam().raw);
+    FILE *f = Open_File("t.txt", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Read_All(f), GetParam().text);
+    EXPECT_EQ(Close_File(f), 0);
+
+    FILE *b = Open_File("t.txt", "rb");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Read_All(b), GetParam().raw);
+    Close_File(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, TextModeRead, testing::ValuesIn(TEXT_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST(OpenFile, TextReadSupportsScanfAndSeek)
+{
+    Scoped_Work_Dir dir;
+    dir.write("n.txt", "label\r\n42\r\n");
+    FILE *f = Open_File("n.txt", "r");
+    ASSERT_NE(f, nullptr);
+    char word[16] = {};
+    int n = 0;
+    ASSERT_EQ(std::fscanf(f, "%15s %d", word, &n), 2);
+    EXPECT_STREQ(word, "label");
+    EXPECT_EQ(n, 42);
+    std::rewind(f);
+    EXPECT_EQ(std::fgetc(f), 'l');
+    Close_File(f);
+}
+
+TEST(OpenFile, MissingFileGivesNull)
+{
+    Scoped_Work_Dir dir;
+    EXPECT_EQ(Open_File("none.txt", "r"), nullptr);
+    EXPECT_EQ(Open_File(nullptr, "r"), nullptr);
+    EXPECT_EQ(Close_File(nullptr), EOF);
+}
+
+TEST(CloseAllFiles, ClosesOnlyStreamsStillOpen)
+{
+    Scoped_Work_Dir dir;
+    Close_All_Files();
+    dir.write("a.txt", "a");
+    FILE *a = Open_File("a.txt", "r");
+    FILE *b = Open_File("b.txt", "w");
+    FILE *c = Open_File("a.txt", "rb");
+    ASSERT_TRUE(a && b && c);
+    Close_File(c);
+    EXPECT_EQ(Close_All_Files(), 2);
+    EXPECT_EQ(Close_All_Files(), 0);
+}
+
+TEST(RemoveTempFiles, RemovesWhatOpenTempFileMade)
+{
+    Scoped_Work_Dir dir;
+    Remove_Temp_Files();
+    FILE *t = Open_Temp_File();
+    ASSERT_NE(t, nullptr);
+    std::fputs("x", t);
+    Close_File(t);
+    EXPECT_EQ(Remove_Temp_Files(), 1);
+    EXPECT_EQ(Remove_Temp_Files(), 0);
+}
+
+TEST(ReadWholeFile, RefusesOversizedFileInsteadOfCutting)
+{
+    Scoped_Work_Dir dir;
+    dir.write("d.bin", std::string(100, 'z'));
+    std::vector<uint8_t> data;
+    EXPECT_EQ(Read_Whole_File("d.bin", data, 100), 1);
+    EXPECT_EQ(data.size(), 100u);
+    EXPECT_EQ(Read_Whole_File("d.bin", data, 99), 0);
+    EXPECT_TRUE(data.empty());
+    EXPECT_EQ(Read_Whole_File("missing.bin", data, 100), 0);
+}
+
+TEST(WriteFileReplace, ReplacesWholeAndLeavesNoTemporary)
+{
+    Scoped_Work_Dir dir;
+    dir.write("o.dat", "old content that is longer");
+    ASSERT_EQ(Write_File_Replace("o.dat", "new", 3), 1);
+    EXPECT_EQ(dir.read("o.dat"), "new");
+    int files = 0;
+    for (auto &e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        files++;
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(Write_File_Replace("no_such_folder/o.dat", "x", 1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// make_demo_data.cpp -- writes a complete demo data set: make_demo_data DIR
+#include "tools/demo_data.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+struct Demo_Family {
+    const char *name;
+    int (*write)(const std::string &dir);
+};
+
+constexpr Demo_Family DEMO_FAMILIES[] = {
+    {"settings", Write_Demo_Settings},
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_demo_data DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "make_demo_data: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    for (const Demo_Family &f : DEMO_FAMILIES) {
+        if (!f.write(dir)) {
+            std::fprintf(stderr, "make_demo_data: writing the %s failed\n", f.name);
+            return 1;
+        }
+    }
+    return 0;
+}
