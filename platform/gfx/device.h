@@ -43,10 +43,16 @@
 class Gfx_Device;
 class Gfx_Direct3D;
 
-// Other objects of the graphics layer, declared in their own headers.
-class Gfx_Effect;   // effects (platform/gfx/effect.h)
-class Gfx_Mesh;     // .x meshes (platform/gfx/mesh.h)
-class Gfx_Font;     // fonts drawn through Gfx_Sprite (platform/gfx/font.h)
+// The other objects of the graphics layer are built on this interface, each
+// in a header of its own in this folder that declares it with its creation
+// calls (written with those objects, not here):
+//   effect.h  Gfx_Effect: effect files, techniques, passes, parameters by name
+//   mesh.h    Gfx_Mesh: the text .x format, attribute sort, clone, normals
+//   font.h    Gfx_Font: FreeType glyphs drawn through a Gfx_Sprite
+//   image.h   textures from image bytes (colour key, sizing), surface copies
+class Gfx_Effect;
+class Gfx_Mesh;
+class Gfx_Font;
 
 class Gfx_Unknown {
 public:

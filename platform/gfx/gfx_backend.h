@@ -13,6 +13,24 @@
 // Both backends therefore agree on results, defaults and resource rules;
 // they differ only in whether pixels are produced.
 //
+// What a pixel-producing backend must match (the recording backend and
+// Evaluate_Texture_Stages are the reference):
+// - the fixed-function subset the game uses: lighting with the material and
+//   enabled lights, the texture stages as Evaluate_Texture_Stages computes
+//   them (a sampler without a texture reads opaque white; stage 0 starts
+//   with ALPHAOP MODULATE), alpha test, blending, fog off, depth and
+//   stencil, culling (D3D's CW / CCW of screen-space winding);
+// - XYZRHW vertices are back-buffer pixels with pixel centres at whole
+//   numbers; the viewport maps clip space to the target as D3D does;
+// - row-vector matrices: the world, view and projection transforms apply
+//   as p x World x View x Proj; indexed vertex blending reads WORLDMATRIX(i);
+// - a draw into a render-target texture makes the GPU copy newer than the
+//   CPU copy: Backend_Read_Back brings it back before a lock;
+// - resources are made on any thread but GL objects only on the main
+//   thread, at the first draw that needs them (compare the resource's
+//   revision with the slot's); Backend_Object_Destroyed may run on any
+//   thread and must only queue the slot's handle for deletion.
+//
 // Resources keep their data in CPU memory. Each carries a revision that
 // grows whenever its CPU data changes (unlock of a write lock, fill, copy)
 // and a Gfx_Backend_Slot where the backend keeps its own object (a GL name)
@@ -476,7 +494,9 @@ protected:
     virtual void Backend_Draw(const Gfx_Draw_Call &call) {}
     virtual void Backend_Stretch_Rect(Gfx_Core_Surface *source, const Gfx_Rect &source_rect, Gfx_Core_Surface *dest,
                                       const Gfx_Rect &dest_rect, Gfx_Texture_Filter filter) {}
-    // Before the CPU reads a render target's pixels (a lock or a copy).
+    // Before a lock of a render target or the back buffer: write what was
+    // drawn into surface->Cpu_Pixels() (without Mark_Changed, and record the
+    // revision in the slot so that the data is not uploaded again).
     virtual void Backend_Read_Back(Gfx_Core_Surface *surface) {}
     // Whether a new resource may be made; a refusal is returned as is.
     virtual Gfx_Result Backend_Check_Resource(Gfx_Resource_Type type, uint32_t usage, Gfx_Format format,
@@ -514,7 +534,7 @@ private:
     Gfx_Core_Surface *auto_depth = nullptr;
     Gfx_Result lost_state = GFX_OK;
     Gfx_Device_Stats stats = {};
-    int log_on = 0;
+    std::atomic<int> log_on{0};
     std::vector<std::string> call_log;
 };
 

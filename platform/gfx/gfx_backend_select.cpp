@@ -8,7 +8,7 @@
 
 namespace {
 
-std::atomic<Gfx_Backend_Factory> s_backend_factory[GFX_BACKEND_COUNT] = {};
+constinit std::atomic<Gfx_Backend_Factory> s_backend_factory[GFX_BACKEND_COUNT] = {};
 
 }  // namespace
 

@@ -587,7 +587,7 @@ Gfx_Result Gfx_Core_Device::Clear(uint32_t rect_count, const Gfx_Rect *rects, ui
 
 namespace {
 
-std::atomic<Gfx_Client_Size_Query> s_client_size_query{nullptr};
+constinit std::atomic<Gfx_Client_Size_Query> s_client_size_query{nullptr};
 
 // The display format a back-buffer format is shown in.
 Gfx_Format Display_Format_Of(Gfx_Format format)
