@@ -205,6 +205,7 @@ void Free_Bgm_Pcm()
 
 bool Sound_Manager::Play_Bgm(const char *path)
 {
+    Sound_Lock hold;
     Stop_Bgm(0);
     if (!path)
         return false;
@@ -223,6 +224,7 @@ queued as one endless loop on a new voice, which is left stopped.
 */
 bool Sound_Manager::Load_Bgm_Ogg(int, const char *file_name)
 {
+    Sound_Lock hold;
     if (music_voice) {
         Flush_Source_Buffers(music_voice);
         Destroy_Voice(music_voice);
@@ -290,6 +292,7 @@ bool Sound_Manager::Load_Bgm_Ogg(int, const char *file_name)
 
 bool Sound_Manager::Stop_Bgm(int)
 {
+    Sound_Lock hold;
     if (!music_voice)
         return false;
     Stop_Voice(music_voice);
@@ -298,6 +301,7 @@ bool Sound_Manager::Stop_Bgm(int)
 
 bool Sound_Manager::Start_Bgm(int)
 {
+    Sound_Lock hold;
     if (!music_voice)
         return false;
     Set_Voice_Volume(music_voice, g_Play_Volume);
@@ -307,6 +311,7 @@ bool Sound_Manager::Start_Bgm(int)
 
 bool Sound_Manager::Set_Bgm_Volume(int, float volume)
 {
+    Sound_Lock hold;
     if (!music_voice)
         return false;
     Set_Voice_Volume(music_voice, volume);

@@ -8,6 +8,8 @@
 
 constinit Sound_Manager g_Sound = {};
 constinit float g_Play_Volume = 0.0f;
+constinit std::mutex g_Sound_Lock;
+constinit thread_local int g_Sound_Lock_Depth = 0;
 
 namespace {
 
@@ -53,6 +55,7 @@ void Print_Sound_Error(const char *format, int32_t code)
 
 bool Sound_Manager::Init_Dx_Audio()
 {
+    Sound_Lock hold;
     if (engine)
         return true;
     Audio_Result r = Create_Audio_Engine(&engine);
@@ -74,6 +77,7 @@ bool Sound_Manager::Init_Dx_Audio()
 
 bool Sound_Manager::Release_Dx_Audio()
 {
+    Sound_Lock hold;
     if (!engine) {
         Free_Bgm_Pcm();
         return true;
@@ -103,6 +107,7 @@ bool Sound_Manager::Release_Dx_Audio()
 
 bool Sound_Manager::Load_Se(const char *file_name, int slot)
 {
+    Sound_Lock hold;
     Load_Se_Wav(slot, file_name);
     return true;
 }
@@ -117,6 +122,7 @@ be made, the slot stays empty.
 */
 void Sound_Manager::Load_Se_Wav(int slot, const char *file_name)
 {
+    Sound_Lock hold;
     if (!Is_Slot(slot) || !engine)
         return;
     Wave_File wave;
@@ -156,6 +162,7 @@ void Sound_Manager::Load_Se_Wav(int slot, const char *file_name)
 
 bool Sound_Manager::Play_Se(int slot, int)
 {
+    Sound_Lock hold;
     return Play_Se_Voice(slot);
 }
 
@@ -168,6 +175,7 @@ the buffer it is playing as well and the new sound starts from its beginning.
 */
 bool Sound_Manager::Play_Se_Voice(int slot)
 {
+    Sound_Lock hold;
     if (!Is_Slot(slot))
         return false;
     Audio_Source_Voice **voices = Get_Slot_Voices(*this, slot);
@@ -210,12 +218,14 @@ bool Sound_Manager::Play_Se_Voice(int slot)
 
 bool Sound_Manager::Set_Play_Volume(float volume)
 {
+    Sound_Lock hold;
     g_Play_Volume = volume;
     return true;
 }
 
 bool Sound_Manager::Set_Se_Volume(float volume)
 {
+    Sound_Lock hold;
     for (Audio_Source_Voice *v : se_voice) {
         if (v)
             Set_Voice_Volume(v, volume);

@@ -1,10 +1,13 @@
-// mix_test.cpp -- effects and music together through the null device: the mixed samples
+// mix_test.cpp -- effects and music together through the null device: the mixed samples, and calls from two threads
+// test-label: sanitize
 #include "sound/sound.h"
 #include "sound_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -54,6 +57,33 @@ TEST_F(SoundMix, DemoRateEffectIsResampledToTheDevice)
     EXPECT_FLOAT_EQ(out[4790 * 2], 0.25f);
     EXPECT_EQ(out[4805 * 2], 0.0f);
     EXPECT_EQ(Get_Busy_Voices(2), 0u);
+}
+
+// Network play: the game thread changes tracks and plays effects while the
+// window procedure turns the volume on the main thread.
+TEST_F(SoundMix, VolumeKeysDuringTrackChangesAreSafe)
+{
+    dir_->write("tune.ogg", Make_Ogg(Make_Sine(2400, 1, 48000, 250.0f), 1, 48000));
+    dir_->write("se.wav", Make_Wav16(48000, 300, [](int) { return int16_t{100}; }));
+    ASSERT_TRUE(Load_Se("se.wav", 1));
+    std::atomic<bool> stop{false};
+    std::thread game([&] {
+        for (int i = 0; i < 60; i++) {
+            Play_Bgm("tune");
+            Play_Se(1, 128);
+        }
+        stop.store(true, std::memory_order_release);
+    });
+    float volume = 0.0f;
+    while (!stop.load(std::memory_order_acquire)) {
+        volume = volume >= 2.0f ? 0.0f : volume + 0.01f;
+        g_Sound.Set_Play_Volume(volume);
+        g_Sound.Set_Bgm_Volume(0, volume);
+        g_Sound.Set_Se_Volume(volume);
+        Mix(64);
+    }
+    game.join();
+    EXPECT_NE(g_Sound.music_voice, nullptr);
 }
 
 }  // namespace
