@@ -213,12 +213,17 @@ void Apply_Line(const Script_Line &line)
     for (uint8_t code : line.keys)
         want[code] = true;
     for (int code = 1; code < KEYBOARD_STATE_SIZE; code++) {
-        if (!want[code]) {
-            if (s_held[code])
-                Handle_Key_Event(code, 0);
+        if (!want[code] && s_held[code])
+            Handle_Key_Event(code, 0);
+        if (!want[code])
             s_held[code] = 0;
+    }
+    // Presses in the order the line names the keys.
+    bool done[KEYBOARD_STATE_SIZE] = {};
+    for (uint8_t code : line.keys) {
+        if (done[code])
             continue;
-        }
+        done[code] = true;
         int held = ++s_held[code];
         // The first frame presses; from the delay on, every interval repeats.
         if (held == 1 || (held > SCRIPT_REPEAT_DELAY && (held - SCRIPT_REPEAT_DELAY - 1) % SCRIPT_REPEAT_INTERVAL == 0))
