@@ -350,6 +350,8 @@ int Is_Window_Alive_Locked(Window_Handle window)
 
 Window_Rec *Get_Main_Window_Rec()
 {
+    // Scripted keys reach here from the thread that runs frames.
+    std::lock_guard<std::mutex> lock(Get_Window_Lock());
     Window_Rec *oldest = nullptr;
     for (Window_Rec &w : s_windows)
         if (w.alive && (!oldest || w.serial < oldest->serial))
