@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "platform/handles.h"
 
@@ -175,8 +176,15 @@ extern uint8_t g_Aspect_Fixed;
 // "Pass.dat"
 extern int g_Pass_Values[5];        // C10, C11, C12, C13, spare
 
+// The numbers the battle stores into C12 and C13 when arcade stages 9 and 10
+// are cleared; only these unlock roster entries 12 and 13 (a plain 1 does not).
+inline constexpr int PASS_MARKER_C12 = 5712;
+inline constexpr int PASS_MARKER_C13 = 8243;
+
 // "Pad Config.dat" and "Keyboard Config.dat"
-extern int g_Pad_Button[2][8];      // 0-based button of light, medium, strong, special, H attack
+inline constexpr int PAD_BUTTON_COUNT = 128;   // buttons in a pad's state record
+inline constexpr int KEY_CODE_COUNT = 256;     // entries of the keyboard state; code 0 is no key
+extern int g_Pad_Button[2][8];      // 0-based button of light, medium, strong, special, H attack; -1 none
 extern int g_Pad_Index[2];          // position of each player's controller in the enumeration
 extern int g_Key_Up[2];
 extern int g_Key_Down[2];
@@ -205,6 +213,18 @@ int Load_Pad_Config();
 int Load_Keyboard_Config();
 int Save_Option();
 int Save_Pass();
+
+// The text that Save_Option and Save_Pass write (Shift-JIS), also used by the
+// demo-data generator so that shipped files match what the game saves.
+std::string Format_Option_Text();
+std::string Format_Pass_Text();
+
+// Roster entries 10-13 from g_Pass_Values; Load_Pass and the title reset use it.
+void Set_Roster_From_Pass();
+
+// Ends the process at once with the given code, without a message or any
+// saving: the settings readers take this way out when a required file is missing.
+[[noreturn]] void Exit_Process(int code);
 
 // ---------------------------------------------------------------------------
 // Trace log and random numbers
