@@ -176,11 +176,6 @@ extern uint8_t g_Aspect_Fixed;
 // "Pass.dat"
 extern int g_Pass_Values[5];        // C10, C11, C12, C13, spare
 
-// The numbers the battle stores into C12 and C13 when arcade stages 9 and 10
-// are cleared; only these unlock roster entries 12 and 13 (a plain 1 does not).
-inline constexpr int PASS_MARKER_C12 = 5712;
-inline constexpr int PASS_MARKER_C13 = 8243;
-
 // "Pad Config.dat" and "Keyboard Config.dat"
 inline constexpr int PAD_BUTTON_COUNT = 128;   // buttons in a pad's state record
 inline constexpr int KEY_CODE_COUNT = 256;     // entries of the keyboard state; code 0 is no key
@@ -204,6 +199,20 @@ extern char g_Net_Spare_Text[NET_TEXT_SIZE];
 extern char g_Net_Player_Name[NET_TEXT_SIZE];
 extern int g_Net_Is_Server;
 extern int g_Net_Delay;             // 1-4
+
+// What the settings files leave open, decided here:
+// - PASS_MARKER_C12, PASS_MARKER_C13: the numbers the battle stores into C12
+//   and C13 when arcade stages 9 and 10 are cleared; only these unlock roster
+//   entries 12 and 13 (a plain 1 does not).
+// - CUSTOM_RESOLUTION_FALLBACK: the resolution index (640 x 480) of a
+//   "Custom.dat" whose entry 0 is missing or not a digit. The ranges and
+//   fallbacks of all entries are the table CUSTOM_ENTRIES (shell_settings_custom.cpp).
+// - NET_DELAY_INDEX_MAX: a "Net_Custom.dat" delay index outside 0 to this is
+//   refused and the delay keeps its value.
+inline constexpr int PASS_MARKER_C12 = 5712;
+inline constexpr int PASS_MARKER_C13 = 8243;
+inline constexpr int CUSTOM_RESOLUTION_FALLBACK = 2;
+inline constexpr int NET_DELAY_INDEX_MAX = 3;
 
 int Load_Pass();
 int Load_Net_Custom();

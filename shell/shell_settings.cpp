@@ -42,10 +42,6 @@ constexpr int VOLUME_STEP_MAX = 20;
 constexpr const char *PASS_LABELS[4] = {"C10", "C11", "C12", "C13"};
 constexpr int PASS_READ_PAIRS = 5;
 
-// "Net_Custom.dat": the delay index 0-3 gives 1-4 frames; any other index is
-// refused and the delay stays as it was.
-constexpr int NET_DELAY_INDEX_MAX = 3;
-
 int Is_Space(int c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

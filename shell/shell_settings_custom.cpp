@@ -28,7 +28,7 @@ struct Custom_Entry {
 };
 
 constexpr Custom_Entry CUSTOM_ENTRIES[CUSTOM_ENTRY_COUNT] = {
-    {&Custom_Settings::resolution_index, 0, RESOLUTION_COUNT - 1, 2},   // 640 x 480
+    {&Custom_Settings::resolution_index, 0, RESOLUTION_COUNT - 1, CUSTOM_RESOLUTION_FALLBACK},
     {&Custom_Settings::reserved_1, 0, 9, 0},
     {&Custom_Settings::reserved_2, 0, 9, 0},
     {&Custom_Settings::reserved_3, 0, 0, 0},
