@@ -213,8 +213,10 @@ int Destroy_Window(Window_Handle window);
 
 int Is_Window(Window_Handle window);   // 1 while the handle names a live window
 
-// Shows, hides or minimises. The first show of a window activates it, so its
-// procedure receives WM_ACTIVATE (WA_ACTIVE). Returns 1 when it was visible.
+// Shows, hides or minimises. The first show of a window activates it: its
+// procedure receives WM_ACTIVATE (WA_ACTIVE) before this returns. Later
+// changes of activation (focus, minimising) are sent the same way from inside
+// the pump calls. Returns 1 when it was visible.
 int Show_Window(Window_Handle window, int show_cmd);
 int Update_Window(Window_Handle window);   // nothing to paint here; 1 for a live window
 int Move_Window(Window_Handle window, int x, int y, int width, int height, int repaint);

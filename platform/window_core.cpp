@@ -383,8 +383,10 @@ void Set_Window_Activation(Window_Rec *w, int active, int minimised)
         w->active = active;
         w->minimised = minimised;
     }
+    // Sent, not queued: the procedure sees the change before anything else
+    // runs (a first show activates during start-up, before any loop).
     uintptr_t wparam = (active ? WA_ACTIVE : WA_INACTIVE) | (static_cast<uintptr_t>(minimised ? 1 : 0) << 16);
-    Post_Message(Handle_Of(w), WM_ACTIVATE, wparam, 0);
+    Send_Message(Handle_Of(w), WM_ACTIVATE, wparam, 0);
 }
 
 int Get_Window_Focus(Window_Handle window, uint32_t *epoch)

@@ -51,8 +51,8 @@ void Get_Client_Size(const Window_Rec &w, int *width, int *height);
 Window_Rec *Get_Main_Window_Rec();
 Window_Rec *Find_Window_Rec(void *native);
 
-// A change of activation seen by the backend (focus, minimise): updates the
-// record and posts WM_ACTIVATE when the state changed.
+// A change of activation (first show, focus, minimise): updates the record
+// and, when the state changed, sends WM_ACTIVATE to the procedure at once.
 void Set_Window_Activation(Window_Rec *w, int active, int minimised);
 
 // Foreground test of input devices, safe from the thread that runs frames:

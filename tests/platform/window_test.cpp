@@ -94,9 +94,9 @@ TEST_F(WindowService, LifecycleSendsCreateActivateAndDestroyInOrder)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Messages(), std::vector<unsigned>{WM_CREATE});   // sent during creation
     EXPECT_EQ(Show_Window(w, SW_SHOWNORMAL), 0);               // was not visible
-    EXPECT_EQ(Update_Window(w), 1);
-    Drain();
+    // Activated during the show, not later from the queue.
     ASSERT_EQ(Messages(), (std::vector<unsigned>{WM_CREATE, WM_ACTIVATE}));
+    EXPECT_EQ(Update_Window(w), 1);
     EXPECT_EQ(Low_Word(g_seen[1].wparam), unsigned(WA_ACTIVE));
     EXPECT_EQ(High_Word(g_seen[1].wparam), 0u);
     EXPECT_NE(Get_Window_Long(w, GWL_STYLE) & WS_VISIBLE, 0u);
@@ -150,7 +150,7 @@ TEST_F(WindowService, CloseThroughDefaultHandlingEndsTheLoopWithTheQuitCode)
     EXPECT_EQ(got, 0);
     EXPECT_EQ(m.message, unsigned(WM_QUIT));
     EXPECT_EQ(m.wparam, 7u);
-    EXPECT_EQ(order, (std::vector<unsigned>{WM_ACTIVATE, WM_USER, WM_CLOSE}));
+    EXPECT_EQ(order, (std::vector<unsigned>{WM_USER, WM_CLOSE}));
     EXPECT_EQ(Is_Window(w), 0);
 }
 
