@@ -11,3 +11,6 @@ struct SDL_Window;
 SDL_Window *Get_Sdl_Window(Window_Handle window);
 
 void Install_Sdl_Message_Box();
+
+// Makes the SDL audio device the engine's output on the desktop.
+void Install_Sdl_Audio_Output();

@@ -266,6 +266,7 @@ int Start_Desktop_Platform()
         s_wake_event = 0;
     SDL_StartTextInput();
     Install_Sdl_Message_Box();
+    Install_Sdl_Audio_Output();
     return 1;
 }
 
