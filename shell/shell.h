@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "platform/handles.h"
 
@@ -176,7 +177,9 @@ extern uint8_t g_Aspect_Fixed;
 extern int g_Pass_Values[5];        // C10, C11, C12, C13, spare
 
 // "Pad Config.dat" and "Keyboard Config.dat"
-extern int g_Pad_Button[2][8];      // 0-based button of light, medium, strong, special, H attack
+inline constexpr int PAD_BUTTON_COUNT = 128;   // buttons in a pad's state record
+inline constexpr int KEY_CODE_COUNT = 256;     // entries of the keyboard state; code 0 is no key
+extern int g_Pad_Button[2][8];      // 0-based button of light, medium, strong, special, H attack; -1 none
 extern int g_Pad_Index[2];          // position of each player's controller in the enumeration
 extern int g_Key_Up[2];
 extern int g_Key_Down[2];
@@ -197,6 +200,20 @@ extern char g_Net_Player_Name[NET_TEXT_SIZE];
 extern int g_Net_Is_Server;
 extern int g_Net_Delay;             // 1-4
 
+// What the settings files leave open, decided here:
+// - PASS_MARKER_C12, PASS_MARKER_C13: the numbers the battle stores into C12
+//   and C13 when arcade stages 9 and 10 are cleared; only these unlock roster
+//   entries 12 and 13 (a plain 1 does not).
+// - CUSTOM_RESOLUTION_FALLBACK: the resolution index (640 x 480) of a
+//   "Custom.dat" whose entry 0 is missing or not a digit. The ranges and
+//   fallbacks of all entries are the table CUSTOM_ENTRIES (shell_settings_custom.cpp).
+// - NET_DELAY_INDEX_MAX: a "Net_Custom.dat" delay index outside 0 to this is
+//   refused and the delay keeps its value.
+inline constexpr int PASS_MARKER_C12 = 5712;
+inline constexpr int PASS_MARKER_C13 = 8243;
+inline constexpr int CUSTOM_RESOLUTION_FALLBACK = 2;
+inline constexpr int NET_DELAY_INDEX_MAX = 3;
+
 int Load_Pass();
 int Load_Net_Custom();
 int Load_Option();
@@ -205,6 +222,18 @@ int Load_Pad_Config();
 int Load_Keyboard_Config();
 int Save_Option();
 int Save_Pass();
+
+// The text that Save_Option and Save_Pass write (Shift-JIS), also used by the
+// demo-data generator so that shipped files match what the game saves.
+std::string Format_Option_Text();
+std::string Format_Pass_Text();
+
+// Roster entries 10-13 from g_Pass_Values; Load_Pass and the title reset use it.
+void Set_Roster_From_Pass();
+
+// Ends the process at once with the given code, without a message or any
+// saving: the settings readers take this way out when a required file is missing.
+[[noreturn]] void Exit_Process(int code);
 
 // ---------------------------------------------------------------------------
 // Trace log and random numbers

@@ -14,6 +14,7 @@ struct Demo_Family {
 
 constexpr Demo_Family DEMO_FAMILIES[] = {
     {"settings", Write_Demo_Settings},
+    {"sounds and music", Write_Demo_Sound},
 };
 
 }  // namespace

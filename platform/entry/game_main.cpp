@@ -1,7 +1,32 @@
 // game_main.cpp -- the program entry of the game: the desktop platform starts, then WinMain runs
+#include <cstdio>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/env.h"
+#include "platform/input.h"
 #include "shell/shell.h"
+
+// The show command a desktop gives a program started normally.
+inline constexpr int START_SHOW_COMMAND = 1;   // SW_SHOWNORMAL
 
 int main()
 {
-    return WinMain(nullptr, nullptr, "", 1);
+    const Platform_Env &env = Get_Platform_Env();
+    if (!Start_Desktop_Platform())
+        return 1;
+    if (env.fast)
+        Use_Virtual_Clock(1, 0);
+    if (!env.input.empty()) {
+        std::string error;
+        if (!Load_Input_Script(env.input.c_str(), error)) {
+            std::fprintf(stderr, "QUILLANE_INPUT: %s\n", error.c_str());
+            Stop_Desktop_Platform();
+            return 2;
+        }
+    }
+    int result = WinMain(nullptr, nullptr, "", START_SHOW_COMMAND);
+    Stop_Desktop_Platform();
+    return result;
 }

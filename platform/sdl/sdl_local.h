@@ -5,7 +5,12 @@
 
 struct SDL_Window;
 
-// The SDL window behind a game window handle (null for none).
+// The SDL window behind a game window handle (null for none). It is made
+// with SDL_WINDOW_OPENGL whenever the video driver can, so the gl device can
+// make its context on it.
 SDL_Window *Get_Sdl_Window(Window_Handle window);
 
 void Install_Sdl_Message_Box();
+
+// Makes the SDL audio device the engine's output on the desktop.
+void Install_Sdl_Audio_Output();

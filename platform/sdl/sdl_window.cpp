@@ -1,7 +1,276 @@
-// sdl_window.cpp -- the game window on SDL
+// sdl_window.cpp -- the game window on SDL: native windows, the event pump, desktop start-up
+#include "platform/desktop.h"
+#include "platform/env.h"
 #include "platform/sdl/sdl_local.h"
+#include "platform/window_local.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// The key table is keyed by USB HID usages, which SDL's scancodes are.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_ESCAPE == 41 && SDL_SCANCODE_UP == 82 &&
+              SDL_SCANCODE_KP_0 == 98 && SDL_SCANCODE_LCTRL == 224 && SDL_SCANCODE_INTERNATIONAL3 == 137);
+
+namespace {
+
+inline constexpr int FALLBACK_DESKTOP_WIDTH = 1024;
+inline constexpr int FALLBACK_DESKTOP_HEIGHT = 768;
+
+constinit int s_gl_windows = 0;      // the video driver can make OpenGL windows
+constinit Uint32 s_wake_event = 0;
+
+SDL_Window *Native(const Window_Rec &w)
+{
+    return static_cast<SDL_Window *>(w.native);
+}
+
+int Has_Frame(const Window_Rec &w)
+{
+    return (w.style & WS_CAPTION) == WS_CAPTION;
+}
+
+// Our outer rectangle holds the frame; SDL places the client area.
+void Get_Client_Origin(const Window_Rec &w, int *x, int *y)
+{
+    *x = w.x + (Has_Frame(w) ? WINDOW_FRAME_BORDER : 0);
+    *y = w.y + (Has_Frame(w) ? WINDOW_FRAME_BORDER + WINDOW_FRAME_CAPTION : 0);
+}
+
+Window_Handle Handle_Of(Window_Rec *w)
+{
+    return reinterpret_cast<Window_Handle>(w);
+}
+
+void Handle_Window_Event(const SDL_WindowEvent &e)
+{
+    Window_Rec *w = Find_Window_Rec(SDL_GetWindowFromID(e.windowID));
+    if (!w)
+        return;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        Post_Message(Handle_Of(w), WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Set_Window_Activation(w, 1, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Set_Window_Activation(w, 0, w->minimised);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        Set_Window_Activation(w, 0, 1);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        Set_Window_Activation(w, w->active, 0);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        if (!w->fullscreen) {
+            int x, y;
+            Get_Client_Origin(*w, &x, &y);
+            w->x += e.data1 - x;
+            w->y += e.data2 - y;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Handle_Event(const SDL_Event &e)
+{
+    switch (e.type) {
+    case SDL_QUIT: {
+        // A signal (Ctrl-C, a terminating desktop): close as the close button does.
+        Window_Rec *main = Get_Main_Window_Rec();
+        if (main)
+            Post_Message(Handle_Of(main), WM_CLOSE, 0, 0);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        Handle_Window_Event(e.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        Handle_Key_Event(Scan_Code_From_Hid_Usage(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+        break;
+    case SDL_TEXTEDITING:
+        Set_Ime_Composition(e.edit.text, e.edit.start, e.edit.start, e.edit.length);
+        break;
+    case SDL_TEXTINPUT:
+        Commit_Ime_Text(e.text.text);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
 
 SDL_Window *Get_Sdl_Window(Window_Handle window)
 {
-    return reinterpret_cast<SDL_Window *>(window);
+    if (!Is_Window(window))
+        return nullptr;
+    return Native(*reinterpret_cast<Window_Rec *>(window));
+}
+
+int Backend_Create_Window(Window_Rec &w)
+{
+    int cw, ch, x, y;
+    Get_Client_Size(w, &cw, &ch);
+    Get_Client_Origin(w, &x, &y);
+    Uint32 flags = SDL_WINDOW_HIDDEN | (Has_Frame(w) ? 0 : SDL_WINDOW_BORDERLESS);
+    SDL_Window *win = nullptr;
+    if (s_gl_windows)
+        win = SDL_CreateWindow(w.title, x, y, cw > 0 ? cw : 1, ch > 0 ? ch : 1, flags | SDL_WINDOW_OPENGL);
+    if (!win)
+        win = SDL_CreateWindow(w.title, x, y, cw > 0 ? cw : 1, ch > 0 ? ch : 1, flags);
+    if (!win) {
+        std::fprintf(stderr, "window: %s\n", SDL_GetError());
+        return 0;
+    }
+    w.native = win;
+    return 1;
+}
+
+void Backend_Destroy_Window(Window_Rec &w)
+{
+    if (Native(w))
+        SDL_DestroyWindow(Native(w));
+    w.native = nullptr;
+}
+
+void Backend_Apply_Window(Window_Rec &w)
+{
+    SDL_Window *win = Native(w);
+    if (!win)
+        return;
+    Uint32 flags = SDL_GetWindowFlags(win);
+    SDL_bool bordered = Has_Frame(w) ? SDL_TRUE : SDL_FALSE;
+    if (((flags & SDL_WINDOW_BORDERLESS) == 0) != (bordered == SDL_TRUE))
+        SDL_SetWindowBordered(win, bordered);
+    if (!w.fullscreen) {
+        int cw, ch, x, y, now_x, now_y, now_w, now_h;
+        Get_Client_Size(w, &cw, &ch);
+        Get_Client_Origin(w, &x, &y);
+        SDL_GetWindowSize(win, &now_w, &now_h);
+        if (now_w != (cw > 0 ? cw : 1) || now_h != (ch > 0 ? ch : 1))
+            SDL_SetWindowSize(win, cw > 0 ? cw : 1, ch > 0 ? ch : 1);
+        SDL_GetWindowPosition(win, &now_x, &now_y);
+        if (now_x != x || now_y != y)
+            SDL_SetWindowPosition(win, x, y);
+    }
+    if (((flags & SDL_WINDOW_ALWAYS_ON_TOP) != 0) != (w.topmost != 0))
+        SDL_SetWindowAlwaysOnTop(win, w.topmost ? SDL_TRUE : SDL_FALSE);
+    if (!w.visible && (flags & SDL_WINDOW_SHOWN)) {
+        SDL_HideWindow(win);
+    } else if (w.visible) {
+        if (!(flags & SDL_WINDOW_SHOWN))
+            SDL_ShowWindow(win);
+        if (w.minimised && !(flags & SDL_WINDOW_MINIMIZED))
+            SDL_MinimizeWindow(win);
+        else if (!w.minimised && (flags & SDL_WINDOW_MINIMIZED))
+            SDL_RestoreWindow(win);
+    }
+}
+
+int Backend_Set_Fullscreen(Window_Rec &w, int on, int width, int height)
+{
+    SDL_Window *win = Native(w);
+    if (!win)
+        return 0;
+    if (!on) {
+        if (SDL_SetWindowFullscreen(win, 0) != 0)
+            return 0;
+        w.fullscreen = 0;   // so the windowed rectangle goes back on
+        Backend_Apply_Window(w);
+        return 1;
+    }
+    int display = SDL_GetWindowDisplayIndex(win);
+    SDL_DisplayMode want{}, mode{};
+    want.w = width;
+    want.h = height;
+    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &want, &mode) && SDL_SetWindowDisplayMode(win, &mode) != 0)
+        std::fprintf(stderr, "window: no display mode %dx%d: %s\n", width, height, SDL_GetError());
+    if (SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN) != 0) {
+        std::fprintf(stderr, "window: fullscreen: %s\n", SDL_GetError());
+        return 0;
+    }
+    return 1;
+}
+
+void Backend_Pump_Events()
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Handle_Event(e);
+}
+
+int Backend_Wait_Events(int timeout_ms)
+{
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeout_ms))
+        Handle_Event(e);
+    Backend_Pump_Events();
+    return 1;
+}
+
+void Backend_Wake()
+{
+    if (!s_wake_event)
+        return;
+    SDL_Event e{};
+    e.type = s_wake_event;
+    SDL_PushEvent(&e);
+}
+
+void Backend_Get_Desktop_Size(int *width, int *height)
+{
+    SDL_DisplayMode m{};
+    if (SDL_GetDesktopDisplayMode(0, &m) != 0 || m.w <= 0 || m.h <= 0) {
+        *width = FALLBACK_DESKTOP_WIDTH;
+        *height = FALLBACK_DESKTOP_HEIGHT;
+        return;
+    }
+    *width = m.w;
+    *height = m.h;
+}
+
+void Backend_Set_Ime_Position(Window_Rec &, int x, int y)
+{
+    SDL_Rect r{x, y, 1, 1};
+    SDL_SetTextInputRect(&r);
+}
+
+// ---------------------------------------------------------------------------
+
+int Start_Desktop_Platform()
+{
+    const Platform_Env &env = Get_Platform_Env();
+    if (env.headless && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    // Closing goes through WM_CLOSE; controllers are gated by the window's activation here.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 0;
+    }
+    if (!env.headless && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+        std::fprintf(stderr, "SDL: no controllers: %s\n", SDL_GetError());
+    const char *driver = SDL_GetCurrentVideoDriver();
+    s_gl_windows = driver && std::strcmp(driver, "dummy") != 0;
+    s_wake_event = SDL_RegisterEvents(1);
+    if (s_wake_event == static_cast<Uint32>(-1))
+        s_wake_event = 0;
+    SDL_StartTextInput();
+    Install_Sdl_Message_Box();
+    Install_Sdl_Audio_Output();
+    return 1;
+}
+
+void Stop_Desktop_Platform()
+{
+    SDL_Quit();
 }

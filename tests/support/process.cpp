@@ -1,0 +1,26 @@
+// process.cpp -- runs one of the built programs as a child process
+#include "support/process.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+int Run_Program(const std::vector<std::string> &argv)
+{
+    if (argv.empty())
+        return -1;
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
