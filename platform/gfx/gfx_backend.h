@@ -514,6 +514,8 @@ private:
     friend class Gfx_Core_Surface;
 
     void Destroy();
+    Window_Handle Device_Window(const Gfx_Present_Params &params) const;
+    void Take_Screen(const Gfx_Present_Params &params);
     void Set_Default_States();
     void Unbind_All();
     Gfx_Result Make_Swap_Chain(const Gfx_Present_Params &params);
@@ -557,14 +559,10 @@ uint32_t Evaluate_Texture_Stages(const Gfx_Core_State &state, uint32_t diffuse, 
 // Checks behaviour flags: exactly one vertex-processing flag, nothing unknown.
 Gfx_Result Check_Behavior_Flags(uint32_t flags);
 // Checks presentation parameters against an adapter's own answers and fills
-// in the windowed defaults (client size, desktop format) and a zero count.
+// in the windowed defaults and a zero count: a windowed back buffer of size
+// 0 takes the client area of the device window (the parameters' window, else
+// the focus window), or the default size when there is no such window, and
+// an UNKNOWN format the desktop's.
 Gfx_Result Resolve_Present_Params(Gfx_Direct3D *d3d, uint32_t adapter, Gfx_Device_Type type,
                                   Window_Handle focus_window, Gfx_Present_Params *params,
                                   uint32_t default_width, uint32_t default_height);
-
-// The window service says how large a window's client area is (a windowed
-// back buffer of size 0 takes it); without one the backend's default size
-// is used.
-using Gfx_Client_Size_Query = int (*)(Window_Handle window, uint32_t *width, uint32_t *height);
-void Set_Gfx_Client_Size_Query(Gfx_Client_Size_Query query);
-int Get_Gfx_Client_Size(Window_Handle window, uint32_t *width, uint32_t *height);

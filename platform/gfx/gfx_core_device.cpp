@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/window.h"
+
 namespace {
 
 uint32_t Full_Mip_Count(uint32_t width, uint32_t height)
@@ -115,7 +117,22 @@ Gfx_Result Gfx_Core_Device::Init_Core(const Gfx_Present_Params &params)
     if (Gfx_Failed(r))
         return r;
     Set_Default_States();
+    Take_Screen(params);
     return GFX_OK;
+}
+
+Window_Handle Gfx_Core_Device::Device_Window(const Gfx_Present_Params &params) const
+{
+    return params.hDeviceWindow ? params.hDeviceWindow : creation.hFocusWindow;
+}
+
+// A fullscreen swap chain takes the screen for its mode. Should the desktop
+// refuse, the frames still show in the window, so the device goes on.
+void Gfx_Core_Device::Take_Screen(const Gfx_Present_Params &params)
+{
+    if (!params.Windowed)
+        Set_Window_Fullscreen(Device_Window(params), 1, static_cast<int>(params.BackBufferWidth),
+                              static_cast<int>(params.BackBufferHeight));
 }
 
 Gfx_Result Gfx_Core_Device::Make_Swap_Chain(const Gfx_Present_Params &params)
@@ -251,6 +268,9 @@ Gfx_Result Gfx_Core_Device::Reset(Gfx_Present_Params *params)
         return Refuse("Reset");
     }
     Gfx_Present_Params p = *params;
+    // Back to the window first, so that a windowed size of 0 reads its client area.
+    if (p.Windowed)
+        Set_Window_Fullscreen(Device_Window(p), 0, 0, 0);
     Gfx_Result r = Backend_Check_Present_Params(&p);
     if (Gfx_Succeeded(r))
         r = Backend_Reset(p);
@@ -266,6 +286,7 @@ Gfx_Result Gfx_Core_Device::Reset(Gfx_Present_Params *params)
     *params = p;
     Make_Swap_Chain(p);
     Set_Default_States();
+    Take_Screen(p);
     lost_state = GFX_OK;
     stats.resets++;
     if (log_on)
@@ -587,8 +608,6 @@ Gfx_Result Gfx_Core_Device::Clear(uint32_t rect_count, const Gfx_Rect *rects, ui
 
 namespace {
 
-constinit std::atomic<Gfx_Client_Size_Query> s_client_size_query{nullptr};
-
 // The display format a back-buffer format is shown in.
 Gfx_Format Display_Format_Of(Gfx_Format format)
 {
@@ -600,17 +619,6 @@ Gfx_Format Display_Format_Of(Gfx_Format format)
 }
 
 }  // namespace
-
-void Set_Gfx_Client_Size_Query(Gfx_Client_Size_Query query)
-{
-    s_client_size_query.store(query);
-}
-
-int Get_Gfx_Client_Size(Window_Handle window, uint32_t *width, uint32_t *height)
-{
-    const Gfx_Client_Size_Query query = s_client_size_query.load();
-    return query && window && query(window, width, height) && *width > 0 && *height > 0;
-}
 
 Gfx_Result Check_Behavior_Flags(uint32_t flags)
 {
@@ -644,12 +652,13 @@ Gfx_Result Resolve_Present_Params(Gfx_Direct3D *d3d, uint32_t adapter, Gfx_Devic
         if (Gfx_Failed(r))
             return r;
         if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) {
-            uint32_t w = default_width, h = default_height;
-            Get_Gfx_Client_Size(p.hDeviceWindow ? p.hDeviceWindow : focus_window, &w, &h);
+            Window_Rect client = {};
+            const int has_client = Get_Client_Rect(p.hDeviceWindow ? p.hDeviceWindow : focus_window, &client) &&
+                                   client.right > 0 && client.bottom > 0;
             if (p.BackBufferWidth == 0)
-                p.BackBufferWidth = w;
+                p.BackBufferWidth = has_client ? static_cast<uint32_t>(client.right) : default_width;
             if (p.BackBufferHeight == 0)
-                p.BackBufferHeight = h;
+                p.BackBufferHeight = has_client ? static_cast<uint32_t>(client.bottom) : default_height;
         }
         if (p.BackBufferFormat == GFX_FMT_UNKNOWN)
             p.BackBufferFormat = mode.Format;

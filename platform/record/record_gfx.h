@@ -47,7 +47,7 @@ struct Record_Gfx_Adapter {
     int failing_creates;                     // the next n resource creations fail with OUT_OF_VIDEO_MEMORY
     Gfx_Video_Memory video_memory;
     uint32_t available_texture_mem;
-    uint32_t client_width, client_height;    // windowed back buffer of size 0 when the window service gives none
+    uint32_t client_width, client_height;    // a windowed back buffer of size 0 when there is no device window
 };
 
 // The adapter of every recording Direct3D object. The default is a capable

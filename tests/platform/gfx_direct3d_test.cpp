@@ -2,6 +2,8 @@
 #include "gfx_test_device.h"
 
 #include "platform/env.h"
+#include "platform/test/test_backend.h"
+#include "platform/window.h"
 
 #include <string>
 
@@ -234,6 +236,52 @@ TEST_F(RecordAdapter, ResourceCreationFailsWhereTheAdapterSays)
     EXPECT_EQ(device->CreateTexture(16, 16, 1, 0, GFX_FMT_A4R4G4B4, GFX_POOL_MANAGED, &t), GFX_ERR_INVALID_CALL);
     a.available_texture_mem = 12345;
     EXPECT_EQ(device->GetAvailableTextureMem(), 12345u);
+}
+
+intptr_t Quiet_Proc(Window_Handle window, unsigned msg, uintptr_t wparam, intptr_t lparam)
+{
+    return Def_Window_Proc(window, msg, wparam, lparam);
+}
+
+// The window switch of the game: windowed at the window's size, fullscreen,
+// then windowed again.
+TEST_F(RecordAdapter, SwapChainFollowsTheWindowAndTakesTheScreenWhenFullscreen)
+{
+    Test_Reset_Platform();
+    const Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Quiet_Proc, nullptr, IDC_ARROW, "Gfx Window"};
+    ASSERT_NE(Register_Class_Ex(&wc), 0u);
+    Window_Handle window =
+        Create_Window_Ex(0, "Gfx Window", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    Gfx_Present_Params p = Windowed_Params(GFX_FMT_D24S8);
+    ASSERT_EQ(d3d->CreateDevice(0, GFX_DEVTYPE_HAL, window, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p, &device), GFX_OK);
+    EXPECT_EQ(p.BackBufferWidth, 800u);
+    EXPECT_EQ(p.BackBufferHeight, 600u);
+
+    Gfx_Present_Params full = Windowed_Params(GFX_FMT_D24S8);
+    full.Windowed = 0;
+    full.BackBufferWidth = 1024;
+    full.BackBufferHeight = 768;
+    full.BackBufferFormat = GFX_FMT_X8R8G8B8;
+    ASSERT_EQ(device->Reset(&full), GFX_OK);
+    Window_Rect client = {};
+    Get_Client_Rect(window, &client);
+    EXPECT_EQ(client.right, 1024);
+    EXPECT_EQ(client.bottom, 768);
+
+    p = Windowed_Params(GFX_FMT_D24S8);
+    ASSERT_EQ(device->Reset(&p), GFX_OK);
+    EXPECT_EQ(p.BackBufferWidth, 800u);
+    Gfx_Surface *back = nullptr;
+    device->GetBackBuffer(0, 0, GFX_BACKBUFFER_TYPE_MONO, &back);
+    Gfx_Surface_Desc desc = {};
+    back->GetDesc(&desc);
+    EXPECT_EQ(desc.Height, 600u);
+    back->Release();
+    device->Release();
+    device = nullptr;
+    Destroy_Window(window);
+    Test_Reset_Platform();
 }
 
 // ---------------------------------------------------------------------------
