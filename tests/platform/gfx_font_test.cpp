@@ -9,6 +9,13 @@
 #include "platform/gfx/font.h"
 #include "platform/gfx/gfx_local.h"
 
+// fontconfig keeps a few hundred bytes of its set-up for good on its first
+// substitution (even past FcFini); the leak checker is told to let that be.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 Gfx_Font_Desc Font_Desc(int height, uint32_t weight, const char *face)
