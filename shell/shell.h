@@ -83,6 +83,10 @@ void Run_Game_Thread(void *unused);
 // The battle period of a game speed; 16 ms for a speed outside 0-3.
 int Get_Battle_Frame_Period(int game_speed);
 
+// How long the game thread sleeps after a frame that started at frame_start
+// (DirectPlay sleeps one millisecond less): never negative, 0 for a late frame.
+int Get_Frame_Wait_Ms(uint64_t frame_start, int period, uint64_t now, int directplay);
+
 // One pass of the frame loop of the main thread: every waiting message is
 // handled first, a minimised window waits for messages, and a frame runs
 // only once it is due. The next frame is due one period after this one's

@@ -10,6 +10,8 @@
 #include "scenes/scenes.h"
 #include "sound/sound.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -312,6 +314,27 @@ int Step_Frame_Loop()
     return LOOP_FRAME;
 }
 
+/*
+Get_Frame_Wait_Ms
+
+The due time is compared before anything is subtracted: a frame that ran
+past its period waits nothing, where an unsigned difference would have
+asked for a sleep of nearly 2^64 ms.
+*/
+int Get_Frame_Wait_Ms(uint64_t frame_start, int period, uint64_t now, int directplay)
+{
+    if (period <= 0)
+        return 0;
+    uint64_t due = frame_start + static_cast<uint64_t>(period);
+    if (now >= due)
+        return 0;
+    // A clock reading before the frame's start never makes a longer wait than a period.
+    uint64_t wait = std::min<uint64_t>(due - now, static_cast<uint64_t>(period));
+    if (directplay)
+        wait -= 1;
+    return static_cast<int>(wait);
+}
+
 uintptr_t Get_Last_Message_Param()
 {
     return s_last_message_param;
@@ -356,12 +379,10 @@ void Run_Game_Thread(void *)
         while (left > 0 && !g_Net_Frames_To_Run.compare_exchange_weak(left, left - 1)) {
         }
 
-        int64_t wait = static_cast<int64_t>(g_Frame_Start_Ms) + Period_After_Frame() -
-                       static_cast<int64_t>(Get_Time_Ms());
-        if (g_Net_Mode == NET_MODE_DIRECTPLAY)
-            wait -= 1;
+        int wait = Get_Frame_Wait_Ms(g_Frame_Start_Ms, Period_After_Frame(), Get_Time_Ms(),
+                                     g_Net_Mode == NET_MODE_DIRECTPLAY);
         if (wait > 0)
-            Sleep_Ms(static_cast<int>(wait));
+            Sleep_Ms(wait);
     }
     g_Game_Thread_State = GAME_THREAD_STOPPED;
 }
