@@ -3,14 +3,14 @@
 
 #include "shell/shell.h"
 
-constinit Motion_Set *g_Motion_Set[MODEL_SLOT_COUNT] = {};
-constinit Model_Work *g_Model_Work[MODEL_SLOT_COUNT] = {};
-constinit int g_Motion_Set_Loaded[MODEL_SLOT_COUNT] = {};
-constinit int g_Model_Work_Loaded[MODEL_SLOT_COUNT] = {};
-constinit Motion *g_Stage_Motion[STAGE_COUNT] = {};
-constinit Model_Work *g_Stage_Model[STAGE_COUNT] = {};
-constinit Motion *g_Mob_Motion[MOB_COUNT] = {};
-constinit Model_Work *g_Mob_Model[MOB_COUNT] = {};
+constinit Motion_Set *g_Motion_Set[MODEL_SLOT_MAX] = {};
+constinit Model_Work *g_Model_Work[MODEL_SLOT_MAX] = {};
+constinit int g_Motion_Set_Loaded[MODEL_SLOT_MAX] = {};
+constinit int g_Model_Work_Loaded[MODEL_SLOT_MAX] = {};
+constinit Motion *g_Stage_Motion[STAGE_MAX] = {};
+constinit Model_Work *g_Stage_Model[STAGE_MAX] = {};
+constinit Motion *g_Mob_Motion[MOB_MAX] = {};
+constinit Model_Work *g_Mob_Model[MOB_MAX] = {};
 
 void Release_Motion(Motion *motion)
 {

@@ -57,12 +57,18 @@ struct Shell_Bench {
         if (g_Dinput)
             g_Dinput->Release();
         g_Dinput = nullptr;
-        for (Standin_Object **o : {reinterpret_cast<Standin_Object **>(&g_Sprite),
-                                   reinterpret_cast<Standin_Object **>(&g_Device), &g_D3d, &g_Ddraw}) {
-            if (*o)
-                (*o)->Release();
-            *o = nullptr;
-        }
+        if (g_Sprite)
+            g_Sprite->Release();
+        if (g_Device)
+            g_Device->Release();
+        if (g_D3d)
+            g_D3d->Release();
+        if (g_Ddraw)
+            g_Ddraw->Release();
+        g_Sprite = nullptr;
+        g_Device = nullptr;
+        g_D3d = nullptr;
+        g_Ddraw = nullptr;
     }
 };
 

@@ -4,26 +4,16 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/gfx/device.h"
+
 // ===========================================================================
 // Stand-ins (render_standin.cpp) until the graphics device start-up and the
 // drawing are built. They keep the names and results the rest of the game
-// relies on; the device objects are reference-counted records that draw
-// nothing. The device counts what is asked of it, so that headless runs and
-// tests can see frames being cleared and presented.
+// relies on: the device, the sprite and the device objects are the graphics
+// layer's own; fonts, effects and the video-memory object, whose kinds the
+// layer does not have yet, are reference-counted records that do nothing.
 // ===========================================================================
 
-using Gfx_Result = int32_t;
-inline constexpr Gfx_Result GFX_OK = 0;
-inline constexpr Gfx_Result GFX_ERR_DEVICE_LOST = static_cast<int32_t>(0x88760868u);
-inline constexpr Gfx_Result GFX_ERR_DEVICE_NOT_RESET = static_cast<int32_t>(0x88760869u);
-
-enum Gfx_Clear_Flags : uint32_t {
-    GFX_CLEAR_TARGET = 0x1,
-    GFX_CLEAR_ZBUFFER = 0x2,
-    GFX_CLEAR_STENCIL = 0x4,
-};
-
-// Every device object: released by its owner, gone at a count of 0.
 class Standin_Object {
 public:
     virtual uint32_t AddRef();
@@ -36,34 +26,11 @@ private:
     std::atomic<uint32_t> refs_ = 1;
 };
 
-class Standin_Device : public Standin_Object {
-public:
-    Gfx_Result TestCooperativeLevel();
-    Gfx_Result BeginScene();
-    Gfx_Result EndScene();
-    Gfx_Result Clear(uint32_t rect_count, const void *rects, uint32_t flags, uint32_t color, float z,
-                     uint32_t stencil);
-    Gfx_Result Present(const void *source, const void *dest, void *window, const void *dirty_region);
-
-    Gfx_Result cooperative_level = GFX_OK;   // what TestCooperativeLevel answers (tests set it)
-    int presents = 0;                        // frames presented
-    uint32_t last_clear_color = 0;
-};
-
-class Standin_Sprite : public Standin_Object {
-public:
-    Gfx_Result OnLostDevice();
-    Gfx_Result OnResetDevice();
-
-    int lost_calls = 0;
-    int reset_calls = 0;
-};
-
 // The Direct3D object, the device, the sprite object and the video-memory
 // object. Run_Frame needs the first three; Release_All releases all four.
-extern Standin_Object *g_D3d;
-extern Standin_Device *g_Device;
-extern Standin_Sprite *g_Sprite;
+extern Gfx_Direct3D *g_D3d;
+extern Gfx_Device *g_Device;
+extern Gfx_Sprite *g_Sprite;
 extern Standin_Object *g_Ddraw;
 extern std::atomic<uint8_t> g_Device_Busy;   // 1 while Toggle_Screen_Mode runs
 
@@ -76,33 +43,33 @@ inline constexpr int EFFECT_COUNT = 15;
 inline constexpr int SHADOW_TARGET_COUNT = 5;
 inline constexpr int MESH_SLOT_COUNT = 80;
 extern Standin_Object *g_Font[FONT_COUNT];
-extern Standin_Object *g_Texture[TEXTURE_COUNT];
-extern Standin_Object *g_Texture_Bump[TEXTURE_COUNT];
-extern Standin_Object *g_Char_Picture[CHAR_PICTURE_COUNT];
-extern Standin_Object *g_Char_Sel_Picture[CHAR_PICTURE_COUNT];
-extern Standin_Object *g_Toon_Texture[TOON_TEXTURE_COUNT];
+extern Gfx_Texture *g_Texture[TEXTURE_COUNT];
+extern Gfx_Texture *g_Texture_Bump[TEXTURE_COUNT];
+extern Gfx_Texture *g_Char_Picture[CHAR_PICTURE_COUNT];
+extern Gfx_Texture *g_Char_Sel_Picture[CHAR_PICTURE_COUNT];
+extern Gfx_Texture *g_Toon_Texture[TOON_TEXTURE_COUNT];
 extern Standin_Object *g_Effect[EFFECT_COUNT];
-extern Standin_Object *g_Shadow_Target[SHADOW_TARGET_COUNT];
-extern Standin_Object *g_Portrait_Texture[2];
-extern Standin_Object *g_Face_Texture[2][3];
-extern Standin_Object *g_White_Texture;
-extern Standin_Object *g_Shadow_Map;
-extern Standin_Object *g_Shadow_Map_Surface;
-extern Standin_Object *g_Shadow_Map_Depth;
-extern Standin_Object *g_Fade_Quad_Vb;
-extern Standin_Object *g_Screen_Capture;
-extern Standin_Object *g_Screen_Copy;
-extern Standin_Object *g_Back_Buffer_Save;
-extern Standin_Object *g_Edge_Depth;
-extern Standin_Object *g_Depth_Save;
-extern Standin_Object *g_Cube_Texture;
-extern Standin_Object *g_Screen_Quad_Ib;
-extern Standin_Object *g_Screen_Quad_Vb;
-extern Standin_Object *g_Edge_Id_Target;
-extern Standin_Object *g_Edge_Target;
+extern Gfx_Texture *g_Shadow_Target[SHADOW_TARGET_COUNT];
+extern Gfx_Texture *g_Portrait_Texture[2];
+extern Gfx_Texture *g_Face_Texture[2][3];
+extern Gfx_Texture *g_White_Texture;
+extern Gfx_Texture *g_Shadow_Map;
+extern Gfx_Surface *g_Shadow_Map_Surface;
+extern Gfx_Surface *g_Shadow_Map_Depth;
+extern Gfx_Vertex_Buffer *g_Fade_Quad_Vb;
+extern Gfx_Texture *g_Screen_Capture;
+extern Gfx_Texture *g_Screen_Copy;
+extern Gfx_Surface *g_Back_Buffer_Save;
+extern Gfx_Surface *g_Edge_Depth;
+extern Gfx_Surface *g_Depth_Save;
+extern Gfx_Cube_Texture *g_Cube_Texture;
+extern Gfx_Index_Buffer *g_Screen_Quad_Ib;
+extern Gfx_Vertex_Buffer *g_Screen_Quad_Vb;
+extern Gfx_Texture *g_Edge_Id_Target;
+extern Gfx_Texture *g_Edge_Target;
 
-// Creates the device objects for the game window (fullscreen when
-// g_Display_Mode is 2); 0 when they could not be made.
+// Creates the Direct3D object, the device for the game window (fullscreen
+// when g_Display_Mode is 2) and the sprite object; 0 when they could not be made.
 int Init_Dx_G();
 int Set_View_State();
 void Create_Font(int height);

@@ -8,37 +8,37 @@
 
 #include <new>
 
-constinit Standin_Object *g_D3d = nullptr;
-constinit Standin_Device *g_Device = nullptr;
-constinit Standin_Sprite *g_Sprite = nullptr;
+constinit Gfx_Direct3D *g_D3d = nullptr;
+constinit Gfx_Device *g_Device = nullptr;
+constinit Gfx_Sprite *g_Sprite = nullptr;
 constinit Standin_Object *g_Ddraw = nullptr;
 constinit std::atomic<uint8_t> g_Device_Busy = 0;
 
 constinit Standin_Object *g_Font[FONT_COUNT] = {};
-constinit Standin_Object *g_Texture[TEXTURE_COUNT] = {};
-constinit Standin_Object *g_Texture_Bump[TEXTURE_COUNT] = {};
-constinit Standin_Object *g_Char_Picture[CHAR_PICTURE_COUNT] = {};
-constinit Standin_Object *g_Char_Sel_Picture[CHAR_PICTURE_COUNT] = {};
-constinit Standin_Object *g_Toon_Texture[TOON_TEXTURE_COUNT] = {};
+constinit Gfx_Texture *g_Texture[TEXTURE_COUNT] = {};
+constinit Gfx_Texture *g_Texture_Bump[TEXTURE_COUNT] = {};
+constinit Gfx_Texture *g_Char_Picture[CHAR_PICTURE_COUNT] = {};
+constinit Gfx_Texture *g_Char_Sel_Picture[CHAR_PICTURE_COUNT] = {};
+constinit Gfx_Texture *g_Toon_Texture[TOON_TEXTURE_COUNT] = {};
 constinit Standin_Object *g_Effect[EFFECT_COUNT] = {};
-constinit Standin_Object *g_Shadow_Target[SHADOW_TARGET_COUNT] = {};
-constinit Standin_Object *g_Portrait_Texture[2] = {};
-constinit Standin_Object *g_Face_Texture[2][3] = {};
-constinit Standin_Object *g_White_Texture = nullptr;
-constinit Standin_Object *g_Shadow_Map = nullptr;
-constinit Standin_Object *g_Shadow_Map_Surface = nullptr;
-constinit Standin_Object *g_Shadow_Map_Depth = nullptr;
-constinit Standin_Object *g_Fade_Quad_Vb = nullptr;
-constinit Standin_Object *g_Screen_Capture = nullptr;
-constinit Standin_Object *g_Screen_Copy = nullptr;
-constinit Standin_Object *g_Back_Buffer_Save = nullptr;
-constinit Standin_Object *g_Edge_Depth = nullptr;
-constinit Standin_Object *g_Depth_Save = nullptr;
-constinit Standin_Object *g_Cube_Texture = nullptr;
-constinit Standin_Object *g_Screen_Quad_Ib = nullptr;
-constinit Standin_Object *g_Screen_Quad_Vb = nullptr;
-constinit Standin_Object *g_Edge_Id_Target = nullptr;
-constinit Standin_Object *g_Edge_Target = nullptr;
+constinit Gfx_Texture *g_Shadow_Target[SHADOW_TARGET_COUNT] = {};
+constinit Gfx_Texture *g_Portrait_Texture[2] = {};
+constinit Gfx_Texture *g_Face_Texture[2][3] = {};
+constinit Gfx_Texture *g_White_Texture = nullptr;
+constinit Gfx_Texture *g_Shadow_Map = nullptr;
+constinit Gfx_Surface *g_Shadow_Map_Surface = nullptr;
+constinit Gfx_Surface *g_Shadow_Map_Depth = nullptr;
+constinit Gfx_Vertex_Buffer *g_Fade_Quad_Vb = nullptr;
+constinit Gfx_Texture *g_Screen_Capture = nullptr;
+constinit Gfx_Texture *g_Screen_Copy = nullptr;
+constinit Gfx_Surface *g_Back_Buffer_Save = nullptr;
+constinit Gfx_Surface *g_Edge_Depth = nullptr;
+constinit Gfx_Surface *g_Depth_Save = nullptr;
+constinit Gfx_Cube_Texture *g_Cube_Texture = nullptr;
+constinit Gfx_Index_Buffer *g_Screen_Quad_Ib = nullptr;
+constinit Gfx_Vertex_Buffer *g_Screen_Quad_Vb = nullptr;
+constinit Gfx_Texture *g_Edge_Id_Target = nullptr;
+constinit Gfx_Texture *g_Edge_Target = nullptr;
 
 namespace {
 
@@ -47,13 +47,24 @@ constexpr int SCREEN_SWITCH_PAUSE_MS = 500;
 
 constexpr uint32_t BATTLE_CLEAR_COLOR = 0xFF203040;
 
-void Apply_Display_Mode()
+// A windowed swap chain takes the window's client area; a fullscreen one
+// the configured resolution.
+Gfx_Present_Params Make_Present_Params()
 {
-    if (g_Display_Mode == DISPLAY_FULLSCREEN) {
-        Set_Window_Fullscreen(g_Main_Window, 1, static_cast<int>(g_Screen_Width), static_cast<int>(g_Screen_Height));
-        return;
+    Gfx_Present_Params p = {};
+    p.Windowed = g_Display_Mode != DISPLAY_FULLSCREEN;
+    if (!p.Windowed) {
+        p.BackBufferWidth = static_cast<uint32_t>(g_Screen_Width);
+        p.BackBufferHeight = static_cast<uint32_t>(g_Screen_Height);
+        p.BackBufferFormat = GFX_FMT_X8R8G8B8;
     }
-    Set_Window_Fullscreen(g_Main_Window, 0, 0, 0);
+    p.BackBufferCount = 1;
+    p.SwapEffect = GFX_SWAPEFFECT_DISCARD;
+    p.hDeviceWindow = g_Main_Window;
+    p.EnableAutoDepthStencil = 1;
+    p.AutoDepthStencilFormat = GFX_FMT_D24S8;
+    p.PresentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
+    return p;
 }
 
 }  // namespace
@@ -71,54 +82,21 @@ uint32_t Standin_Object::Release()
     return left;
 }
 
-Gfx_Result Standin_Device::TestCooperativeLevel()
-{
-    return cooperative_level;
-}
-
-Gfx_Result Standin_Device::BeginScene()
-{
-    return GFX_OK;
-}
-
-Gfx_Result Standin_Device::EndScene()
-{
-    return GFX_OK;
-}
-
-Gfx_Result Standin_Device::Clear(uint32_t, const void *, uint32_t, uint32_t color, float, uint32_t)
-{
-    last_clear_color = color;
-    return GFX_OK;
-}
-
-Gfx_Result Standin_Device::Present(const void *, const void *, void *, const void *)
-{
-    presents++;
-    return GFX_OK;
-}
-
-Gfx_Result Standin_Sprite::OnLostDevice()
-{
-    lost_calls++;
-    return GFX_OK;
-}
-
-Gfx_Result Standin_Sprite::OnResetDevice()
-{
-    reset_calls++;
-    return GFX_OK;
-}
-
 int Init_Dx_G()
 {
-    g_D3d = new (std::nothrow) Standin_Object;
-    g_Device = new (std::nothrow) Standin_Device;
-    g_Sprite = new (std::nothrow) Standin_Sprite;
-    g_Ddraw = new (std::nothrow) Standin_Object;
-    if (!g_D3d || !g_Device || !g_Sprite)
+    g_D3d = Create_Direct3D(GFX_SDK_VERSION);
+    if (!g_D3d)
         return 0;
-    Apply_Display_Mode();
+    Gfx_Present_Params params = Make_Present_Params();
+    if (Gfx_Failed(g_D3d->CreateDevice(0, GFX_DEVTYPE_HAL, g_Main_Window,
+                                       GFX_CREATE_HARDWARE_VERTEXPROCESSING | GFX_CREATE_MULTITHREADED, &params,
+                                       &g_Device))) {
+        g_Device = nullptr;
+        return 0;
+    }
+    if (Gfx_Failed(Create_Sprite(g_Device, &g_Sprite)))
+        g_Sprite = nullptr;
+    g_Ddraw = new (std::nothrow) Standin_Object;
     return 1;
 }
 
@@ -138,18 +116,29 @@ void Create_Font(int height)
 
 void Release_Mesh_Slot(int) {}
 
+// The sprite's own buffer goes before the reset and comes back after it;
+// a device that cannot be reset now stays busy for a later try.
 bool Toggle_Screen_Mode()
 {
     g_Device_Busy = 1;
     Sleep_Ms(SCREEN_SWITCH_PAUSE_MS);
     g_Display_Mode = g_Display_Mode == DISPLAY_FULLSCREEN ? DISPLAY_WINDOWED : DISPLAY_FULLSCREEN;
-    Apply_Display_Mode();
+    if (!g_Device)
+        return false;
+    if (g_Sprite)
+        g_Sprite->OnLostDevice();
+    Gfx_Present_Params params = Make_Present_Params();
+    Gfx_Result reset = g_Device->Reset(&params);
+    if (g_Sprite)
+        g_Sprite->OnResetDevice();
     if (g_Display_Mode == DISPLAY_WINDOWED) {
         Set_Window_Long(g_Main_Window, GWL_STYLE, WS_VISIBLE | WS_OVERLAPPEDWINDOW);
         Set_Window_Pos(g_Main_Window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
     }
+    if (reset == GFX_ERR_DEVICE_LOST)
+        return true;
     g_Device_Busy = 0;
-    return true;
+    return !Gfx_Failed(reset);
 }
 
 int Draw_Battle()
@@ -164,7 +153,7 @@ int Present_Standin_Frame(uint32_t color)
     if (!g_D3d || !g_Device)
         return 0;
     g_Device->BeginScene();
-    g_Device->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, color, 1.0f, 0);
+    g_Device->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER | GFX_CLEAR_STENCIL, color, 1.0f, 0);
     g_Device->EndScene();
     g_Device->Present(nullptr, nullptr, nullptr, nullptr);
     return 1;

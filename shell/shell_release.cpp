@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr const char *MODEL_SLOT_TAG[MODEL_SLOT_COUNT] = {"R_0_1\n", "R_1_1\n", "R_2_1\n", "R_3_1\n"};
-constexpr const char *MOTION_SET_TAG[MODEL_SLOT_COUNT] = {"R_0_2\n", "R_1_2\n", "R_2_2\n", "R_3_2\n"};
+constexpr const char *MODEL_SLOT_TAG[MODEL_SLOT_MAX] = {"R_0_1\n", "R_1_1\n", "R_2_1\n", "R_3_1\n"};
+constexpr const char *MOTION_SET_TAG[MODEL_SLOT_MAX] = {"R_0_2\n", "R_1_2\n", "R_2_2\n", "R_3_2\n"};
 
 // A device object is released only when it exists, and forgotten after.
 template <class T>
@@ -50,7 +50,7 @@ void Delete_Model(Model_Work *&model)
 
 void Release_Models_And_Motions()
 {
-    for (int slot = 0; slot < MODEL_SLOT_COUNT; slot++) {
+    for (int slot = 0; slot < MODEL_SLOT_MAX; slot++) {
         if (g_Model_Work_Loaded[slot] == 1) {
             Delete_Model(g_Model_Work[slot]);
             g_Model_Work_Loaded[slot] = 0;
@@ -66,11 +66,11 @@ void Release_Models_And_Motions()
     }
     for (auto &row : g_Face_Texture)
         Release_Objects(row);
-    for (int mob = 0; mob < MOB_COUNT; mob++) {
+    for (int mob = 0; mob < MOB_MAX; mob++) {
         Delete_Model(g_Mob_Model[mob]);
         Delete_Motion(g_Mob_Motion[mob]);
     }
-    for (int stage = 0; stage < STAGE_COUNT; stage++) {
+    for (int stage = 0; stage < STAGE_MAX; stage++) {
         Delete_Model(g_Stage_Model[stage]);
         Delete_Motion(g_Stage_Motion[stage]);
     }

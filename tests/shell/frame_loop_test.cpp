@@ -105,7 +105,7 @@ TEST_F(FrameLoop, MinimisedWindowRunsNoFrames)
     ASSERT_EQ(g_App_Active, 0);
     for (int i = 0; i < 50; i++)
         EXPECT_NE(Step_Frame_Loop(), LOOP_FRAME);
-    EXPECT_EQ(g_Device->presents, 0);
+    EXPECT_EQ(Presents(), 0);
     Test_Activate_Window(g_Main_Window, 1, 0);
     EXPECT_EQ(Run_Frames(1).size(), 1u);
 }
@@ -183,18 +183,65 @@ TEST_P(RunFrameDevice, SkipsTheWholeFrame)
 INSTANTIATE_TEST_SUITE_P(Rows, RunFrameDevice, testing::ValuesIn(DEVICE_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// A sprite object that only counts the device notifications.
+class Counting_Sprite : public Gfx_Sprite {
+public:
+    uint32_t AddRef() override { return ++refs; }
+    uint32_t Release() override
+    {
+        uint32_t left = --refs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    Gfx_Result GetDevice(Gfx_Device **device) override
+    {
+        *device = nullptr;
+        return GFX_ERR_INVALID_CALL;
+    }
+    Gfx_Result SetTransform(const Gfx_Matrix *) override { return GFX_OK; }
+    Gfx_Result GetTransform(Gfx_Matrix *) override { return GFX_OK; }
+    Gfx_Result Begin(uint32_t) override { return GFX_OK; }
+    Gfx_Result Draw(Gfx_Texture *, const Gfx_Rect *, const Gfx_Vector3 *, const Gfx_Vector3 *, uint32_t) override
+    {
+        return GFX_OK;
+    }
+    Gfx_Result Flush() override { return GFX_OK; }
+    Gfx_Result End() override { return GFX_OK; }
+    Gfx_Result OnLostDevice() override
+    {
+        lost++;
+        return GFX_OK;
+    }
+    Gfx_Result OnResetDevice() override
+    {
+        reset++;
+        return GFX_OK;
+    }
+
+    uint32_t refs = 1;
+    int lost = 0;
+    int reset = 0;
+};
+
 TEST_F(RunFrame, TellsTheSpriteWhenTheDeviceNeedsAReset)
 {
-    g_Device->cooperative_level = GFX_ERR_DEVICE_NOT_RESET;
+    g_Sprite->Release();
+    auto *sprite = new Counting_Sprite;
+    g_Sprite = sprite;
+    Gfx_Core_Device *core = Get_Record_Device(g_Device);
+    ASSERT_NE(core, nullptr);
+    core->Set_Lost_State(GFX_ERR_DEVICE_NOT_RESET);
     g_Scene = SCENE_RESET;
     EXPECT_EQ(Run_Frame(), 1);
-    EXPECT_EQ(g_Sprite->lost_calls, 1);
-    EXPECT_EQ(g_Sprite->reset_calls, 1);
+    EXPECT_EQ(sprite->lost, 1);
+    EXPECT_EQ(sprite->reset, 1);
     EXPECT_EQ(g_Scene, SCENE_TITLE);   // the frame goes on
 
-    g_Device->cooperative_level = GFX_ERR_DEVICE_LOST;
+    core->Set_Lost_State(GFX_ERR_DEVICE_LOST);
     Run_Frame();
-    EXPECT_EQ(g_Sprite->lost_calls, 1);
+    EXPECT_EQ(sprite->lost, 1);
+    core->Set_Lost_State(GFX_OK);
 }
 
 TEST_F(RunFrame, EntersTheTitleAndCountsDrawnFrames)
@@ -202,9 +249,9 @@ TEST_F(RunFrame, EntersTheTitleAndCountsDrawnFrames)
     g_Scene = SCENE_RESET;
     EXPECT_EQ(Run_Frame(), 1);
     EXPECT_EQ(g_Scene, SCENE_TITLE);
-    EXPECT_EQ(g_Device->presents, 0);   // the entry step draws nothing
+    EXPECT_EQ(Presents(), 0);   // the entry step draws nothing
     Run_Frame();
-    EXPECT_EQ(g_Device->presents, 1);
+    EXPECT_EQ(Presents(), 1);
     EXPECT_EQ(g_Frames_Drawn, 2);
 }
 
@@ -213,7 +260,7 @@ TEST_F(RunFrame, WithNoSceneOnlyStoresThePauseButton)
     g_Pad_State[0].rgbButtons[PAD_PAUSE_BUTTON] = KEY_HELD_BIT;
     EXPECT_EQ(Run_Frame(), 1);
     EXPECT_EQ(g_Scene, SCENE_NONE);
-    EXPECT_EQ(g_Device->presents, 0);
+    EXPECT_EQ(Presents(), 0);
     EXPECT_EQ(g_Pause_Button_Prev, 1);
 }
 
@@ -251,7 +298,7 @@ TEST_P(RunFrameF4, SwitchesOrFreezesTheFrame)
         EXPECT_EQ(g_Scene, c.scene);   // the frame does nothing else
         EXPECT_EQ(g_Screen_Toggle_Busy, 0);
     }
-    EXPECT_EQ(g_Device->presents, 0);
+    EXPECT_EQ(Presents(), 0);
     EXPECT_EQ(g_Pause_Button_Prev, 0);
     EXPECT_EQ(Test_Is_Fullscreen(g_Main_Window), 0);
     Test_Release_Key(VK_F4);
@@ -310,7 +357,7 @@ TEST_F(BattleFrame, RunsItsStepsInOrder)
 {
     EXPECT_EQ(g_Scene, SCENE_BATTLE);
     EXPECT_EQ(Frame(), FULL_FRAME);
-    EXPECT_EQ(g_Device->presents, 1);
+    EXPECT_EQ(Presents(), 1);
 }
 
 TEST_F(BattleFrame, SpaceTogglesThePauseAndThePauseFrameRunsInFull)
@@ -321,11 +368,11 @@ TEST_F(BattleFrame, SpaceTogglesThePauseAndThePauseFrameRunsInFull)
     EXPECT_EQ(g_Pause, -1);
     EXPECT_EQ(Frame(), INPUT_ONLY);
     EXPECT_EQ(Frame(), INPUT_ONLY);
-    int presents = g_Device->presents;
+    int presents = Presents();
     Test_Press_Key(VK_SPACE);
     EXPECT_EQ(Frame(), FULL_FRAME);
     EXPECT_EQ(g_Pause, 1);
-    EXPECT_EQ(g_Device->presents, presents + 1);
+    EXPECT_EQ(Presents(), presents + 1);
     // Held down, the key reported its press once.
     EXPECT_EQ(Frame(), FULL_FRAME);
     EXPECT_EQ(g_Pause, 1);
@@ -468,5 +515,5 @@ TEST_F(RunFrame, GameThreadRunsFramesUntilTheWindowClosesIt)
     EXPECT_EQ(g_Thread_Handle, nullptr);   // joined and forgotten
     EXPECT_EQ(g_Scene, SCENE_NONE);
     EXPECT_FALSE(Is_Window(g_Main_Window));
-    EXPECT_GT(g_Device->presents, 0);
+    EXPECT_GT(Presents(), 0);
 }

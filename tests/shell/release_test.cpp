@@ -30,14 +30,17 @@ protected:
 
 TEST_F(ReleaseAll, AnnouncesEachLoadedSlotAndForgetsEveryObject)
 {
-    g_Model_Work[1] = new Model_Work{1};
+    g_Model_Work[1] = new Model_Work{};
     g_Model_Work_Loaded[1] = 1;
     g_Motion_Set[2] = new Motion_Set{};
     g_Motion_Set_Loaded[2] = 1;
-    g_Stage_Motion[3] = new Motion{1};
-    g_Mob_Model[29] = new Model_Work{1};
-    g_Texture[5] = new Standin_Object;
-    g_Face_Texture[1][2] = new Standin_Object;
+    g_Stage_Motion[3] = new Motion{};
+    g_Mob_Model[29] = new Model_Work{};
+    ASSERT_EQ(g_Device->CreateTexture(4, 4, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &g_Texture[5]), GFX_OK);
+    ASSERT_EQ(g_Device->CreateTexture(4, 4, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &g_Face_Texture[1][2]), GFX_OK);
+    Gfx_Core_Device *core = Get_Record_Device(g_Device);
+    ASSERT_NE(core, nullptr);
+    core->AddRef();   // kept to count what is still alive after the release
     Create_Font(12);
     Init_Dx_Input();
 
@@ -62,6 +65,8 @@ TEST_F(ReleaseAll, AnnouncesEachLoadedSlotAndForgetsEveryObject)
     EXPECT_EQ(g_D3d, nullptr);
     EXPECT_EQ(g_Ddraw, nullptr);
     EXPECT_TRUE(dir.exists("Option.dat"));
+    EXPECT_EQ(Get_Record_Live(core, GFX_CORE_TEXTURE), 0);
+    core->Release();
 }
 
 TEST_F(ReleaseAll, ClosedTraceFileIsNeverWrittenAgain)

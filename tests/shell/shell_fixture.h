@@ -4,6 +4,7 @@
 #include "battle/battle.h"
 #include "net/net.h"
 #include "platform/clock.h"
+#include "platform/record/record_gfx.h"
 #include "platform/test/test_backend.h"
 #include "platform/window.h"
 #include "render/render.h"
@@ -149,6 +150,7 @@ protected:
     void SetUp() override
     {
         Test_Reset_Platform();
+        Reset_Record_Gfx_Adapter();
         Use_Virtual_Clock(1, TEST_CLOCK_START_MS);
         Reset_Shell_State();
         Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Handle_Window_Message, nullptr, IDC_ARROW,
@@ -184,6 +186,13 @@ protected:
         Test_Press_Key(vk);
         Test_Release_Key(vk);
         Pump_Key_Messages();
+    }
+
+    // Frames the device presented since it was made.
+    static uint32_t Presents()
+    {
+        Gfx_Core_Device *core = Get_Record_Device(g_Device);
+        return core ? core->Stats().presents : 0;
     }
 
     int Close_Is_Queued()

@@ -203,11 +203,11 @@ TEST_F(WindowProc, ActivationWhileLoadingDefersTheSwitchToTheNextFrame)
     EXPECT_EQ(g_Display_Mode, DISPLAY_FULLSCREEN);
 
     g_Loading_Busy = 0;
-    int presents = g_Device->presents;
+    int presents = Presents();
     EXPECT_EQ(Run_Frame(), 1);
     EXPECT_EQ(g_Display_Mode, DISPLAY_WINDOWED);
     EXPECT_EQ(g_Screen_Switch_Pending, 0);
-    EXPECT_EQ(g_Device->presents, presents);   // the switch took the frame
+    EXPECT_EQ(Presents(), presents);   // the switch took the frame
     EXPECT_EQ(Get_Window_Long(g_Main_Window, GWL_STYLE), uint32_t(WS_VISIBLE | WS_OVERLAPPEDWINDOW));
 }
 
