@@ -1,4 +1,5 @@
 // window_proc_test.cpp -- the window procedure: function keys, activation, closing and the chat line
+// test-label: sanitize
 #include "shell_fixture.h"
 
 #include "sound/sound.h"
