@@ -255,7 +255,7 @@ TEST_F(WindowProc, DirectPlayIgnoresCloseUntilTheSessionExists)
 // ---------------------------------------------------------------------------
 // The chat line of network play
 
-TEST_F(WindowProc, ChatLineIsTakenOnlyWhereThePartsAllowIt)
+TEST_F(WindowProc, ChatLineIsTakenOnlyInTheStatesThatAllowIt)
 {
     g_Net_Mode = NET_MODE_DIRECTPLAY;
     g_Scene = SCENE_BATTLE;
