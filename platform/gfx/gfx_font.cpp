@@ -29,17 +29,24 @@ uint32_t Next_Code_Point(const char *text, size_t length, size_t *at)
     *at = i + 1;
     if (c < 0x80)
         return c;
-    int extra = 0;
-    uint32_t cp = 0, min = 0;
-    if ((c & 0xE0) == 0xC0) {
-        extra = 1, cp = c & 0x1F, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        extra = 2, cp = c & 0x0F, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        extra = 3, cp = c & 0x07, min = 0x10000;
-    } else {
-        return REPLACEMENT_CHAR;
+    // Lead byte: continuation bytes that follow, its payload bits, the least
+    // code point that needs this many bytes.
+    struct Lead {
+        unsigned char mask, bits;
+        int extra;
+        uint32_t min;
+    };
+    constexpr Lead LEADS[] = {{0xE0, 0xC0, 1, 0x80}, {0xF0, 0xE0, 2, 0x800}, {0xF8, 0xF0, 3, 0x10000}};
+    const Lead *lead = nullptr;
+    for (const Lead &l : LEADS) {
+        if ((c & l.mask) == l.bits)
+            lead = &l;
     }
+    if (!lead)
+        return REPLACEMENT_CHAR;
+    const int extra = lead->extra;
+    const uint32_t min = lead->min;
+    uint32_t cp = c & static_cast<unsigned char>(~lead->mask);
     if (i + extra >= length)
         return REPLACEMENT_CHAR;
     for (int k = 1; k <= extra; k++) {
