@@ -9,10 +9,12 @@
 #include "moves/moves.h"
 #include "platform/gfx/device.h"
 
-// The objects of the graphics layer that other tasks of the game make:
-// fonts (Gfx_Font, with its description record), effects (Gfx_Effect) and
-// meshes (Gfx_Mesh) come from platform/gfx; only pointers are kept here.
+// The objects of the graphics layer that are built with their users:
+// fonts (Gfx_Font, with its description record), effects (Gfx_Effect),
+// meshes (Gfx_Mesh) and the loader's data buffers (Gfx_Buffer) come from
+// platform/gfx; only pointers are kept here.
 struct Gfx_Font_Desc;
+class Gfx_Buffer;
 
 // ===========================================================================
 // Graphics device and its companions (render_device.cpp, render_present.cpp)
@@ -165,6 +167,39 @@ extern float g_Camera_Span;        // largest x distance between the fighters (2
 extern int g_Camera_Shake;         // 1 requested by a script, 2 being served, 0 none
 
 // ===========================================================================
+// Stand-ins (render_standin.cpp) until the fonts, the effects, the static
+// meshes, the screen switch and the drawing are built. Fonts and effects
+// are reference-counted records that do nothing: the real ones make the
+// element types of g_Font and g_Effect Gfx_Font and Gfx_Effect.
+// ===========================================================================
+
+class Standin_Object {
+public:
+    virtual uint32_t AddRef();
+    virtual uint32_t Release();
+
+protected:
+    virtual ~Standin_Object() = default;
+
+private:
+    std::atomic<uint32_t> refs_ = 1;
+};
+
+void Create_Font(int height);
+void Release_Mesh_Slot(int row);
+
+// Switches g_Display_Mode between windowed and fullscreen; g_Device_Busy is 1
+// meanwhile. Callers ignore the result.
+bool Toggle_Screen_Mode();
+
+// Draws and presents one battle frame.
+int Draw_Battle();
+
+// The stand-in scenes' frame: the whole screen cleared to one colour and
+// presented. 0 when there is no device.
+int Present_Standin_Frame(uint32_t color);
+
+// ===========================================================================
 // Device objects of the drawing (render_globals.cpp)
 //
 // Filled by the start-up loader, the select and battle set-ups and partly
@@ -205,18 +240,18 @@ struct Mesh_Slot {
     Gfx_Texture **textures;       // one per material, null entries for none
     Gfx_Texture **bump_textures;  // one per material, bump option only
     Gfx_Material *materials;      // one per material
-    uint32_t *adjacency;          // three neighbour faces per face, as the loader returned them
+    Gfx_Buffer *adjacency;        // three neighbour faces per face, as the mesh loader returned them
     uint32_t material_count;      // materials, and subsets of the mesh
 };
 
-extern std::array<Gfx_Font *, FONT_COUNT> g_Font;
+extern std::array<Standin_Object *, FONT_COUNT> g_Font;   // by height; stand-in elements until the fonts exist
 extern Gfx_Font_Desc g_Font_Desc;   // defined with the fonts
 extern std::array<Gfx_Texture *, TEXTURE_COUNT> g_Texture;
 extern std::array<Gfx_Texture *, TEXTURE_COUNT> g_Texture_Bump;
 extern std::array<Gfx_Texture *, CHAR_PICTURE_COUNT> g_Char_Picture;
 extern std::array<Gfx_Texture *, CHAR_PICTURE_COUNT> g_Char_Sel_Picture;
 extern std::array<Gfx_Texture *, TOON_TEXTURE_COUNT> g_Toon_Texture;
-extern std::array<Gfx_Effect *, EFFECT_SLOT_MAX> g_Effect;
+extern std::array<Standin_Object *, EFFECT_SLOT_MAX> g_Effect;   // stand-in elements until the effects exist
 extern std::array<Gfx_Texture *, SHADOW_TARGET_COUNT> g_Shadow_Target;
 extern std::array<Gfx_Texture *, GLARE_TARGET_COUNT> g_Glare_Target;
 extern Gfx_Texture *g_Glare_Full_Target;

@@ -33,13 +33,13 @@ constinit int g_Camera_Shake = 0;
 
 // Device objects of the drawing. g_Font_Desc is defined with the fonts,
 // which own its record.
-constinit std::array<Gfx_Font *, FONT_COUNT> g_Font = {};
+constinit std::array<Standin_Object *, FONT_COUNT> g_Font = {};
 constinit std::array<Gfx_Texture *, TEXTURE_COUNT> g_Texture = {};
 constinit std::array<Gfx_Texture *, TEXTURE_COUNT> g_Texture_Bump = {};
 constinit std::array<Gfx_Texture *, CHAR_PICTURE_COUNT> g_Char_Picture = {};
 constinit std::array<Gfx_Texture *, CHAR_PICTURE_COUNT> g_Char_Sel_Picture = {};
 constinit std::array<Gfx_Texture *, TOON_TEXTURE_COUNT> g_Toon_Texture = {};
-constinit std::array<Gfx_Effect *, EFFECT_SLOT_MAX> g_Effect = {};
+constinit std::array<Standin_Object *, EFFECT_SLOT_MAX> g_Effect = {};
 constinit std::array<Gfx_Texture *, SHADOW_TARGET_COUNT> g_Shadow_Target = {};
 constinit std::array<Gfx_Texture *, GLARE_TARGET_COUNT> g_Glare_Target = {};
 constinit Gfx_Texture *g_Glare_Full_Target = nullptr;
