@@ -1,12 +1,10 @@
-// render_standin.cpp -- stand-ins for the fonts, the mesh rows, the screen switch and the drawing until they are built
+// render_standin.cpp -- stand-ins for the mesh rows, the screen switch and the drawing until they are built
 #include "render/render.h"
 
 #include "battle/battle.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "shell/shell.h"
-
-#include <new>
 
 namespace {
 
@@ -28,15 +26,6 @@ uint32_t Standin_Object::Release()
     if (left == 0)
         delete this;
     return left;
-}
-
-void Create_Font(int height)
-{
-    if (height < 1 || height >= FONT_COUNT)
-        return;
-    if (g_Font[height])
-        g_Font[height]->Release();
-    g_Font[height] = new (std::nothrow) Standin_Object;
 }
 
 void Release_Mesh_Slot(int) {}
