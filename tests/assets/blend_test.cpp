@@ -461,3 +461,28 @@ TEST_P(InitCharMotion, CopiesTheListedPoses)
 
 INSTANTIATE_TEST_SUITE_P(Rows, InitCharMotion, testing::ValuesIn(INIT_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(Blend, InitCharMotionTakesTheRowsSlots)
+{
+    const int bones = 2;
+    Set_Fixture own(bones, {});
+    Set_Fixture second(bones, {});
+    Tag_Keys(own, bones);
+    Tag_Keys(second, bones);
+    Motion_Set *saved[MODEL_SLOT_MAX];
+    for (int s = 0; s < MODEL_SLOT_MAX; s++)
+        saved[s] = g_Motion_Set[s];
+    g_Motion_Set[1] = own.get();
+    g_Motion_Set[3] = second.get();
+    g_Char_Work[1].char_id = 4;
+    EXPECT_EQ(Init_Char_Motion(1), 1);
+    EXPECT_EQ(Translation_Key(second, JUMP, 0, 1), Tag(STAND, 0, 1));
+    EXPECT_EQ(Translation_Key(own, BOUND, 0, 1), Tag(J_DAM, 1, 1));
+    // Rows without a set, or past the fighters, are left alone.
+    g_Motion_Set[0] = nullptr;
+    EXPECT_EQ(Init_Char_Motion(0), 0);
+    EXPECT_EQ(Init_Char_Motion(2), 0);
+    EXPECT_EQ(Init_Char_Motion(-1), 0);
+    for (int s = 0; s < MODEL_SLOT_MAX; s++)
+        g_Motion_Set[s] = saved[s];
+}
