@@ -180,7 +180,9 @@ inline Vec3 Transform(const Gfx_Matrix &m, Vec3 p)
 
 // ---------------------------------------------------------------------------
 // A small humanoid fighter: 36 bones with the numbers the game's code
-// relies on: 0 root on the floor, 1 the hips (the body bone that costumes
+// relies on. At rest it faces -z (toward the camera) with its left side at
+// +x, so that the yaw of a fighter facing +x (-pi/2) turns it toward +x.
+// Bones: 0 root on the floor, 1 the hips (the body bone that costumes
 // enlarge and hits are measured from), 7 and 8 the left arm (character 3
 // and 25 attachments), 21 the hair bone that swings, 22 its tip (the wave
 // bone of characters 19 and 26), 23-25 cloth (characters 8 and 10).
@@ -188,7 +190,7 @@ inline Vec3 Transform(const Gfx_Matrix &m, Vec3 p)
 struct Humanoid_Joint {
     const char *name;
     int parent;
-    Vec3 rest;     // world position of the joint at rest, facing +z
+    Vec3 rest;     // world position of the joint at rest
 };
 
 inline constexpr Humanoid_Joint HUMANOID_JOINTS[] = {
@@ -201,33 +203,33 @@ inline constexpr Humanoid_Joint HUMANOID_JOINTS[] = {
     {"shoulder_l", 3, {12, 145, 0}},
     {"arm_l", 6, {20, 145, 0}},
     {"elbow_l", 7, {22, 118, 0}},
-    {"hand_l", 8, {22, 95, 2}},
+    {"hand_l", 8, {22, 95, -2}},
     {"shoulder_r", 3, {-12, 145, 0}},
     {"arm_r", 10, {-20, 145, 0}},
     {"elbow_r", 11, {-22, 118, 0}},
-    {"hand_r", 12, {-22, 95, 2}},
+    {"hand_r", 12, {-22, 95, -2}},
     {"thigh_l", 1, {10, 92, 0}},
-    {"knee_l", 14, {10, 50, 1}},
+    {"knee_l", 14, {10, 50, -1}},
     {"foot_l", 15, {10, 8, 0}},
     {"thigh_r", 1, {-10, 92, 0}},
-    {"knee_r", 17, {-10, 50, 1}},
+    {"knee_r", 17, {-10, 50, -1}},
     {"foot_r", 18, {-10, 8, 0}},
-    {"toe_l", 16, {10, 2, 10}},
-    {"hair", 5, {0, 170, -6}},
-    {"hair_tip", 21, {0, 150, -14}},
-    {"cloth_back", 1, {0, 92, -8}},
-    {"cloth_l", 1, {9, 90, 4}},
-    {"cloth_r", 1, {-9, 90, 4}},
-    {"finger_l_1", 9, {22, 88, 5}},
-    {"finger_l_2", 26, {22, 83, 6}},
-    {"thumb_l", 9, {20, 92, 6}},
-    {"finger_r_1", 13, {-22, 88, 5}},
-    {"finger_r_2", 29, {-22, 83, 6}},
-    {"thumb_r", 13, {-20, 92, 6}},
-    {"toe_r", 19, {-10, 2, 10}},
-    {"eye_l", 5, {3, 165, 6}},
-    {"eye_r", 5, {-3, 165, 6}},
-    {"weapon", 9, {22, 80, 12}},
+    {"toe_l", 16, {10, 2, -10}},
+    {"hair", 5, {0, 170, 6}},
+    {"hair_tip", 21, {0, 150, 14}},
+    {"cloth_back", 1, {0, 92, 8}},
+    {"cloth_l", 1, {9, 90, -4}},
+    {"cloth_r", 1, {-9, 90, -4}},
+    {"finger_l_1", 9, {22, 88, -5}},
+    {"finger_l_2", 26, {22, 83, -6}},
+    {"thumb_l", 9, {20, 92, -6}},
+    {"finger_r_1", 13, {-22, 88, -5}},
+    {"finger_r_2", 29, {-22, 83, -6}},
+    {"thumb_r", 13, {-20, 92, -6}},
+    {"toe_r", 19, {-10, 2, -10}},
+    {"eye_l", 5, {3, 165, -6}},
+    {"eye_r", 5, {-3, 165, -6}},
+    {"weapon", 9, {22, 80, -12}},
 };
 inline constexpr int HUMANOID_BONES = static_cast<int>(sizeof(HUMANOID_JOINTS) / sizeof(HUMANOID_JOINTS[0]));
 
