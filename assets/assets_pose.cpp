@@ -41,7 +41,8 @@ Key_Span Get_Key_Span(const Motion *motion, float t)
     if (t > static_cast<float>(last))
         t = static_cast<float>(last);
     Key_Span span;
-    span.i = static_cast<int>(t);
+    // A key count past float precision may round the clock above the last key.
+    span.i = std::min(static_cast<int>(t), last);
     span.j = span.i == last ? span.i : span.i + 1;
     span.f = t - static_cast<float>(span.i);
     return span;
