@@ -147,6 +147,12 @@ int WinMain(Instance_Handle instance, Instance_Handle, const char *, int show_cm
     Init_Master_Volume_Copy();
     Load_Pass();
     g_Instance = instance;
+    // A second copy shares the working folder, so it must find the running
+    // copy before it opens (and empties) the trace file the running copy
+    // is still writing. Start-up forces network play off below, so the
+    // check is the one the network-off path makes.
+    if (Find_Running_Copy(WINDOW_CLASS_NAME))
+        return 0;
     if (g_Debug_Log_On == 1)
         g_Debug_Log_File = Open_File("Game_Debug.txt", "w");
 
@@ -159,8 +165,6 @@ int WinMain(Instance_Handle instance, Instance_Handle, const char *, int show_cm
     // so that traces read the same everywhere.
     Write_Debug_Log("Com_Load\n");
 
-    if (g_Net_Mode == NET_MODE_OFF && Find_Running_Copy(WINDOW_CLASS_NAME))
-        return 0;
     if (!Ask_Network_Start())
         return 0;
 

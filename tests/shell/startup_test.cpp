@@ -171,12 +171,16 @@ TEST_F(GameStartup, SecondCopyQuitsBeforeAnyQuestion)
     }
     EXPECT_TRUE(running);
 
+    const std::string trace_before = dir.read("Game_Debug.txt");
     std::string cmd = "env QUILLANE_HEADLESS=1 QUILLANE_MSGBOX=no QUILLANE_FRAMES=5 '" GAME_BINARY "' 2> err.txt";
     int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(dir.read("err.txt"), "");   // no question was asked
     EXPECT_FALSE(dir.exists("Option.dat"));
+    // The running copy's trace is neither emptied nor written to.
+    EXPECT_EQ(dir.read("Game_Debug.txt").substr(0, trace_before.size()), trace_before);
+    EXPECT_EQ(dir.read("Game_Debug.txt").find("Start\nNet_Load\nCom_Load\nStart"), std::string::npos);
 
     // A termination signal closes the first copy as its close button would.
     kill(first, SIGTERM);
