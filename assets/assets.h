@@ -174,8 +174,10 @@ int Set_Rotation_Key(Motion *motion, int bone, int key, float x, float y, float 
 int Save_Bone_Count(Motion *motion, int slot);
 int Save_Bone_Parents(Motion *motion, int slot);
 int Restore_Bone_Parents(Motion *motion, int slot);
-// Hands the motion's bone matrices to the device world matrices 0.. for
-// indexed vertex blending.
+// Hands the motion's bone matrices to g_Device's world matrices 0.. for
+// indexed vertex blending, then sets clockwise culling through the cache.
+int Set_Bone_World_Matrices(const Motion *motion);
+// The world matrices alone, on the given device.
 int Set_Bone_World_Matrices_On(Gfx_Device *device, const Motion *motion);
 // Start-of-battle key copies between the motions of a fighter's set (set)
 // and of its second body (set2, may be null), by char_id; blend slot row.

@@ -6,6 +6,7 @@
 #include "moves/moves.h"
 #include "platform/gfx/device.h"
 #include "platform/msgbox.h"
+#include "render/render.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -201,6 +202,14 @@ int Set_Bone_World_Matrices_On(Gfx_Device *device, const Motion *motion)
     const int n = std::min(motion->bone_count, BONE_MAX);
     for (int i = 0; i < n; i++)
         device->SetTransform(GFX_TS_WORLDMATRIX(i), &motion->bone_matrix[i]);
+    return 1;
+}
+
+int Set_Bone_World_Matrices(const Motion *motion)
+{
+    if (!Set_Bone_World_Matrices_On(g_Device, motion))
+        return 0;
+    Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_CW);
     return 1;
 }
 

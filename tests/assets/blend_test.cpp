@@ -5,6 +5,7 @@
 #include "moves/moves.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
+#include "render/render.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +331,37 @@ TEST_F(SetBoneWorldMatrices, LoadsOneWorldMatrixPerBone)
     m->loaded = 0;
     EXPECT_EQ(Set_Bone_World_Matrices_On(device, m.get()), 0);
     EXPECT_EQ(trace.text(), "Blend_Err\n");
+}
+
+TEST_F(SetBoneWorldMatrices, GameDeviceEndsWithClockwiseCulling)
+{
+    Motion_Fixture m({-1, 0}, 1);
+    Matrix_Translation(&m->bone_matrix[1], 4, 5, 6);
+    Gfx_Device *saved = g_Device;
+    const int64_t saved_cull = g_Render_State_Cache[GFX_RS_CULLMODE];
+    g_Device = device;
+    ASSERT_EQ(device->SetRenderState(GFX_RS_CULLMODE, GFX_CULL_NONE), GFX_OK);
+    g_Render_State_Cache[GFX_RS_CULLMODE] = GFX_CULL_NONE;
+
+    EXPECT_EQ(Set_Bone_World_Matrices(m.get()), 1);
+    uint32_t cull = 0;
+    ASSERT_EQ(device->GetRenderState(GFX_RS_CULLMODE, &cull), GFX_OK);
+    EXPECT_EQ(cull, static_cast<uint32_t>(GFX_CULL_CW));
+    EXPECT_EQ(g_Render_State_Cache[GFX_RS_CULLMODE], GFX_CULL_CW);
+    Gfx_Matrix got;
+    ASSERT_EQ(device->GetTransform(GFX_TS_WORLDMATRIX(1), &got), GFX_OK);
+    EXPECT_EQ(got._43, 6.0f);
+
+    // An unloaded motion changes neither the matrices nor the culling.
+    ASSERT_EQ(device->SetRenderState(GFX_RS_CULLMODE, GFX_CULL_NONE), GFX_OK);
+    g_Render_State_Cache[GFX_RS_CULLMODE] = GFX_CULL_NONE;
+    m->loaded = 0;
+    EXPECT_EQ(Set_Bone_World_Matrices(m.get()), 0);
+    ASSERT_EQ(device->GetRenderState(GFX_RS_CULLMODE, &cull), GFX_OK);
+    EXPECT_EQ(cull, static_cast<uint32_t>(GFX_CULL_NONE));
+
+    g_Render_State_Cache[GFX_RS_CULLMODE] = saved_cull;
+    g_Device = saved;
 }
 
 // ---------------------------------------------------------------------------
