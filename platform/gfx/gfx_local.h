@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/gfx/gfx_backend.h"
 
@@ -22,3 +23,28 @@ void Gfx_Bind(T *&slot, T *object)
         slot->Release();
     slot = object;
 }
+
+// ---------------------------------------------------------------------------
+// Pictures (image.h): decoding and encoding through the image library, and
+// the pixel work between a decoded picture and a texture level.
+
+struct Gfx_Image_Info;
+
+// A picture as 32-bit ARGB words, rows top first.
+struct Gfx_Argb_Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// 1 and the picture; 0 for bytes that are no readable image or larger than
+// GFX_IMAGE_MAX_SIDE on a side. info may be null.
+int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_Image_Info *info);
+// Scales src to width x height with a Gfx_Filter kind.
+void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, Gfx_Argb_Image &dst);
+// The next mip level (each side halved, at least 1) with a Gfx_Filter kind.
+void Gfx_Halve_Argb(const Gfx_Argb_Image &src, uint32_t filter, Gfx_Argb_Image &dst);
+// Writes the picture into locked texels of a colour format; dither orders
+// the rounding to formats with fewer than 8 bits a channel. 0 for formats
+// that cannot be written.
+int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither, void *bits, int32_t pitch);
