@@ -3,7 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "assets/data_format.h"
 #include "platform/gfx/gfx_math.h"
 #include "platform/gfx/gfx_types.h"
 
@@ -12,6 +17,47 @@ class Gfx_Index_Buffer;
 class Gfx_Texture;
 class Gfx_Mesh;
 struct Gfx_Attribute_Range;   // platform/gfx/mesh.h
+
+// ---------------------------------------------------------------------------
+// Data scrambler and the whole-file read
+
+inline constexpr int LOAD_BUFFER_MAX = 10000000;   // capacity of g_Load_Buffer: larger files are refused
+inline constexpr int LOAD_WARN_SIZE = 1000000;     // files this large are reported, then loaded
+
+// Every data file is read whole into this one buffer (with a 0 after its
+// last byte); it holds only the file being read. No lock: the scenes keep
+// two loads from running at once.
+extern uint8_t g_Load_Buffer[LOAD_BUFFER_MAX + 1];
+extern int g_Image_Key;            // first key of the image family (Init_Data sets IMAGE_KEY_FIRST)
+extern int g_Texture_Dither;       // not 0: pictures are dithered down to 16-bit formats
+extern int g_Target_Screen_Size;   // 1: render-target pictures take the back-buffer size
+
+// XORs every byte with key; returns length (0 for a length of 0 or less).
+int Xor_Buffer(uint8_t *buffer, int length, uint8_t key);
+// The five passes of a family over a buffer (scrambling and unscrambling alike).
+void Run_Scramble_Passes(uint8_t *buffer, int length, const uint8_t (&keys)[SCRAMBLE_PASSES]);
+// The image family's keys, the first from g_Image_Key.
+void Get_Image_Keys(uint8_t (&keys)[SCRAMBLE_PASSES]);
+// The effect family's keys.
+void Get_Effect_Keys(uint8_t (&keys)[SCRAMBLE_PASSES]);
+
+// The stored name of a logical name: its drive, folder and base name with
+// stored_extension in place of its own extension ("Gra\Hit.png" with ".dat"
+// gives "Gra\Hit.dat").
+std::string Make_Stored_Name(std::string_view logical_name, const char *stored_extension);
+
+// Reads an open stream to its end into g_Load_Buffer and puts a 0 after
+// it. The byte count, or -1 when the stream holds more than
+// LOAD_BUFFER_MAX bytes (the file is then refused, never cut).
+int Read_Into_Load_Buffer(FILE *f);
+// The size warning of the readers: the trace line "MB_OVER\n" and a
+// message box with the given text and an empty caption.
+void Warn_Load_Size(const char *text);
+// The whole-file read of a scrambled data file of this part: opened "rb",
+// read into g_Load_Buffer (warning from LOAD_WARN_SIZE bytes), copied into
+// work and unscrambled with keys. 1 when read; 0 when the file cannot be
+// opened; -1 when it holds more than LOAD_BUFFER_MAX bytes.
+int Read_Data_File(const char *stored_name, const uint8_t (&keys)[SCRAMBLE_PASSES], std::vector<uint8_t> &work);
 
 // ---------------------------------------------------------------------------
 // Motion records
