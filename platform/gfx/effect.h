@@ -12,7 +12,7 @@
 // The file format
 //
 //   quillane-effect 1                         first line
-//   # comment                                 outside code blocks
+//   # comment                                 outside code blocks, to the end of the line
 //   param float   Edge_Add = 0.0              float
 //   param int     CurNumBones = 2             int
 //   param vector  lhtDir = 0 0 -1 0           4 floats (missing ones 0)
@@ -21,7 +21,8 @@
 //   param texture g_txScene                   a texture, bound through a sampler
 //   sampler 2d   s_Picture 0                  sampler uniform on device sampler 0: whatever the program bound there
 //   sampler 2d   s_Scene 2 g_txScene          ... on sampler 2, bound from the texture parameter at each pass
-//   sampler cube s_Sky 3
+//   sampler cube s_Sky 8 from 0               ... on sampler 8, given the texture the program bound to
+//                                             sampler 0 when that is a cube texture (else none)
 //   code common                               GLSL put before the stage's code in every shader
 //   ...
 //   end
@@ -61,7 +62,9 @@
 //   location 6+i vec4 in_Tex<i>         texture coordinate set i (i = 0-7), missing components 0, w 1
 // An element the format lacks reads (0, 0, 0, 1). The fragment output is
 // "out_Color" at location 0. FX_VARYING is "out" in the vertex stage and
-// "in" in the fragment stage, for varyings declared in common code.
+// "in" in the fragment stage, for varyings declared in common code. For
+// every sampler the effect sets "fx_Bound_<sampler>" (int) to 1 when a
+// texture of the sampler's kind is bound for it at that pass, else 0.
 //
 // Conventions inside the shaders are the device's: matrices as set by the
 // program (row vectors: the GLSL product M * v is the row-vector product

@@ -324,15 +324,29 @@ void Core_Effect::Apply_Values(int only_dirty)
         if (!only_dirty || values[static_cast<size_t>(p)].dirty)
             Upload(p);
     }
-    // Samplers: their unit as the uniform's value, and their texture parameter's texture.
+    // Samplers: their unit as the uniform's value, the texture the effect
+    // binds for them, and whether one is bound.
     for (int s : pass.samplers) {
         const Gfx_Fx_Sampler_Def &sm = file.samplers[static_cast<size_t>(s)];
         if (!only_dirty) {
             const int32_t unit = static_cast<int32_t>(sm.unit);
             device->SetShaderConstantI(sm.name.c_str(), &unit, 1);
         }
-        if (sm.texture_param >= 0)
-            device->SetTexture(sm.unit, values[static_cast<size_t>(sm.texture_param)].texture);
+        int32_t bound = 0;
+        if (sm.texture_param >= 0) {
+            Gfx_Base_Texture *t = values[static_cast<size_t>(sm.texture_param)].texture;
+            device->SetTexture(sm.unit, t);
+            bound = t != nullptr;
+        } else {
+            Gfx_Base_Texture *t = nullptr;
+            device->GetTexture(sm.from_unit >= 0 ? static_cast<uint32_t>(sm.from_unit) : sm.unit, &t);
+            const Gfx_Resource_Type want = sm.cube ? GFX_RTYPE_CUBETEXTURE : GFX_RTYPE_TEXTURE;
+            bound = t != nullptr && t->GetType() == want;
+            if (sm.from_unit >= 0)
+                device->SetTexture(sm.unit, bound ? t : nullptr);
+            Release_Ref(t);
+        }
+        device->SetShaderConstantI(sm.bound_name.c_str(), &bound, 1);
     }
     if (pass.uses_viewport) {
         Gfx_Viewport vp = {};
@@ -369,7 +383,7 @@ void Core_Effect::Save_State(const Gfx_Fx_Technique_Def &t)
             const Gfx_Fx_Sampler_Def &sm = file.samplers[static_cast<size_t>(sampler)];
             const bool known = std::any_of(saved.textures.begin(), saved.textures.end(),
                                            [&](const auto &k) { return k.first == sm.unit; });
-            if (sm.texture_param < 0 || known)
+            if ((sm.texture_param < 0 && sm.from_unit < 0) || known)
                 continue;
             Gfx_Base_Texture *texture = nullptr;
             device->GetTexture(sm.unit, &texture);

@@ -157,8 +157,12 @@ std::vector<std::string_view> Split_Words(std::string_view line)
     return words;
 }
 
+// A directive line without its comment (from '#' to the end) and outer blanks.
 std::string_view Trim(std::string_view s)
 {
+    const size_t hash = s.find('#');
+    if (hash != std::string_view::npos)
+        s = s.substr(0, hash);
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
@@ -315,8 +319,8 @@ int Effect_Reader::Read_Param(const std::vector<std::string_view> &w)
 
 int Effect_Reader::Read_Sampler(const std::vector<std::string_view> &w)
 {
-    if (w.size() != 4 && w.size() != 5)
-        return Fail("sampler needs a kind, a name, a unit and maybe a texture parameter");
+    if (w.size() != 4 && w.size() != 5 && !(w.size() == 6 && w[4] == "from"))
+        return Fail("sampler needs a kind, a name, a unit and maybe a texture parameter or from and a unit");
     Gfx_Fx_Sampler_Def s = {};
     if (w[1] == "cube")
         s.cube = 1;
@@ -325,13 +329,20 @@ int Effect_Reader::Read_Sampler(const std::vector<std::string_view> &w)
     if (!Is_Identifier(w[2]) || Name_Taken(w[2]))
         return Fail("bad or repeated sampler name");
     s.name.assign(w[2]);
+    s.bound_name = "fx_Bound_" + s.name;
     if (!Parse_Uint(w[3], &s.unit) || s.unit >= GFX_MAX_SAMPLERS)
         return Fail("sampler unit is 0 to 15");
     s.texture_param = -1;
+    s.from_unit = -1;
     if (w.size() == 5) {
         s.texture_param = Find_Param(w[4]);
         if (s.texture_param < 0 || file.params[static_cast<size_t>(s.texture_param)].type != GFX_FXP_TEXTURE)
             return Fail("a sampler binds a texture parameter declared before it");
+    } else if (w.size() == 6) {
+        uint32_t from = 0;
+        if (!Parse_Uint(w[5], &from) || from >= GFX_MAX_SAMPLERS || from == s.unit)
+            return Fail("from names another sampler unit, 0 to 15");
+        s.from_unit = static_cast<int>(from);
     }
     file.samplers.push_back(std::move(s));
     return 1;
@@ -434,7 +445,7 @@ int Effect_Reader::Read_Pass(Gfx_Fx_Technique_Def &technique, const std::vector<
     std::string_view line;
     while (Next_Line(&line)) {
         const std::vector<std::string_view> words = Split_Words(Trim(line));
-        if (words.empty() || words[0][0] == '#')
+        if (words.empty())
             continue;
         if (words[0] == "end" && words.size() == 1) {
             if (pass.vertex_code < 0 || pass.fragment_code < 0)
@@ -472,7 +483,7 @@ int Effect_Reader::Read_Technique(const std::vector<std::string_view> &w)
     std::string_view line;
     while (Next_Line(&line)) {
         const std::vector<std::string_view> words = Split_Words(Trim(line));
-        if (words.empty() || words[0][0] == '#')
+        if (words.empty())
             continue;
         if (words[0] == "end" && words.size() == 1) {
             if (technique.passes.empty())
@@ -501,7 +512,7 @@ int Effect_Reader::Read()
         return Fail("not an effect file of this version");
     while (Next_Line(&line)) {
         const std::vector<std::string_view> w = Split_Words(Trim(line));
-        if (w.empty() || w[0][0] == '#')
+        if (w.empty())
             continue;
         int ok = 0;
         if (w[0] == "param")
@@ -610,8 +621,10 @@ std::string Gfx_Compose_Effect_Shader(const Gfx_Fx_File &file, int code)
             s += "[" + std::to_string(p.elements) + "]";
         s += ";\n";
     }
-    for (const Gfx_Fx_Sampler_Def &sm : file.samplers)
+    for (const Gfx_Fx_Sampler_Def &sm : file.samplers) {
         s += std::string("uniform ") + (sm.cube ? "samplerCube " : "sampler2D ") + sm.name + ";\n";
+        s += "uniform int " + sm.bound_name + ";\n";
+    }
     for (const Gfx_Fx_Code_Def &c : file.codes) {
         if (c.stage != GFX_FX_COMMON)
             continue;

@@ -67,6 +67,8 @@ struct Gfx_Fx_Sampler_Def {
     int cube;
     uint32_t unit;               // device sampler
     int texture_param;           // parameter bound to the unit, -1 none
+    int from_unit;               // device sampler whose texture of this kind is copied to unit, -1 none
+    std::string bound_name;      // "fx_Bound_" + name: 1 when a texture is bound for it
 };
 
 struct Gfx_Fx_Code_Def {
