@@ -60,6 +60,36 @@ void Warn_Load_Size(const char *text);
 int Read_Data_File(const char *stored_name, const uint8_t (&keys)[SCRAMBLE_PASSES], std::vector<uint8_t> &work);
 
 // ---------------------------------------------------------------------------
+// Loaders of pictures, meshes and effects. A logical name ("Gra\Hit.png")
+// is read from its stored name ("Gra\Hit.dat"; meshes ".hxf"). Textures go
+// to g_Device in the managed pool, render targets in the default pool.
+
+// The colour key of every picture: opaque pure green becomes transparent black.
+inline constexpr uint32_t PICTURE_COLOR_KEY = 0xFF00FF00u;
+inline constexpr uint32_t CUBE_TEXTURE_EDGE = 256;
+
+// Releases what *texture holds, then loads the picture: size 0 keeps the
+// picture's own size (rounded up to a power of two), any other size makes
+// a size x size texture. "texture_32bit" turns every format into A8R8G8B8.
+// Load_Texture always answers true; the _Dat twin says whether it made the
+// texture (a missing, oversized or unreadable file leaves *texture null).
+// The last argument is not used.
+bool Load_Texture(const char *name, Gfx_Texture **texture, int size, Gfx_Format format, int unused);
+bool Load_Texture_Dat(const char *stored_name, Gfx_Texture **texture, int size, Gfx_Format format, int unused);
+// Render-target textures (one level, default pool) from a picture. While
+// g_Target_Screen_Size is 1 they take the back-buffer size, and any failure
+// gives up the screen-space edges (edge_type becomes EDGE_HULL).
+bool Load_Target_Texture(const char *name, Gfx_Texture **texture, int size, Gfx_Format format);
+bool Load_Target_Texture_Dat(const char *stored_name, Gfx_Texture **texture, int size, Gfx_Format format);
+// width 0: the picture's own size.
+bool Load_Target_Texture_Wh(const char *name, Gfx_Texture **texture, int width, int height, Gfx_Format format);
+bool Load_Target_Texture_Wh_Dat(const char *stored_name, Gfx_Texture **texture, int width, int height,
+                                Gfx_Format format);
+// g_Cube_Texture: one picture on all six faces. 1 when made; 0 with a
+// message box when the picture cannot be read.
+int Load_Cube_Texture(const char *name);
+
+// ---------------------------------------------------------------------------
 // Motion records
 
 inline constexpr int BONE_MAX = 100;          // bones of one motion, and bone matrices per fighter
