@@ -89,6 +89,28 @@ bool Load_Target_Texture_Wh_Dat(const char *stored_name, Gfx_Texture **texture, 
 // message box when the picture cannot be read.
 int Load_Cube_Texture(const char *name);
 
+// Vertex formats of the static mesh rows: plain, and with a tangent for bump mapping.
+inline constexpr uint32_t MESH_SLOT_FVF = GFX_FVF_XYZ | GFX_FVF_NORMAL | GFX_FVF_TEX1;
+inline constexpr uint32_t MESH_SLOT_BUMP_FVF =
+    GFX_FVF_XYZ | GFX_FVF_NORMAL | GFX_FVF_TEX2 | Gfx_Fvf_Texcoord_Size3(0) | Gfx_Fvf_Texcoord_Size3(1);
+
+// Fills row 0-79 of g_Mesh_Slot from a ".hxf" mesh (a scrambled text .x
+// file): the row is released first, the mesh sorted by material, each
+// material's texture loaded from its stored name (A8R8G8B8; 128 with
+// "small_textures"), the mesh given normals in MESH_SLOT_FVF (or tangents in
+// MESH_SLOT_BUMP_FVF with the bump flag and the bump option). A texture
+// name that is too long, absolute or climbs out with ".." is not loaded.
+// Load_Mesh always answers 1; Load_Mesh_Hxf answers 1 when the row was
+// filled, 0 when the file is missing (silently) or cannot be read (with a
+// message box).
+int Load_Mesh(int bump, const char *name, int row);
+int Load_Mesh_Hxf(int bump, const char *stored_name, int row);
+
+// Makes g_Effect[slot] from an effect file. A missing file writes "LoadErr"
+// to the trace and leaves the slot as it was; a file that cannot be made
+// into an effect shows its logical name in a message box.
+void Load_Effect(const char *name, int slot);
+
 // ---------------------------------------------------------------------------
 // Motion records
 
