@@ -126,20 +126,22 @@ void Scale_Filtered(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
     }
 }
 
-// Ordered-dither thresholds (4 x 4), as fractions of one step.
-constexpr float BAYER_4X4[4][4] = {
-    {0.5f / 16, 8.5f / 16, 2.5f / 16, 10.5f / 16},
-    {12.5f / 16, 4.5f / 16, 14.5f / 16, 6.5f / 16},
-    {3.5f / 16, 11.5f / 16, 1.5f / 16, 9.5f / 16},
-    {15.5f / 16, 7.5f / 16, 13.5f / 16, 5.5f / 16},
+// Ordered-dither thresholds (4 x 4) in 32nds of one step: (2k + 1) for k = 0-15.
+constexpr uint32_t BAYER_4X4[4][4] = {
+    {1, 17, 5, 21},
+    {25, 9, 29, 13},
+    {7, 23, 3, 19},
+    {31, 15, 27, 11},
 };
+constexpr uint32_t ROUND_THRESHOLD = 16;   // half a step: plain rounding
 
-// A channel of 0..255 reduced to bits, rounded at threshold t (0.5 = nearest).
-inline uint32_t Reduce(uint32_t value, int bits, float t)
+// A channel of 0..255 reduced to bits: floor(value x max / 255 + threshold / 32),
+// in integers so that every machine rounds alike.
+inline uint32_t Reduce(uint32_t value, int bits, uint32_t threshold)
 {
-    const float max = static_cast<float>((1 << bits) - 1);
-    const float q = static_cast<float>(value) * max / 255.0f + t;
-    return static_cast<uint32_t>(std::clamp(std::floor(q), 0.0f, max));
+    const uint32_t max = (1u << bits) - 1;
+    const uint32_t q = (value * max * 32 + threshold * 255) / (255 * 32);
+    return q > max ? max : q;
 }
 
 struct Bit_Layout {
@@ -167,14 +169,14 @@ int Get_16_Bit_Layout(Gfx_Format format, Bit_Layout *layout)
     }
 }
 
-uint16_t Pack_16(uint32_t c, const Bit_Layout &l, float t, Gfx_Format format)
+uint16_t Pack_16(uint32_t c, const Bit_Layout &l, uint32_t t, Gfx_Format format)
 {
     const uint32_t a8 = c >> 24;
     uint32_t a = 0;
     if (l.a == 1)
         a = a8 >= 128 ? 1 : 0;
     else if (l.a > 0)
-        a = Reduce(a8, l.a, 0.5f);   // alpha is rounded, never dithered: no speckled edges
+        a = Reduce(a8, l.a, ROUND_THRESHOLD);   // alpha is rounded, never dithered: no speckled edges
     else if (format == GFX_FMT_X1R5G5B5)
         a = 1;
     const uint32_t r = Reduce((c >> 16) & 0xFF, l.r, t);
@@ -255,7 +257,7 @@ int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither,
             auto *row = reinterpret_cast<uint16_t *>(base + static_cast<ptrdiff_t>(y) * pitch);
             const uint32_t *in = &image.pixels[static_cast<size_t>(y) * image.width];
             for (int x = 0; x < image.width; x++) {
-                const float t = dither ? BAYER_4X4[y & 3][x & 3] : 0.5f;
+                const uint32_t t = dither ? BAYER_4X4[y & 3][x & 3] : ROUND_THRESHOLD;
                 const uint16_t v = Pack_16(in[x], layout, t, format);
                 std::memcpy(&row[x], &v, 2);
             }
