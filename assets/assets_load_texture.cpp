@@ -123,10 +123,10 @@ int Load_Cube_Texture(const char *name)
     uint8_t keys[SCRAMBLE_PASSES];
     Get_Image_Keys(keys);
     std::vector<uint8_t> work;
+    std::string failure = "テクスチャCS読み込み失敗:";
+    failure += name;
     if (Read_Data_File(stored.c_str(), keys, work) != 1) {
-        std::string text = "テクスチャCS読み込み失敗:";
-        text += name;
-        Message_Box(g_Main_Window, text.c_str(), "", MB_TOPMOST);
+        Message_Box(g_Main_Window, failure.c_str(), "", MB_TOPMOST);
         return 0;
     }
     // A second load replaces the first rather than losing it.
@@ -136,13 +136,22 @@ int Load_Cube_Texture(const char *name)
     if (!g_Device || Gfx_Failed(g_Device->CreateCubeTexture(CUBE_TEXTURE_EDGE, 1, 0, GFX_FMT_X8R8G8B8,
                                                             GFX_POOL_MANAGED, &g_Cube_Texture)))
         return 0;
+    int loaded = 0;
     for (int face = 0; face < GFX_CUBEMAP_FACE_COUNT; face++) {
         Gfx_Surface *surface = nullptr;
         if (Gfx_Failed(g_Cube_Texture->GetCubeMapSurface(static_cast<Gfx_Cubemap_Face>(face), 0, &surface)))
             continue;
-        Load_Surface_From_File_In_Memory(surface, nullptr, work.data(), static_cast<uint32_t>(work.size()), nullptr,
-                                         GFX_FILTER_POINT, 0, nullptr);
+        loaded += Gfx_Succeeded(Load_Surface_From_File_In_Memory(surface, nullptr, work.data(),
+                                                                 static_cast<uint32_t>(work.size()), nullptr,
+                                                                 GFX_FILTER_POINT, 0, nullptr));
         surface->Release();
+    }
+    // A picture that cannot be read counts as missing: no cube map of empty faces.
+    if (loaded == 0) {
+        g_Cube_Texture->Release();
+        g_Cube_Texture = nullptr;
+        Message_Box(g_Main_Window, failure.c_str(), "", MB_TOPMOST);
+        return 0;
     }
     return 1;
 }

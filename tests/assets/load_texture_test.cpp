@@ -185,14 +185,27 @@ TEST_F(LoadTexture, CubeMapGetsThePictureOnEveryFace)
     EXPECT_EQ(Live(GFX_CORE_CUBE_TEXTURE), 1);
 }
 
-TEST_F(LoadTexture, MissingCubeMapSaysWhichPicture)
+// Missing, garbled or cut: no cube map, and a box that names the picture.
+TEST_F(LoadTexture, UnreadableCubeMapSaysWhichPicture)
 {
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Load_Cube_Texture("Gra\\Sora_2.png"), 0);
-    const std::string boxes = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(g_Cube_Texture, nullptr);
-    EXPECT_EQ(Get_Message_Box_Count(), 1);
-    EXPECT_NE(boxes.find("MSGBOX: テクスチャCS読み込み失敗:Gra\\Sora_2.png"), std::string::npos);
+    std::vector<uint32_t> px(64 * 64, 0xFF4080C0u);
+    std::vector<uint8_t> png;
+    Encode_Image_File(GFX_IFF_PNG, px.data(), 64, 64, png);
+    const std::vector<std::vector<uint8_t>> files = {{}, std::vector<uint8_t>(500, 0x33),
+                                                     std::vector<uint8_t>(png.begin(), png.begin() + 12),
+                                                     std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2)};
+    for (size_t i = 0; i < files.size(); i++) {
+        Set_Message_Box_Script("");
+        if (i > 0)
+            Write_Image_File("Gra\\Sora_2.dat", files[i]);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Load_Cube_Texture("Gra\\Sora_2.png"), 0);
+        const std::string boxes = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(g_Cube_Texture, nullptr);
+        EXPECT_EQ(Get_Message_Box_Count(), 1);
+        EXPECT_NE(boxes.find("MSGBOX: テクスチャCS読み込み失敗:Gra\\Sora_2.png"), std::string::npos);
+    }
+    EXPECT_EQ(Live(GFX_CORE_CUBE_TEXTURE), 0);
 }
 
 }  // namespace
