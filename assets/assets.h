@@ -321,6 +321,10 @@ int Char_Math(Motion *motion, int model_slot, float t, int row, Model_Work *mode
 // The same for a stage mob at the given position: only the motion's
 // bone_matrix is written.
 int Char_Math_Obj_At(Motion *motion, float t, const float mob_pos[3], Model_Work *model);
+// Poses stage mob `mob` (an entry of g_Stage_Mob) at its position; the
+// fourth argument is not used. A mob number outside the table writes
+// "Char_Math_Err\n" and poses nothing: 0.
+int Char_Math_Obj(Motion *motion, int mob, float t, int unused, Model_Work *model);
 
 // ---------------------------------------------------------------------------
 // Swing bones
