@@ -1,4 +1,4 @@
-// render_standin.cpp -- stand-ins for the mesh rows, the screen switch and the drawing until they are built
+// render_standin.cpp -- stand-ins for the screen switch and the drawing until they are built
 #include "render/render.h"
 
 #include "battle/battle.h"
@@ -14,21 +14,6 @@ constexpr int SCREEN_SWITCH_PAUSE_MS = 500;
 constexpr uint32_t BATTLE_CLEAR_COLOR = 0xFF203040;
 
 }  // namespace
-
-uint32_t Standin_Object::AddRef()
-{
-    return ++refs_;
-}
-
-uint32_t Standin_Object::Release()
-{
-    uint32_t left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-void Release_Mesh_Slot(int) {}
 
 // The sprite's own buffer goes before the reset and comes back after it;
 // a device that cannot be reset now stays busy for a later try.
