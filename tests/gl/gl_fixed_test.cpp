@@ -17,6 +17,11 @@ struct Light_Case {
     Gfx_Color_Value emissive;
 };
 
+void PrintTo(const Light_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 const Light_Case LIGHT_CASES[] = {
     {"FacingTheLight", {0, 0, 1}, 0xFF404040, {0.8f, 0.6f, 0.4f, 1}, {0.1f, 0, 0, 0}},
     {"LitAtFortyFiveDegrees", {1, 0, 1}, 0xFF202020, {0.8f, 0.6f, 0.4f, 1}, {0, 0, 0.1f, 0}},
@@ -109,6 +114,11 @@ struct Stage_Case {
     std::vector<Stage_Setting> settings;
     int textures;   // bound to stages 0 .. textures - 1
 };
+
+void PrintTo(const Stage_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const Stage_Case STAGE_CASES[] = {
     {"DefaultModulatesTextureAndDiffuse", {}, 1},
