@@ -184,6 +184,14 @@ Gfx_Result Gl_Device::Backend_Present(const Gfx_Rect *source, const Gfx_Rect *de
     return GFX_OK;
 }
 
+int Gl_Device::Finish()
+{
+    if (!Make_Current())
+        return 0;
+    glFinish();
+    return 1;
+}
+
 int Gl_Device::Read_Back_Buffer(std::vector<uint32_t> *pixels, uint32_t *width, uint32_t *height)
 {
     if (!Make_Current())
@@ -232,6 +240,14 @@ int Get_Gl_Device_Counters(Gfx_Device *device, Gl_Device_Counters *counters)
     if (!d || !counters)
         return 0;
     *counters = d->counters;
+    return 1;
+}
+
+int Finish_Gl_Device(Gfx_Device *device)
+{
+    auto *d = dynamic_cast<Gl_Device *>(device);
+    if (!d || !d->Finish())
+        return 0;
     return 1;
 }
 

@@ -62,6 +62,9 @@ struct Gl_Device_Counters {
 };
 int Get_Gl_Device_Counters(Gfx_Device *device, Gl_Device_Counters *counters);
 
+// Waits until OpenGL has drawn everything sent so far (benchmarks time whole frames).
+int Finish_Gl_Device(Gfx_Device *device);
+
 // Compiles and links a vertex and pixel shader pair now (either may be
 // null: the fixed-function stage with the current states). 1 when it
 // links; log gets the compiler's messages either way.

@@ -238,6 +238,7 @@ public:
     // ---- for gl_gfx.h
     int Read_Back_Buffer(std::vector<uint32_t> *pixels, uint32_t *width, uint32_t *height);
     int Check_Shaders(Gfx_Core_Vertex_Shader *vs, Gfx_Core_Pixel_Shader *ps, std::string *log);
+    int Finish();
     Gl_Device_Counters counters = {};
 
 protected:

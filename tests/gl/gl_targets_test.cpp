@@ -321,3 +321,34 @@ TEST_F(GlScreenshots, EveryKthPresentedFrameIsWrittenAsPng)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The sprite's batches on this backend (its own default-pool buffers, its states)
+
+class GlSprite : public Gl_Scene_Test {};
+
+TEST_F(GlSprite, PicturesBlendOverTheSceneAndTheStatesComeBack)
+{
+    Gfx_Sprite *sprite = nullptr;
+    ASSERT_EQ(Create_Sprite(device, &sprite), GFX_OK);
+    Gfx_Texture *picture = Make_Texture(GFX_FMT_A8R8G8B8, 8, 8, std::vector<uint32_t>(64, 0x80FFFFFF));
+    Clear(0xFF000000);
+    device->BeginScene();
+    ASSERT_EQ(sprite->Begin(GFX_SPRITE_ALPHABLEND), GFX_OK);
+    const Gfx_Vector3 at = {100, 50, 0}, there = {300, 50, 0};
+    sprite->Draw(picture, nullptr, nullptr, &at, 0xFFFF8000);
+    sprite->Draw(picture, nullptr, nullptr, &there, 0x00FFFFFF);   // fully clear: the alpha test drops it
+    ASSERT_EQ(sprite->End(), GFX_OK);
+    device->EndScene();
+    Read();
+    EXPECT_TRUE(Near_Argb(At(104, 54), 0xFF804000));
+    EXPECT_EQ(At(304, 54), 0xFF000000u);
+    EXPECT_EQ(At(99, 54), 0xFF000000u);
+    EXPECT_EQ(At(108, 54), 0xFF000000u);
+    uint32_t blend = 1;
+    device->GetRenderState(GFX_RS_ALPHABLENDENABLE, &blend);
+    EXPECT_EQ(blend, GFX_FALSE);
+    ASSERT_EQ(sprite->OnLostDevice(), GFX_OK);
+    picture->Release();
+    sprite->Release();
+}
