@@ -105,3 +105,24 @@ enum Model_Slot : int {
 };
 inline constexpr int STAGE_MAX = 10;
 inline constexpr int MOB_MAX = 30;
+
+// ===========================================================================
+// Stand-ins (assets_standin.cpp) until the loaders are built: the slot tables
+// Release_All empties, their release operations, and a start-up loader that
+// loads nothing and starts the title.
+// ===========================================================================
+
+extern Motion_Set *g_Motion_Set[MODEL_SLOT_MAX];
+extern Model_Work *g_Model_Work[MODEL_SLOT_MAX];
+extern int g_Motion_Set_Loaded[MODEL_SLOT_MAX];
+extern int g_Model_Work_Loaded[MODEL_SLOT_MAX];
+extern Motion *g_Stage_Motion[STAGE_MAX];
+extern Model_Work *g_Stage_Model[STAGE_MAX];
+extern Motion *g_Mob_Motion[MOB_MAX];
+extern Model_Work *g_Mob_Model[MOB_MAX];
+
+void Release_Motion(Motion *motion);
+void Release_Model_Work(Model_Work *model);
+
+// Loads the shared data behind the loading screen and sets g_Scene to SCENE_RESET.
+void Init_Data();

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // ===========================================================================
 // Fighter work record
@@ -296,3 +297,42 @@ int Clear_Char_Frame_Flags(int row);
 // Match end: the team lists go to prev_team_order and prev_team_costume for
 // the next selection; posed, team_pick_state and team_pick_flags := 0.
 int Save_Char_Team_Picks(int row);
+
+// ===========================================================================
+// Stand-ins (battle_standin.cpp) until the battle frame is built: the words
+// the frame step and the window procedure read and write, and the steps of a
+// battle frame.
+// ===========================================================================
+
+enum Round_Phase : int {
+    ROUND_INTRO = -1,
+    ROUND_FIGHT = 0,
+    ROUND_KO = 1,
+    ROUND_OVER = 2,
+};
+
+extern int g_Round_Phase;     // Round_Phase; below ROUND_FIGHT during the intro banners
+extern int g_Hit_Stop;        // frames; the frame step counts it down instead of updating the battle
+extern int g_Cpu_Control[2];  // 1: the row is played by the computer
+
+// Per-player latches: a set latch makes its button count as not pressed until released.
+extern int g_Button1_Latch[2];
+extern int g_Button2_Latch[2];
+extern int g_Button3_Latch[2];
+extern int g_Button4_Latch[2];
+extern int g_Button5_Latch[2];
+
+int Start_Battle();
+int Update_Input();
+int Check_Mode_Input(int pass);
+int Check_Button_Input(int pass);
+int Check_Intro_Input();
+int Update_Cpu_Player(int row);
+int Update_Battle();
+
+// Each stand-in of the battle frame (here and in render_standin.cpp) notes
+// its call, so that the order of a frame can be followed until the real
+// routines land. Take_Standin_Calls returns the names noted since the last
+// take, separated by spaces, and forgets them.
+void Note_Standin_Call(const char *name);
+std::string Take_Standin_Calls();

@@ -2,11 +2,14 @@
 // window procedure, settings files, input devices, trace log and random numbers
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/handles.h"
+#include "platform/input.h"
 
 // ---------------------------------------------------------------------------
 // Scenes, modes and the frame loop
@@ -67,15 +70,38 @@ extern int g_Frame_Skip_Counter;    // 0-2
 extern int g_Pause;                 // 1 running, -1 paused
 extern uint8_t g_Pause_Button_Prev; // pad 1 button 8 of the previous frame
 extern int g_Screen_Toggle_Busy;
-extern int g_Quit_Request;
-extern int g_App_Active;            // 1 unless minimised
+extern std::atomic<int> g_Quit_Request;        // set by loaders and network threads
+extern std::atomic<int> g_App_Active;          // 1 unless minimised; read by the thread that polls input
 extern int g_Battle_Flash_Done;
-extern int g_Game_Thread_State;     // Game_Thread_State
+extern std::atomic<int> g_Game_Thread_State;   // Game_Thread_State: the close handshake
 
 int Run_Frame();
 bool Is_Pause_Pressed();
 void Store_Pause_Button();
 void Run_Game_Thread(void *unused);
+
+// The battle period of a game speed; 16 ms for a speed outside 0-3.
+int Get_Battle_Frame_Period(int game_speed);
+
+// How long the game thread sleeps after a frame that started at frame_start
+// (DirectPlay sleeps one millisecond less): never negative, 0 for a late frame.
+int Get_Frame_Wait_Ms(uint64_t frame_start, int period, uint64_t now, int directplay);
+
+// One pass of the frame loop of the main thread: every waiting message is
+// handled first, a minimised window waits for messages, and a frame runs
+// only once it is due. The next frame is due one period after this one's
+// start, with no catch-up.
+enum Frame_Loop_Step : int {
+    LOOP_QUIT = 0,      // WM_QUIT, g_Quit_Request or no message can ever arrive: leave the loop
+    LOOP_WAITED = 1,    // a message was handled, or the loop slept or waited
+    LOOP_FRAME = 2,     // a frame ran
+};
+int Step_Frame_Loop();
+uintptr_t Get_Last_Message_Param();   // wParam of the last message taken (WM_QUIT's exit code)
+
+// The fullscreen-to-windowed switch asked for by an activation change while a
+// scene was loading; Run_Frame makes it once the load is over.
+extern std::atomic<int> g_Screen_Switch_Pending;
 
 // ---------------------------------------------------------------------------
 // Start-up, shutdown and the window procedure
@@ -96,9 +122,31 @@ extern int g_Palette_Mode;          // 1 in palette-changer mode (never set by s
 inline constexpr const char *WINDOW_CLASS_NAME = "Quillane Ver 1.00";
 inline constexpr const char *WINDOW_TITLE = "Quillane Ver 1.00";
 
+extern int g_Game_Thread_Id;
+extern std::thread *g_Thread_Handle;   // the game thread (network play) or the select screen's loader
+
+inline constexpr const char *PALETTE_WINDOW_TITLE = "Quillaneパレットチェンジャー";
+inline constexpr const char *START_QUESTION_TEXT = "フルスクリーンで起動しますか？";
+inline constexpr const char *START_QUESTION_CAPTION = "Quillane起動";
+
+// The IME composition window sits on the bottom strip of the 640 x 480 screen.
+inline constexpr float IME_WINDOW_Y = 460.0f;
+
 int WinMain(Instance_Handle instance, Instance_Handle prev, const char *cmd_line, int show_cmd);
 int Release_All();
 void Init_Master_Volume_Copy();
+
+// The window procedure of the game window.
+intptr_t Handle_Window_Message(Window_Handle window, unsigned msg, uintptr_t wparam, intptr_t lparam);
+
+inline constexpr float MASTER_VOLUME_MAX = 2.0f;
+inline constexpr float MASTER_VOLUME_STEP = 0.01f;
+inline constexpr int VOLUME_POPUP_FRAMES = 120;
+inline constexpr int BRIGHTNESS_MIN = -10;
+inline constexpr int BRIGHTNESS_MAX = 10;
+inline constexpr int DUMMY_MODE_COUNT = 4;
+inline constexpr int PALETTE_LIGHT_PRESETS = 3;
+inline constexpr int CHAT_OUT_TIMER_FRAMES = 625;
 
 // ---------------------------------------------------------------------------
 // Settings files
@@ -234,6 +282,45 @@ void Set_Roster_From_Pass();
 // Ends the process at once with the given code, without a message or any
 // saving: the settings readers take this way out when a required file is missing.
 [[noreturn]] void Exit_Process(int code);
+
+// ---------------------------------------------------------------------------
+// Input devices
+
+inline constexpr int STICK_THRESHOLD = 450;    // axis value from which the stick counts as pushed
+inline constexpr int PAD_AXIS_RANGE = 1000;    // axes read -1000..1000
+inline constexpr int PAD_PAUSE_BUTTON = 7;     // pad 1's button 8 toggles the pause
+inline constexpr uint32_t INPUT_BUFFER_SIZE = 100;
+inline constexpr uint8_t KEY_HELD_BIT = 0x80;
+
+enum Stick_Dir_Index : int { STICK_UP = 0, STICK_DOWN = 1, STICK_LEFT = 2, STICK_RIGHT = 3 };
+
+extern Input_System *g_Dinput;
+extern Input_Device *g_Keyboard_Device;
+extern Input_Device *g_Pad_Device[2];
+extern int g_Pad_Enum_Player;       // the player whose controller the enumeration looks for; 2 when done
+extern int g_Pad_Enum_Count;        // controllers seen in the current enumeration
+extern Input_Dev_Caps g_Pad_Caps;   // of the last controller opened
+extern uint8_t g_Key_State[KEYBOARD_STATE_SIZE];
+extern Joy_State g_Pad_State[2];
+extern int g_Stick_Dir[2][4];       // Stick_Dir_Index flags per player
+
+bool Init_Dx_Input();
+int Enum_Pad_Device(const Input_Device_Instance *instance, void *context);
+int Set_Pad_Axis_Range(const Input_Object_Instance *object, void *context);
+
+// The polling step every input reader runs first: the keyboard, then both
+// controllers. 0 when the caller must skip the rest of its input handling
+// this frame (no keyboard device, or the last read failed); 1 otherwise.
+int Poll_Input();
+
+void Read_Stick_Dir(int player);
+
+// Checked reads of the state tables: a key code or button number outside
+// the tables is never held. Clear_Key_State drops a held key for the rest
+// of the frame.
+int Is_Key_Held(int code);
+int Is_Pad_Button_Held(int player, int button);
+void Clear_Key_State(int code);
 
 // ---------------------------------------------------------------------------
 // Trace log and random numbers

@@ -15,10 +15,13 @@ constinit int g_Frame_Skip_Counter = 0;
 constinit int g_Pause = 1;
 constinit uint8_t g_Pause_Button_Prev = 0;
 constinit int g_Screen_Toggle_Busy = 0;
-constinit int g_Quit_Request = 0;
-constinit int g_App_Active = 0;
+constinit std::atomic<int> g_Quit_Request = 0;
+constinit std::atomic<int> g_App_Active = 0;
 constinit int g_Battle_Flash_Done = 0;
-constinit int g_Game_Thread_State = GAME_THREAD_RUN;
+constinit std::atomic<int> g_Game_Thread_State = GAME_THREAD_RUN;
+constinit std::atomic<int> g_Screen_Switch_Pending = 0;
+constinit int g_Game_Thread_Id = 0;
+constinit std::thread *g_Thread_Handle = nullptr;
 
 // Start-up and the window procedure.
 constinit Instance_Handle g_Instance = nullptr;
@@ -85,3 +88,14 @@ constinit char g_Net_Spare_Text[NET_TEXT_SIZE] = {};
 constinit char g_Net_Player_Name[NET_TEXT_SIZE] = {};
 constinit int g_Net_Is_Server = 1;
 constinit int g_Net_Delay = 2;
+
+// Input devices.
+constinit Input_System *g_Dinput = nullptr;
+constinit Input_Device *g_Keyboard_Device = nullptr;
+constinit Input_Device *g_Pad_Device[2] = {};
+constinit int g_Pad_Enum_Player = 0;
+constinit int g_Pad_Enum_Count = 0;
+constinit Input_Dev_Caps g_Pad_Caps = {};
+constinit uint8_t g_Key_State[KEYBOARD_STATE_SIZE] = {};
+constinit Joy_State g_Pad_State[2] = {};
+constinit int g_Stick_Dir[2][4] = {};

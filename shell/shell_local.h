@@ -30,3 +30,10 @@ int Read_Settings_Int(FILE *f, int &value);
 // ends right after the ':'. Returns how many entries were seen; entries past
 // max_values are counted but not stored.
 int Read_Colon_Values(FILE *f, int max_chars, int *values, int max_values);
+
+// ---------------------------------------------------------------------------
+// Input devices (shell_input.cpp)
+
+// The "Dx_Input_Release" stage of Release_All: the keyboard is unacquired,
+// then both controllers, the keyboard and the input object are released.
+void Release_Input_Devices();

@@ -1,0 +1,310 @@
+// shell_input.cpp -- the keyboard and the two game controllers: set-up, polling and stick directions
+#include "shell/shell.h"
+#include "shell/shell_local.h"
+
+#include "net/net.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+// A property of the whole device.
+Input_Prop_Dword Make_Device_Dword(uint32_t value)
+{
+    Input_Prop_Dword p{};
+    p.header.size = sizeof p;
+    p.header.header_size = sizeof p.header;
+    p.header.obj = 0;
+    p.header.how = INPUT_PH_DEVICE;
+    p.data = value;
+    return p;
+}
+
+void Release_Device(Input_Device *&device)
+{
+    if (device) {
+        device->Release();
+        device = nullptr;
+    }
+}
+
+// Looks through the attached controllers for the player's position. 1 when
+// the enumeration stopped at exactly that position with a device made.
+int Find_Pad(int player)
+{
+    g_Pad_Enum_Count = 0;
+    g_Pad_Enum_Player = player;
+    int result = g_Dinput->Enum_Devices(INPUT_DEVCLASS_GAMECTRL, Enum_Pad_Device, nullptr, INPUT_EDFL_ATTACHEDONLY);
+    return !Input_Failed(result) && g_Pad_Enum_Count - 1 == g_Pad_Index[player] && g_Pad_Device[player];
+}
+
+int Set_Up_Pad(Input_Device *pad)
+{
+    if (Input_Failed(pad->Set_Data_Format(INPUT_FORMAT_JOYSTICK2)))
+        return 0;
+    if (Input_Failed(pad->Set_Cooperative_Level(g_Main_Window, INPUT_SCL_NONEXCLUSIVE | INPUT_SCL_FOREGROUND)))
+        return 0;
+    if (Input_Failed(pad->Enum_Objects(Set_Pad_Axis_Range, nullptr, INPUT_DIDFT_AXIS)))
+        return 0;
+    Input_Prop_Dword mode = Make_Device_Dword(INPUT_PROPAXISMODE_ABS);
+    if (Input_Failed(pad->Set_Property(INPUT_PROP_AXISMODE, &mode.header)))
+        return 0;
+    Input_Prop_Dword buffer = Make_Device_Dword(INPUT_BUFFER_SIZE);
+    if (Input_Failed(pad->Set_Property(INPUT_PROP_BUFFERSIZE, &buffer.header)))
+        return 0;
+    pad->Acquire();
+    return 1;
+}
+
+// A controller that is missing, or whose read failed, reads as centred with
+// buttons 1 to 7 released; button 8 (the pause) keeps its value.
+void Centre_Pad_State(int player)
+{
+    Joy_State &s = g_Pad_State[player];
+    s.lX = 0;
+    s.lY = 0;
+    std::memset(s.rgbButtons, 0, PAD_PAUSE_BUTTON);
+}
+
+int Read_Pad(int player)
+{
+    Input_Device *pad = g_Pad_Device[player];
+    // One acquire per frame: an input loss that persists is tried again next frame.
+    if (Input_Failed(pad->Poll()))
+        pad->Acquire();
+    int result = pad->Get_Device_State(sizeof(Joy_State), &g_Pad_State[player]);
+    if (Input_Failed(result)) {
+        Centre_Pad_State(player);
+        if (result == INPUT_ERR_INPUTLOST && g_App_Active == 1)
+            pad->Acquire();
+    }
+    return result;
+}
+
+// A network input slot as a number: its decimal text, 0 when it holds none.
+int Net_Slot_Value(int player, int slot)
+{
+    const char *text = g_Net_Input[player][slot];
+    size_t len = strnlen(text, NET_INPUT_SLOT_SIZE);
+    const char *first = text;
+    const char *last = text + len;
+    while (first < last && (*first == ' ' || *first == '\t'))
+        first++;
+    if (first < last && *first == '+')
+        first++;
+    int value = 0;
+    std::from_chars(first, last, value);
+    return value;
+}
+
+int Net_Slot_Held(int player, int slot)
+{
+    return (Net_Slot_Value(player, slot) & KEY_HELD_BIT) != 0;
+}
+
+void Clear_Net_Slot(int player, int slot)
+{
+    std::memset(g_Net_Input[player][slot], 0, NET_INPUT_SLOT_SIZE);
+    g_Net_Input[player][slot][0] = '0';
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+int Is_Key_Held(int code)
+{
+    if (code < 0 || code >= KEYBOARD_STATE_SIZE)
+        return 0;
+    return (g_Key_State[code] & KEY_HELD_BIT) != 0;
+}
+
+int Is_Pad_Button_Held(int player, int button)
+{
+    if (player < 0 || player > 1 || button < 0 || button >= PAD_BUTTON_MAX)
+        return 0;
+    return (g_Pad_State[player].rgbButtons[button] & KEY_HELD_BIT) != 0;
+}
+
+void Clear_Key_State(int code)
+{
+    if (code >= 0 && code < KEYBOARD_STATE_SIZE)
+        g_Key_State[code] = 0;
+}
+
+/*
+Init_Dx_Input
+
+Each failing step ends it with false and leaves the rest absent; the game
+then runs with what exists. Player 2's controller is looked for only once
+player 1's was found.
+*/
+bool Init_Dx_Input()
+{
+    if (Input_Failed(Create_Input_System(g_Instance, INPUT_VERSION, &g_Dinput, nullptr)))
+        return false;
+
+    if (Input_Failed(g_Dinput->Create_Device(GUID_SYS_KEYBOARD, &g_Keyboard_Device, nullptr)))
+        return false;
+    if (Input_Failed(g_Keyboard_Device->Set_Data_Format(INPUT_FORMAT_KEYBOARD)))
+        return false;
+    if (Input_Failed(g_Keyboard_Device->Set_Cooperative_Level(g_Main_Window,
+                                                               INPUT_SCL_NONEXCLUSIVE | INPUT_SCL_FOREGROUND)))
+        return false;
+    Input_Prop_Dword buffer = Make_Device_Dword(INPUT_BUFFER_SIZE);
+    if (Input_Failed(g_Keyboard_Device->Set_Property(INPUT_PROP_BUFFERSIZE, &buffer.header)))
+        return false;
+    g_Keyboard_Device->Acquire();
+
+    if (!Find_Pad(0)) {
+        Release_Device(g_Pad_Device[0]);
+        return false;
+    }
+    if (!Set_Up_Pad(g_Pad_Device[0]))
+        return false;
+
+    // Both players may not share a controller.
+    if (!Find_Pad(1) || g_Pad_Index[0] == g_Pad_Index[1] || g_Pad_Device[1] == g_Pad_Device[0]) {
+        if (g_Pad_Device[1] != g_Pad_Device[0])
+            Release_Device(g_Pad_Device[1]);
+        else
+            g_Pad_Device[1] = nullptr;
+        return false;
+    }
+    if (!Set_Up_Pad(g_Pad_Device[1]))
+        return false;
+    g_Pad_Enum_Player = 2;
+    return true;
+}
+
+/*
+Enum_Pad_Device
+
+The controllers before the player's configured position are passed over;
+the one at it (or, when that one cannot be opened, a later one) is opened
+and the enumeration stops. Init_Dx_Input then checks where it stopped.
+*/
+int Enum_Pad_Device(const Input_Device_Instance *instance, void *)
+{
+    int player = g_Pad_Enum_Player;
+    if (player < 0 || player > 1)
+        return INPUT_ENUM_STOP;
+    g_Pad_Enum_Count++;
+    if (g_Pad_Enum_Count - 1 < g_Pad_Index[player])
+        return INPUT_ENUM_CONTINUE;
+    Input_Device *&pad = g_Pad_Device[player];
+    if (Input_Failed(g_Dinput->Create_Device(instance->guid_instance, &pad, nullptr))) {
+        pad = nullptr;
+        return INPUT_ENUM_CONTINUE;
+    }
+    g_Pad_Caps = Input_Dev_Caps{};
+    g_Pad_Caps.size = sizeof(Input_Dev_Caps);
+    if (!Input_Failed(pad->Get_Capabilities(&g_Pad_Caps)))
+        return INPUT_ENUM_STOP;
+    Release_Device(pad);
+    return INPUT_ENUM_CONTINUE;
+}
+
+int Set_Pad_Axis_Range(const Input_Object_Instance *object, void *)
+{
+    int player = g_Pad_Enum_Player;
+    if (player < 0 || player > 1 || !g_Pad_Device[player])
+        return INPUT_ENUM_STOP;
+    Input_Prop_Range range{};
+    range.header.size = sizeof range;
+    range.header.header_size = sizeof range.header;
+    range.header.obj = object->type;
+    range.header.how = INPUT_PH_BYID;
+    range.min = -PAD_AXIS_RANGE;
+    range.max = PAD_AXIS_RANGE;
+    if (Input_Failed(g_Pad_Device[player]->Set_Property(INPUT_PROP_RANGE, &range.header)))
+        return INPUT_ENUM_STOP;
+    return INPUT_ENUM_CONTINUE;
+}
+
+/*
+Poll_Input
+
+The result of the last read (player 2's controller, else player 1's, else
+the keyboard's) decides whether the caller goes on. A keyboard whose read
+failed reads as no key held, so a key held when the focus went never sticks.
+In network play both players' input comes from the network message instead.
+*/
+int Poll_Input()
+{
+    if (g_Net_Mode != NET_MODE_OFF)
+        return 1;
+    if (!g_Keyboard_Device)
+        return 0;
+    int last = g_Keyboard_Device->Get_Device_State(KEYBOARD_STATE_SIZE, g_Key_State);
+    if (Input_Failed(last))
+        std::memset(g_Key_State, 0, sizeof g_Key_State);
+    for (int player = 0; player < 2; player++) {
+        if (g_Pad_Device[player])
+            last = Read_Pad(player);
+        else
+            Centre_Pad_State(player);
+    }
+    if (!Input_Failed(last))
+        return 1;
+    if (last == INPUT_ERR_INPUTLOST && g_App_Active == 1)
+        g_Keyboard_Device->Acquire();
+    return 0;
+}
+
+/*
+Read_Stick_Dir
+
+Keys and stick count together when opposite directions are both held: up
+wins over down and left over right, and the losing key reads as released
+for the rest of the frame.
+*/
+void Read_Stick_Dir(int player)
+{
+    if (player < 0 || player > 1)
+        return;
+    int *dir = g_Stick_Dir[player];
+    for (int i = 0; i < 4; i++)
+        dir[i] = 0;
+
+    int net = g_Net_Mode != NET_MODE_OFF;
+    int x = net ? Net_Slot_Value(player, NET_SLOT_STICK_X) : g_Pad_State[player].lX;
+    int y = net ? Net_Slot_Value(player, NET_SLOT_STICK_Y) : g_Pad_State[player].lY;
+    dir[STICK_UP] = y <= -STICK_THRESHOLD;
+    dir[STICK_DOWN] = y >= STICK_THRESHOLD;
+    dir[STICK_LEFT] = x <= -STICK_THRESHOLD;
+    dir[STICK_RIGHT] = x >= STICK_THRESHOLD;
+
+    struct Pair { int first, second, first_key, second_key, first_slot, second_slot; };
+    const Pair pairs[2] = {
+        {STICK_UP, STICK_DOWN, g_Key_Up[player], g_Key_Down[player], NET_SLOT_KEY_UP, NET_SLOT_KEY_DOWN},
+        {STICK_LEFT, STICK_RIGHT, g_Key_Left[player], g_Key_Right[player], NET_SLOT_KEY_LEFT, NET_SLOT_KEY_RIGHT},
+    };
+    for (const Pair &p : pairs) {
+        int first_key = net ? Net_Slot_Held(player, p.first_slot) : Is_Key_Held(p.first_key);
+        int second_key = net ? Net_Slot_Held(player, p.second_slot) : Is_Key_Held(p.second_key);
+        if (!(dir[p.first] || first_key) || !(dir[p.second] || second_key))
+            continue;
+        dir[p.second] = 0;
+        if (net)
+            Clear_Net_Slot(player, p.second_slot);
+        else
+            Clear_Key_State(p.second_key);
+    }
+}
+
+// "Dx_Input_Release": the keyboard is let go first, then the controllers,
+// the keyboard and the input object.
+void Release_Input_Devices()
+{
+    if (g_Keyboard_Device)
+        g_Keyboard_Device->Unacquire();
+    Release_Device(g_Pad_Device[0]);
+    Release_Device(g_Pad_Device[1]);
+    Release_Device(g_Keyboard_Device);
+    if (g_Dinput) {
+        g_Dinput->Release();
+        g_Dinput = nullptr;
+    }
+}

@@ -1,0 +1,194 @@
+// startup_test.cpp -- the game program started and shut down as a subprocess in a generated data folder
+#include "support/process.h"
+#include "support/work_dir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The tags of start-up, up to the start-up loader, and of shutdown. The
+// loader writes tags of its own between "Init_Data" and "M_Loop_Start".
+const std::vector<std::string> START_TAGS = {
+    "Start", "Net_Load", "Com_Load", "Option_Load", "Pad_Load", "Init_Dx_Input", "Init_Dx_Audio", "Init_Data",
+};
+const std::vector<std::string> SHUTDOWN_TAGS = {
+    "M_Loop_Start", "M_Loop_End", "CoUninit", "Font_Release", "Dx_Input_Release", "R_0", "R_1", "R_2", "R_3",
+    "R_3_0", "R_3_1", "R_4", "R_5", "R_6", "R_7", "R_8", "Init_Dx_Draw_Release", "R_9", "Save_Option",
+    "All_Close:0", "End",
+};
+
+std::vector<std::string> Split_Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+class GameStartup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Run_Program({MAKE_DEMO_DATA_BINARY, dir.path()}), 0);
+        // Removed, so that a run that must not save can be seen not to.
+        std::remove("Option.dat");
+        std::remove("Pass.dat");
+    }
+
+    // Runs the game headless in the folder: its exit code; stderr goes to "err.txt".
+    int Run_Game(const std::string &env)
+    {
+        std::string cmd = "env QUILLANE_HEADLESS=1 QUILLANE_FAST=1 " + env + " '" GAME_BINARY "' 2> err.txt";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    void Expect_Normal_Trace()
+    {
+        std::vector<std::string> lines = Split_Lines(dir.read("Game_Debug.txt"));
+        ASSERT_GE(lines.size(), START_TAGS.size() + SHUTDOWN_TAGS.size());
+        std::vector<std::string> head(lines.begin(), lines.begin() + START_TAGS.size());
+        EXPECT_EQ(head, START_TAGS);
+        auto loop = std::find(lines.begin(), lines.end(), "M_Loop_Start");
+        ASSERT_NE(loop, lines.end());
+        EXPECT_EQ(std::vector<std::string>(loop, lines.end()), SHUTDOWN_TAGS);
+        // "End" closes the file without a line break.
+        std::string text = dir.read("Game_Debug.txt");
+        EXPECT_EQ(text.substr(text.size() - 16), "\nAll_Close:0\nEnd");
+    }
+
+    Scoped_Work_Dir dir;
+};
+
+TEST_F(GameStartup, NormalRunWritesItsTraceInOrderAndSaves)
+{
+    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_FRAMES=120"), 0) << dir.read("err.txt");
+    Expect_Normal_Trace();
+    EXPECT_TRUE(dir.exists("Option.dat"));
+    EXPECT_TRUE(dir.exists("Pass.dat"));
+    EXPECT_EQ(dir.read("err.txt"), "MSGBOX: フルスクリーンで起動しますか？\n");
+}
+
+TEST_F(GameStartup, FullscreenAnswerRunsAndClosesTheSameWay)
+{
+    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=yes QUILLANE_FRAMES=30"), 0) << dir.read("err.txt");
+    Expect_Normal_Trace();
+}
+
+TEST_F(GameStartup, EscapeInTheTitleEndsThroughTheNormalShutdown)
+{
+    dir.write("esc.txt", "29\nkey=ESCAPE\n");
+    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_INPUT=esc.txt"), 0) << dir.read("err.txt");
+    Expect_Normal_Trace();
+    EXPECT_TRUE(dir.exists("Option.dat"));
+}
+
+TEST_F(GameStartup, EscapeInABattleEndsThroughTheNormalShutdown)
+{
+    // Return walks the stand-in title into a battle; Space pauses it.
+    dir.write("battle.txt", "5\nkey=RETURN\n10\nkey=SPACE\n10\nkey=ESCAPE\n");
+    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_INPUT=battle.txt"), 0) << dir.read("err.txt");
+    Expect_Normal_Trace();
+}
+
+TEST_F(GameStartup, CancelAtTheFullscreenQuestionSavesNothing)
+{
+    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=cancel QUILLANE_FRAMES=5"), 0);
+    EXPECT_FALSE(dir.exists("Option.dat"));
+    EXPECT_FALSE(dir.exists("Pass.dat"));
+    EXPECT_EQ(dir.read("Game_Debug.txt"), "Start\nNet_Load\nCom_Load\nOption_Load\n");
+}
+
+struct Missing_Case {
+    const char *name;
+    const char *file;
+    const char *last_tag;
+    int asked;   // the fullscreen question came before the file was needed
+};
+
+const Missing_Case MISSING_CASES[] = {
+    {"Custom", "Custom.dat", "Option_Load", 0},
+    {"PadConfig", "Pad Config.dat", "Pad_Load", 1},
+    {"KeyboardConfig", "Keyboard Config.dat", "Pad_Load", 1},
+};
+
+class GameStartupMissing : public GameStartup, public testing::WithParamInterface<Missing_Case> {};
+
+TEST_P(GameStartupMissing, EndsQuietlyWithoutSaving)
+{
+    const Missing_Case &c = GetParam();
+    std::remove(c.file);
+    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_FRAMES=5"), 0);
+    EXPECT_FALSE(dir.exists("Option.dat"));
+    EXPECT_FALSE(dir.exists("Pass.dat"));
+    std::vector<std::string> lines = Split_Lines(dir.read("Game_Debug.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.last_tag);
+    std::string err = dir.read("err.txt");
+    EXPECT_EQ(err.find("MSGBOX:") != std::string::npos, c.asked != 0) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GameStartupMissing, testing::ValuesIn(MISSING_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(GameStartup, SecondCopyQuitsBeforeAnyQuestion)
+{
+    // The first copy runs on the real clock until it is told to stop.
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        int err = open("first_err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err >= 0)
+            dup2(err, 2);
+        setenv("QUILLANE_HEADLESS", "1", 1);
+        setenv("QUILLANE_MSGBOX", "no", 1);
+        execl(GAME_BINARY, GAME_BINARY, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    // Wait until the first copy runs its frames.
+    bool running = false;
+    for (int i = 0; i < 500 && !running; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        running = dir.read("Game_Debug.txt").find("M_Loop_Start") != std::string::npos;
+    }
+    EXPECT_TRUE(running);
+
+    const std::string trace_before = dir.read("Game_Debug.txt");
+    std::string cmd = "env QUILLANE_HEADLESS=1 QUILLANE_MSGBOX=no QUILLANE_FRAMES=5 '" GAME_BINARY "' 2> err.txt";
+    int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(dir.read("err.txt"), "");   // no question was asked
+    EXPECT_FALSE(dir.exists("Option.dat"));
+    // The running copy's trace is neither emptied nor written to.
+    EXPECT_EQ(dir.read("Game_Debug.txt").substr(0, trace_before.size()), trace_before);
+    EXPECT_EQ(dir.read("Game_Debug.txt").find("Start\nNet_Load\nCom_Load\nStart"), std::string::npos);
+
+    // A termination signal closes the first copy as its close button would.
+    kill(first, SIGTERM);
+    int first_status = 0;
+    ASSERT_EQ(waitpid(first, &first_status, 0), first);
+    EXPECT_TRUE(WIFEXITED(first_status));
+    EXPECT_EQ(WEXITSTATUS(first_status), 0) << dir.read("first_err.txt");
+    EXPECT_TRUE(dir.exists("Option.dat"));
+}
+
+}  // namespace

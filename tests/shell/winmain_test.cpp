@@ -1,0 +1,76 @@
+// winmain_test.cpp -- WinMain run in-process on the test backend, in a generated data folder
+#include "shell_fixture.h"
+
+#include "platform/env.h"
+#include "platform/msgbox.h"
+#include "support/process.h"
+#include "support/work_dir.h"
+
+#include <string>
+
+namespace {
+
+intptr_t Other_Proc(Window_Handle w, unsigned msg, uintptr_t wp, intptr_t lp)
+{
+    return Def_Window_Proc(w, msg, wp, lp);
+}
+
+class WinMainInProcess : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Run_Program({MAKE_DEMO_DATA_BINARY, dir.path()}), 0);
+        std::remove("Option.dat");
+        Test_Reset_Platform();
+        Use_Virtual_Clock(1, TEST_CLOCK_START_MS);
+        Reset_Shell_State();
+        saved_env = Get_Platform_Env();
+        Set_Message_Box_Script("no");
+    }
+    void TearDown() override
+    {
+        Get_Platform_Env() = saved_env;
+        Set_Message_Box_Script("");
+        Release_Test_Input();
+        Release_Test_Device();
+        Test_Reset_Platform();
+        Use_Virtual_Clock(0, 0);
+        Reset_Shell_State();
+    }
+
+    Scoped_Work_Dir dir;
+    Platform_Env saved_env;
+};
+
+TEST_F(WinMainInProcess, RunsItsFramesAndShutsDown)
+{
+    Get_Platform_Env().frames = 30;
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", SW_SHOWNORMAL), 0);
+    EXPECT_EQ(Get_Platform_Frame_Count(), 30);
+    EXPECT_EQ(g_Scene, SCENE_NONE);
+    EXPECT_EQ(g_Display_Mode, DISPLAY_WINDOWED);
+    EXPECT_EQ(g_Net_Key_Delay_Down, 209);
+    EXPECT_EQ(g_Net_Key_Spare, 201);
+    EXPECT_EQ(g_Debug_Log_File, nullptr);
+    EXPECT_TRUE(dir.exists("Option.dat"));
+    std::string trace = dir.read("Game_Debug.txt");
+    EXPECT_EQ(trace.substr(trace.size() - 16), "\nAll_Close:0\nEnd");
+}
+
+TEST_F(WinMainInProcess, WindowThatCannotBeMadeEndsStartUpWithoutSaving)
+{
+    // Every window of the desktop is taken, so the game window cannot be made.
+    Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Other_Proc, nullptr, IDC_ARROW, "Other"};
+    ASSERT_NE(Register_Class_Ex(&wc), 0u);
+    int made = 0;
+    while (Create_Window_Ex(0, "Other", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr))
+        made++;
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", SW_SHOWNORMAL), 0);
+    EXPECT_EQ(g_Main_Window, nullptr);
+    EXPECT_FALSE(dir.exists("Option.dat"));
+    std::string trace = dir.read("Game_Debug.txt");
+    EXPECT_EQ(trace, "Start\nNet_Load\nCom_Load\nOption_Load\n");
+}
+
+}  // namespace
