@@ -71,21 +71,21 @@ void Gl_Device::Point_Attributes(GLuint buffer, uint32_t offset, uint32_t stride
         vertex_binding.stride == stride && vertex_binding.fvf == st.fvf &&
         vertex_binding.integer_indices == integer_indices)
         return;
-    static const float ZERO[4] = {0, 0, 0, 0};
-    static const float ONE[4] = {1, 1, 1, 1};
-    static const float TEXCOORD[4] = {0, 0, 0, 1};
+    // An element the format lacks reads (0, 0, 0, 1), as in the effects' stages;
+    // the fixed-function programs choose their own colours for missing ones.
+    static const float ABSENT[4] = {0, 0, 0, 1};
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     Float_Attribute(GL_ATTR_POSITION, layout.position, layout.position_floats, GL_FLOAT, GL_FALSE, offset, stride,
-                    TEXCOORD);
+                    ABSENT);
     Float_Attribute(GL_ATTR_BLEND_WEIGHT, layout.blend_weights,
                     layout.blend_weight_count > 4 ? 4 : layout.blend_weight_count, GL_FLOAT, GL_FALSE, offset, stride,
-                    ZERO);
+                    ABSENT);
     if (layout.blend_indices < 0) {
         glDisableVertexAttribArray(GL_ATTR_BLEND_INDICES);
         if (integer_indices)
-            glVertexAttribI4i(GL_ATTR_BLEND_INDICES, 0, 0, 0, 0);
+            glVertexAttribI4i(GL_ATTR_BLEND_INDICES, 0, 0, 0, 1);
         else
-            glVertexAttrib4fv(GL_ATTR_BLEND_INDICES, ZERO);
+            glVertexAttrib4fv(GL_ATTR_BLEND_INDICES, ABSENT);
     } else {
         // Four bytes, the first index in the low byte, whether stored as a colour or not.
         glEnableVertexAttribArray(GL_ATTR_BLEND_INDICES);
@@ -95,15 +95,14 @@ void Gl_Device::Point_Attributes(GLuint buffer, uint32_t offset, uint32_t stride
         else
             glVertexAttribPointer(GL_ATTR_BLEND_INDICES, 4, GL_UNSIGNED_BYTE, GL_FALSE, static_cast<GLsizei>(stride), at);
     }
-    Float_Attribute(GL_ATTR_NORMAL, layout.normal, 3, GL_FLOAT, GL_FALSE, offset, stride, ZERO);
-    Float_Attribute(GL_ATTR_POINT_SIZE, layout.point_size, 1, GL_FLOAT, GL_FALSE, offset, stride, ONE);
+    Float_Attribute(GL_ATTR_NORMAL, layout.normal, 3, GL_FLOAT, GL_FALSE, offset, stride, ABSENT);
     // Colour words are B, G, R, A in memory: the BGRA size reads them as r, g, b, a.
-    Float_Attribute(GL_ATTR_DIFFUSE, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, offset, stride, ONE);
-    Float_Attribute(GL_ATTR_SPECULAR, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, offset, stride, ZERO);
+    Float_Attribute(GL_ATTR_DIFFUSE, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, offset, stride, ABSENT);
+    Float_Attribute(GL_ATTR_SPECULAR, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, offset, stride, ABSENT);
     for (int i = 0; i < GFX_MAX_TEXCOORD_SETS; i++)
         Float_Attribute(GL_ATTR_TEXCOORD0 + static_cast<GLuint>(i), i < layout.texcoord_count ? layout.texcoord[i] : -1,
                         layout.texcoord_floats[i] ? layout.texcoord_floats[i] : 2, GL_FLOAT, GL_FALSE, offset, stride,
-                        TEXCOORD);
+                        ABSENT);
     vertex_binding = {buffer, offset, stride, st.fvf, integer_indices, 1};
 }
 
@@ -168,6 +167,7 @@ void Gl_Device::Backend_Draw(const Gfx_Draw_Call &call)
         applied.program = program->program;
     }
     Upload_Constants(*program);
+    Set_Clip_Adjust(*program);
     Fill_Fixed_Block();
     Upload_Fixed_Block();
     Bind_Program_Textures(*program, key);

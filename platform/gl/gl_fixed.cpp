@@ -220,10 +220,10 @@ void Append_Texcoord_Set(std::string &out, const Gl_Fixed_Key &key, int set)
         return;
     }
     switch (key.texcoord_floats[set]) {
-    case 1: Appendf(out, "vec4(in_TexCoord%d.x, 1.0, 0.0, 0.0)", set); break;
-    case 3: Appendf(out, "vec4(in_TexCoord%d.xyz, 1.0)", set); break;
-    case 4: Appendf(out, "in_TexCoord%d", set); break;
-    default: Appendf(out, "vec4(in_TexCoord%d.xy, 1.0, 0.0)", set); break;
+    case 1: Appendf(out, "vec4(in_Tex%d.x, 1.0, 0.0, 0.0)", set); break;
+    case 3: Appendf(out, "vec4(in_Tex%d.xyz, 1.0)", set); break;
+    case 4: Appendf(out, "in_Tex%d", set); break;
+    default: Appendf(out, "vec4(in_Tex%d.xy, 1.0, 0.0)", set); break;
     }
 }
 
@@ -264,7 +264,7 @@ std::string Make_Fixed_Vertex_Source(const Gl_Fixed_Key &key)
     out += GL_FIXED_BLOCK_GLSL;
     out += "in vec4 in_Position;\nin vec3 in_Normal;\nin vec4 in_Diffuse;\nin vec4 in_Specular;\n";
     for (int i = 0; i < key.texcoord_count; i++)
-        Appendf(out, "in vec4 in_TexCoord%d;\n", i);
+        Appendf(out, "in vec4 in_Tex%d;\n", i);
     const char *interp = key.flat ? "flat " : "";
     out += interp;
     out += "out vec4 gfx_Diffuse;\n";

@@ -9,27 +9,23 @@
 // 0 is the top row), so pictures drawn into a texture sample back upright
 // and read back in the same row order as their CPU copies.
 //
-// GLSL of the effects (CreateVertexShader / CreatePixelShader):
-// - Vertex inputs, by name, as the current vertex format supplies them:
-//     in_Position (vec4: x, y, z, 1, or x, y, z, rhw when pre-transformed),
-//     in_BlendWeight (vec4), in_BlendIndices (ivec4 / uvec4, or vec4 of
-//     0-255; the first index is the low byte), in_Normal (vec3),
-//     in_Diffuse and in_Specular (vec4, r g b a in 0..1), in_TexCoord0 to
-//     in_TexCoord7 (vec4). Missing colours read white (diffuse) or zero.
-// - gl_Position is written in the device's clip space, as the game's
-//   matrices give it (the row-vector matrices of a parameter multiply as
-//   M * v): y up, z from 0 to w. The backend turns it into its own
-//   framebuffer's space, with the half-pixel offset of the device's pixel
-//   centres, so a shader need not know the framebuffer's orientation.
-// - The pixel stage writes one "out vec4"; the device's alpha test is
-//   applied to it after the shader, as the fixed-function pipeline does.
-// - Parameters are the shader's uniforms, set by name with
-//   SetShaderConstantF / SetShaderConstantI; a sampler uniform takes the
-//   sampler number, whose bound texture (2D or cube) and sampler states it
-//   reads. Names beginning with "gfx_" belong to the backend.
-// - A stage left null runs the fixed-function stage. The two meet through
-//   the varyings gfx_Diffuse, gfx_Specular (vec4) and gfx_TexCoord0 to
-//   gfx_TexCoord7 (vec4, one per texture stage).
+// GLSL of the effects (CreateVertexShader / CreatePixelShader) follows
+// the contract of platform/gfx/effect.h: complete GLSL 3.30 core stages,
+// vertex inputs at fixed locations (0 in_Position, 1 in_Blend_Weights,
+// 2 in_Blend_Indices, 3 in_Normal, 4 in_Diffuse, 5 in_Specular, 6 to 13
+// in_Tex0 to in_Tex7; an element the vertex format lacks reads 0, 0, 0, 1),
+// positions in the device's clip space passed through Gfx_Clip, which reads
+// the uniform gfx_Clip_Adjust that this backend sets at every draw (the
+// half-pixel offset of the viewport and, always here, the flip of y), and
+// one vec4 output. The device's alpha test is applied to that output after
+// the pixel stage, as the fixed-function pipeline applies it. Parameters
+// are the shaders' uniforms, set by name with SetShaderConstantF / I (a
+// sampler uniform takes the sampler number whose texture, 2D or cube, and
+// sampler states it reads). Blend indices reach an integer vector as
+// integers and a float vector as numbers 0-255. Names beginning with "gfx_"
+// belong to the backend. A stage left null runs the fixed-function stage;
+// the two meet through the varyings gfx_Diffuse, gfx_Specular and
+// gfx_TexCoord0 to gfx_TexCoord7 (vec4, one per texture stage).
 
 #include <cstdint>
 #include <string>

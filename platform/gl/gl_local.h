@@ -67,16 +67,16 @@ GLenum Get_Gl_Depth_Format(Gfx_Format format);   // 0 when not a usable depth fo
 // ---------------------------------------------------------------------------
 // Vertex inputs shared by every program
 
+// The locations and names the effects' vertex stages declare (effect.h).
 enum Gl_Attribute : GLuint {
     GL_ATTR_POSITION = 0,
     GL_ATTR_BLEND_WEIGHT = 1,
     GL_ATTR_BLEND_INDICES = 2,
     GL_ATTR_NORMAL = 3,
-    GL_ATTR_POINT_SIZE = 4,
-    GL_ATTR_DIFFUSE = 5,
-    GL_ATTR_SPECULAR = 6,
-    GL_ATTR_TEXCOORD0 = 7,
-    GL_ATTR_COUNT = 15,
+    GL_ATTR_DIFFUSE = 4,
+    GL_ATTR_SPECULAR = 5,
+    GL_ATTR_TEXCOORD0 = 6,
+    GL_ATTR_COUNT = 14,
 };
 extern const char *const GL_ATTRIBUTE_NAMES[GL_ATTR_COUNT];
 
@@ -146,8 +146,7 @@ void Make_Fixed_Key(const Gfx_Core_State &state, const Gfx_Vertex_Layout &layout
 // GLSL of the fixed-function stages of a key (gl_fixed.cpp).
 std::string Make_Fixed_Vertex_Source(const Gl_Fixed_Key &key);
 std::string Make_Fixed_Pixel_Source(const Gl_Fixed_Key &key);
-// An effect stage's GLSL with the backend's position and alpha-test wrapper (gl_program.cpp).
-std::string Wrap_Vertex_Source(const std::string &source);
+// An effect's pixel stage with the device's alpha test after it (gl_program.cpp).
 std::string Wrap_Pixel_Source(const std::string &source);
 
 // The uniform block every program shares (binding 0), std140.
@@ -181,7 +180,9 @@ struct Gl_Uniform {
 
 struct Gl_Program {
     GLuint program;                     // 0 when it failed
-    int blend_indices_integer;          // in_BlendIndices is an integer vector
+    int blend_indices_integer;          // in_Blend_Indices is an integer vector
+    GLint clip_adjust;                  // location of gfx_Clip_Adjust (-1: none)
+    float clip_adjust_sent[3];
     std::vector<Gl_Uniform> uniforms;   // the effect's parameters
     uint32_t constants_serial;          // of the values uploaded last
     std::array<GLenum, GL_MAX_UNITS> unit_target;   // texture target each sampler reads (0: unused)
@@ -307,6 +308,7 @@ private:
     GLuint Compile_Effect_Stage(uint32_t handle, GLenum stage, const std::string &source, std::string *log);
     uint32_t Shader_Handle(Gfx_Backend_Slot &slot);
     void Upload_Constants(Gl_Program &program);
+    void Set_Clip_Adjust(Gl_Program &program);
     void Bind_Program_Textures(const Gl_Program &program, const Gl_Fixed_Key &key);
     void Forget_Programs(uint32_t shader_handle);
 

@@ -40,9 +40,8 @@ const void *Level_Data(Gfx_Core_Surface *level)
 }  // namespace
 
 const char *const GL_ATTRIBUTE_NAMES[GL_ATTR_COUNT] = {
-    "in_Position",  "in_BlendWeight", "in_BlendIndices", "in_Normal",    "in_PointSize",
-    "in_Diffuse",   "in_Specular",    "in_TexCoord0",    "in_TexCoord1", "in_TexCoord2",
-    "in_TexCoord3", "in_TexCoord4",   "in_TexCoord5",    "in_TexCoord6", "in_TexCoord7",
+    "in_Position", "in_Blend_Weights", "in_Blend_Indices", "in_Normal", "in_Diffuse", "in_Specular", "in_Tex0",
+    "in_Tex1",     "in_Tex2",          "in_Tex3",          "in_Tex4",   "in_Tex5",    "in_Tex6",     "in_Tex7",
 };
 
 int Get_Gl_Format(Gfx_Format format, Gl_Format *out)

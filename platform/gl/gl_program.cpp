@@ -45,18 +45,13 @@ std::string Wrap(const std::string &source, const char *tail)
 
 }  // namespace
 
-std::string Wrap_Vertex_Source(const std::string &source)
-{
-    return Wrap(source, "void main()\n{\n    gfx_user_main();\n    gl_Position = gfx_Fix_Position(gl_Position);\n}\n");
-}
-
 std::string Wrap_Pixel_Source(const std::string &source)
 {
     // The one vec4 output the stage writes takes the device's alpha test.
     static const std::regex s_output(R"(\bout\s+(?:(?:highp|mediump|lowp)\s+)?vec4\s+([A-Za-z_][A-Za-z0-9_]*)\s*;)");
     std::smatch m;
     if (!std::regex_search(source, m, s_output))
-        return Wrap(source, "void main()\n{\n    gfx_user_main();\n}\n");
+        return source;
     const std::string tail = "void main()\n{\n    gfx_user_main();\n    if (!gfx_Alpha_Test(" + m[1].str() +
                              ".a))\n        discard;\n}\n";
     return Wrap(source, tail.c_str());
@@ -109,8 +104,7 @@ GLuint Gl_Device::Compile_Effect_Stage(uint32_t handle, GLenum stage, const std:
         return 0;
     if (!o->compiled) {
         // Tried once: a stage that failed is not compiled again at every draw.
-        o->name = Compile(stage, stage == GL_VERTEX_SHADER ? Wrap_Vertex_Source(source) : Wrap_Pixel_Source(source),
-                          log);
+        o->name = Compile(stage, stage == GL_VERTEX_SHADER ? source : Wrap_Pixel_Source(source), log);
         o->compiled = 1;
     }
     return o->name;
@@ -210,6 +204,8 @@ int Gl_Device::Link_Program(const Gl_Fixed_Key &key, Gfx_Core_Vertex_Shader *ver
             n.resize(n.size() - 3);
         out->uniforms.push_back({n, location, type, size});
     }
+    out->clip_adjust = glGetUniformLocation(program, "gfx_Clip_Adjust");
+    out->clip_adjust_sent[0] = -1.0f;   // no viewport has that size: the first draw sends it
     out->program = program;
     out->constants_serial = 0;
     counters.programs_linked++;
@@ -370,6 +366,22 @@ void Gl_Device::Upload_Constants(Gl_Program &program)
         }
     }
     program.constants_serial = constants_serial;
+}
+
+// An effect's vertex stage ends in Gfx_Clip(position), which this uniform
+// adjusts: the half-pixel move of the device's pixel centres, and y turned
+// over, since every framebuffer here keeps its rows top first.
+void Gl_Device::Set_Clip_Adjust(Gl_Program &program)
+{
+    if (program.clip_adjust < 0)
+        return;
+    const Gfx_Viewport &v = Core_State().viewport;
+    const float adjust[3] = {1.0f / static_cast<float>(v.Width ? v.Width : 1),
+                             1.0f / static_cast<float>(v.Height ? v.Height : 1), 1.0f};
+    if (std::memcmp(adjust, program.clip_adjust_sent, sizeof adjust) == 0)
+        return;
+    glUniform3fv(program.clip_adjust, 1, adjust);
+    std::memcpy(program.clip_adjust_sent, adjust, sizeof adjust);
 }
 
 void Gl_Device::Bind_Program_Textures(const Gl_Program &program, const Gl_Fixed_Key &key)

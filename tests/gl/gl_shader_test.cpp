@@ -16,15 +16,29 @@ struct Skin_Vertex {
 static_assert(sizeof(Skin_Vertex) == 44);
 constexpr uint32_t SKIN_FVF = 0x811A;
 
+// What every vertex stage of an effect starts with (effect.h): the inputs at
+// their locations and Gfx_Clip, which the backend adjusts through gfx_Clip_Adjust.
+#define VERTEX_PRELUDE                                                                                \
+    "#version 330 core\n"                                                                             \
+    "layout(location = 0) in vec4 in_Position;\n"                                                     \
+    "layout(location = 1) in vec4 in_Blend_Weights;\n"                                                \
+    "layout(location = 6) in vec4 in_Tex0;\n"                                                         \
+    "uniform vec3 gfx_Clip_Adjust;\n"                                                                 \
+    "vec4 Gfx_Clip(vec4 p)\n"                                                                         \
+    "{\n"                                                                                             \
+    "    float y = gfx_Clip_Adjust.z != 0.0 ? -p.y : p.y;\n"                                          \
+    "    return vec4(p.x + gfx_Clip_Adjust.x * p.w, y + gfx_Clip_Adjust.y * p.w, 2.0 * p.z - p.w, p.w);\n" \
+    "}\n"
+
 constexpr char SKIN_PIXEL[] = R"(#version 330 core
+layout(location = 0) out vec4 out_Color;
 uniform sampler2D g_txScene;
 uniform float Dif_Alp;
 in vec4 colour;
-out vec4 result;
 void main()
 {
-    result = colour * texture(g_txScene, vec2(0.5));
-    result.a *= Dif_Alp;
+    out_Color = colour * texture(g_txScene, vec2(0.5));
+    out_Color.a *= Dif_Alp;
 }
 )";
 
@@ -39,37 +53,31 @@ void PrintTo(const Skin_Case &c, std::ostream *os)
 }
 
 const Skin_Case SKIN_CASES[] = {
-    {"IntegerIndices", R"(#version 330 core
+    {"IntegerIndices", VERTEX_PRELUDE R"(layout(location = 2) in ivec4 in_Blend_Indices;
 uniform mat4 mWorldMatrixArray[4];
 uniform mat4 mViewProj;
 uniform vec4 MaterialDiffuse;
-in vec4 in_Position;
-in vec4 in_BlendWeight;
-in ivec4 in_BlendIndices;
 out vec4 colour;
 void main()
 {
     vec4 p = vec4(in_Position.xyz, 1.0);
-    vec4 w = (mWorldMatrixArray[in_BlendIndices.x] * p) * in_BlendWeight.x +
-             (mWorldMatrixArray[in_BlendIndices.y] * p) * in_BlendWeight.y;
-    gl_Position = mViewProj * w;
+    vec4 w = (mWorldMatrixArray[in_Blend_Indices.x] * p) * in_Blend_Weights.x +
+             (mWorldMatrixArray[in_Blend_Indices.y] * p) * in_Blend_Weights.y;
+    gl_Position = Gfx_Clip(mViewProj * w);
     colour = MaterialDiffuse;
 }
 )"},
-    {"FloatIndices", R"(#version 330 core
+    {"FloatIndices", VERTEX_PRELUDE R"(layout(location = 2) in vec4 in_Blend_Indices;
 uniform mat4 mWorldMatrixArray[4];
 uniform mat4 mViewProj;
 uniform vec4 MaterialDiffuse;
-in vec4 in_Position;
-in vec4 in_BlendWeight;
-in vec4 in_BlendIndices;
 out vec4 colour;
 void main()
 {
     vec4 p = vec4(in_Position.xyz, 1.0);
-    vec4 w = (mWorldMatrixArray[int(in_BlendIndices.x)] * p) * in_BlendWeight.x +
-             (mWorldMatrixArray[int(in_BlendIndices.y)] * p) * in_BlendWeight.y;
-    gl_Position = mViewProj * w;
+    vec4 w = (mWorldMatrixArray[int(in_Blend_Indices.x)] * p) * in_Blend_Weights.x +
+             (mWorldMatrixArray[int(in_Blend_Indices.y)] * p) * in_Blend_Weights.y;
+    gl_Position = Gfx_Clip(mViewProj * w);
     colour = MaterialDiffuse;
 }
 )"},
@@ -173,18 +181,15 @@ TEST_F(GlEffectShaders, AlphaTestAppliesToTheShadersOutput)
 
 TEST_F(GlEffectShaders, EffectVertexStageFeedsTheFixedFunctionStages)
 {
-    static constexpr char VERTEX[] = R"(#version 330 core
-in vec4 in_Position;
-in vec4 in_TexCoord0;
-out vec4 gfx_Diffuse;
+    static constexpr char VERTEX[] = VERTEX_PRELUDE R"(out vec4 gfx_Diffuse;
 out vec4 gfx_Specular;
 out vec4 gfx_TexCoord0;
 void main()
 {
-    gl_Position = vec4(in_Position.xyz, 1.0);
+    gl_Position = Gfx_Clip(vec4(in_Position.xyz, 1.0));
     gfx_Diffuse = vec4(1.0, 0.5, 0.25, 1.0);
     gfx_Specular = vec4(0.0);
-    gfx_TexCoord0 = in_TexCoord0;
+    gfx_TexCoord0 = in_Tex0;
 }
 )";
     ASSERT_EQ(device->CreateVertexShader(VERTEX, &vertex), GFX_OK);
