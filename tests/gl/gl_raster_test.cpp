@@ -436,3 +436,94 @@ TEST_F(GlTexelFormats, MipLevelsAreSampledByTheMipFilter)
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Geometry from buffers: index sizes, base vertex, offsets, changed data
+
+struct Index_Case {
+    const char *name;
+    Gfx_Format format;
+};
+
+void PrintTo(const Index_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const Index_Case INDEX_CASES[] = {{"SixteenBit", GFX_FMT_INDEX16}, {"ThirtyTwoBit", GFX_FMT_INDEX32}};
+
+class GlGeometry : public Gl_Scene_Test, public testing::WithParamInterface<Index_Case> {};
+
+TEST_P(GlGeometry, IndexedDrawsReadTheirRangeAndFollowUnlockedData)
+{
+    const Gfx_Format format = GetParam().format;
+    const uint32_t size = format == GFX_FMT_INDEX32 ? 4 : 2;
+    // Two quads' corners after one unused vertex; the draw reaches them through base vertex 1.
+    auto corners = [](float x, uint32_t colour, Screen_Vertex *out) {
+        out[0] = {x, 10, 0.5f, 1, colour, 0, 0};
+        out[1] = {x + 20, 10, 0.5f, 1, colour, 0, 0};
+        out[2] = {x, 30, 0.5f, 1, colour, 0, 0};
+        out[3] = {x + 20, 30, 0.5f, 1, colour, 0, 0};
+    };
+    Gfx_Vertex_Buffer *vb = nullptr;
+    Gfx_Index_Buffer *ib = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(9 * sizeof(Screen_Vertex), GFX_USAGE_DYNAMIC | GFX_USAGE_WRITEONLY, SCREEN_FVF,
+                                         GFX_POOL_DEFAULT, &vb),
+              GFX_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(12 * size, 0, format, GFX_POOL_MANAGED, &ib), GFX_OK);
+    void *data = nullptr;
+    vb->Lock(0, 0, &data, GFX_LOCK_DISCARD);
+    auto *v = static_cast<Screen_Vertex *>(data);
+    v[0] = {};
+    corners(10, 0xFFFF0000, v + 1);
+    corners(50, 0xFF00FF00, v + 5);
+    vb->Unlock();
+    const uint32_t list[12] = {0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6};
+    ib->Lock(0, 0, &data, 0);
+    for (int i = 0; i < 12; i++) {
+        if (size == 4)
+            static_cast<uint32_t *>(data)[i] = list[i];
+        else
+            static_cast<uint16_t *>(data)[i] = static_cast<uint16_t>(list[i]);
+    }
+    ib->Unlock();
+    device->SetRenderState(GFX_RS_LIGHTING, GFX_FALSE);
+    device->SetFVF(SCREEN_FVF);
+    device->SetStreamSource(0, vb, 0, sizeof(Screen_Vertex));
+    device->SetIndices(ib);
+    Clear(0xFF000000);
+    device->BeginScene();
+    ASSERT_EQ(device->DrawIndexedPrimitive(GFX_PT_TRIANGLELIST, 1, 4, 4, 6, 2), GFX_OK);   // the second quad only
+    device->EndScene();
+    Read();
+    EXPECT_EQ(At(20, 20), 0xFF000000u);
+    EXPECT_EQ(At(60, 20), 0xFF00FF00u);
+
+    // New data after an unlock reaches the next draw; a stream offset moves the start.
+    vb->Lock(0, 0, &data, GFX_LOCK_DISCARD);
+    v = static_cast<Screen_Vertex *>(data);
+    corners(100, 0xFF0000FF, v + 1);
+    corners(150, 0xFFFFFF00, v + 5);
+    vb->Unlock();
+    device->SetStreamSource(0, vb, sizeof(Screen_Vertex), sizeof(Screen_Vertex));
+    Clear(0xFF000000);
+    device->BeginScene();
+    ASSERT_EQ(device->DrawIndexedPrimitive(GFX_PT_TRIANGLELIST, 0, 0, 8, 0, 4), GFX_OK);
+    ASSERT_EQ(device->DrawPrimitive(GFX_PT_TRIANGLESTRIP, 4, 2), GFX_OK);   // the second quad once more, unindexed
+    device->EndScene();
+    Read();
+    EXPECT_EQ(At(110, 20), 0xFF0000FFu);
+    EXPECT_EQ(At(160, 20), 0xFFFFFF00u);
+    EXPECT_EQ(At(60, 20), 0xFF000000u);
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->SetIndices(nullptr);
+    vb->Release();
+    ib->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GlGeometry, testing::ValuesIn(INDEX_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
