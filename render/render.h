@@ -1,17 +1,176 @@
-// render.h -- rendering: the graphics device and its objects, fonts, 2D drawing and the battle drawing
+// render.h -- rendering: the graphics device and the objects that live with it, the state caches and the view
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
+#include "assets/assets.h"
+#include "moves/moves.h"
 #include "platform/gfx/device.h"
 
+// The objects of the graphics layer that are built with their users:
+// fonts (Gfx_Font, with its description record), effects (Gfx_Effect),
+// meshes (Gfx_Mesh) and the loader's data buffers (Gfx_Buffer) come from
+// platform/gfx; only pointers are kept here.
+struct Gfx_Font_Desc;
+class Gfx_Buffer;
+
 // ===========================================================================
-// Stand-ins (render_standin.cpp) until the graphics device start-up and the
-// drawing are built. They keep the names and results the rest of the game
-// relies on: the device, the sprite and the device objects are the graphics
-// layer's own; fonts, effects and the video-memory object, whose kinds the
-// layer does not have yet, are reference-counted records that do nothing.
+// Graphics device and its companions (render_device.cpp, render_present.cpp)
+//
+// Made by Init_Dx_G once at start-up, released by Release_All at shutdown.
+// A windowed/fullscreen switch keeps the device and resets it with new
+// presentation parameters built by Set_Present_Params.
+// ===========================================================================
+
+inline constexpr int EFFECT_MATERIAL_COUNT = 16;
+inline constexpr uint32_t DDRAW_CAPS_SIZE = 380;   // size field of the driver capabilities record
+
+// The video-memory figures the title screen shows.
+struct Ddraw_Caps {
+    uint32_t size;            // DDRAW_CAPS_SIZE once read
+    uint32_t vid_mem_total;   // bytes
+    uint32_t vid_mem_free;    // bytes
+};
+
+extern Gfx_Direct3D *g_D3d;
+extern Gfx_Device *g_Device;
+extern Gfx_Caps g_Device_Caps;                 // adapter 0, HAL, read before the device exists
+extern Gfx_Present_Params g_Present_Params_New; // built by Set_Present_Params
+extern Gfx_Present_Params g_Present_Params;    // the copy given to CreateDevice and Reset
+extern Gfx_Sprite *g_Sprite;                   // all text and 2D pictures
+// The video-memory query: the Direct3D object with a reference of its own,
+// kept for the title screen's figures.
+extern Gfx_Direct3D *g_Ddraw;
+extern Ddraw_Caps g_Ddraw_Caps;
+extern std::atomic<uint8_t> g_Device_Busy;     // 1 while Toggle_Screen_Mode runs: frames are skipped
+
+// 1 when the device's depth buffer has stencil bits: frame clears include
+// the stencil, and stencil shadows may be drawn. Set by Set_Present_Params
+// from the depth format it settled on (0 when there is no depth buffer).
+extern int g_Stencil_Available;
+
+extern Gfx_Light g_Light0;                     // the default light (colour by the stage lighting)
+extern Gfx_Material g_Fixed_Material;          // neutral material of the mesh-slot draws
+extern Gfx_Material g_Select_Material;         // character-select previews
+extern std::array<Gfx_Material, EFFECT_MATERIAL_COUNT> g_Effect_Material;   // coloured mesh-slot materials
+extern Gfx_Vertex_Buffer *g_Fade_Quad_Vb;      // full-screen darkening quad of the stencil passes
+
+// 1 when the device and its companions exist; 0 after a failure that was
+// shown to the player (or, when the presentation parameters could not be
+// built, without a message).
+int Init_Dx_G();
+// Fills g_Present_Params_New for g_Display_Mode; false only when the desktop
+// mode cannot be read in windowed mode (or there is no Direct3D object).
+// Callers copy the record into g_Present_Params themselves.
+bool Set_Present_Params();
+// Reads the video-memory figures into g_Ddraw_Caps through g_Ddraw; 0 without it.
+int Read_Ddraw_Caps();
+// The flags of a whole-frame clear: the colour target, the depth buffer when
+// there is one and the stencil when g_Stencil_Available.
+uint32_t Get_Frame_Clear_Flags();
+
+// ===========================================================================
+// Render-state caches and the view (render_state_cache.cpp, render_view.cpp)
+//
+// All drawing sets render, sampler and texture-stage states through the
+// three cached setters, so a state that already holds the wanted value
+// costs nothing. The caches know only what was set through them: sprites,
+// effect passes and the direct settings of the baseline leave them stale,
+// which is why the scenes invalidate them every frame.
+// ===========================================================================
+
+inline constexpr int64_t STATE_CACHE_STALE = -1;          // the next cached set reaches the device
+inline constexpr int RENDER_STATE_CACHE_SIZE = GFX_RENDER_STATE_COUNT;   // by render-state number, 0-209
+inline constexpr int SAMPLER_CACHE_ROWS = 8;              // one row per sampler (= texture stage) 0-7
+inline constexpr int SAMPLER_CACHE_COLUMNS = 257;
+inline constexpr int STAGE_STATE_CACHE_COLUMN = 14;       // stage state t lives in column 14 + t
+static_assert(STAGE_STATE_CACHE_COLUMN >= GFX_SAMPLER_STATE_COUNT);
+static_assert(STAGE_STATE_CACHE_COLUMN + GFX_STAGE_STATE_COUNT <= SAMPLER_CACHE_COLUMNS);
+
+// Cells are wider than a state value so that the stale mark is never a
+// value: a state set to 0xFFFFFFFF right after an invalidation still
+// reaches the device. Before the first invalidation every cell holds 0.
+extern std::array<int64_t, RENDER_STATE_CACHE_SIZE> g_Render_State_Cache;
+// Sampler state t in column t of its row, texture-stage state t in column
+// STAGE_STATE_CACHE_COLUMN + t of the same row.
+extern std::array<std::array<int64_t, SAMPLER_CACHE_COLUMNS>, SAMPLER_CACHE_ROWS> g_Sampler_State_Cache;
+
+// Sets a render state only when it differs from its cached value: 0
+// (GFX_OK) when it did not, else the device's result. Numbers outside the
+// cache go straight to the device; without a device nothing is set or cached.
+inline Gfx_Result Set_Render_State_Cached(Gfx_Render_State state, uint32_t value)
+{
+    if (!g_Device)
+        return GFX_ERR_INVALID_CALL;
+    if (state >= static_cast<uint32_t>(RENDER_STATE_CACHE_SIZE))
+        return g_Device->SetRenderState(state, value);
+    int64_t &cell = g_Render_State_Cache[state];
+    if (cell == static_cast<int64_t>(value))
+        return GFX_OK;
+    cell = value;
+    return g_Device->SetRenderState(state, value);
+}
+
+inline Gfx_Result Set_Sampler_State_Cached(uint32_t sampler, Gfx_Sampler_State type, uint32_t value)
+{
+    if (!g_Device)
+        return GFX_ERR_INVALID_CALL;
+    if (sampler >= static_cast<uint32_t>(SAMPLER_CACHE_ROWS) || type >= static_cast<uint32_t>(GFX_SAMPLER_STATE_COUNT))
+        return g_Device->SetSamplerState(sampler, type, value);
+    int64_t &cell = g_Sampler_State_Cache[sampler][type];
+    if (cell == static_cast<int64_t>(value))
+        return GFX_OK;
+    cell = value;
+    return g_Device->SetSamplerState(sampler, type, value);
+}
+
+inline Gfx_Result Set_Texture_Stage_State_Cached(uint32_t stage, Gfx_Texture_Stage_State type, uint32_t value)
+{
+    if (!g_Device)
+        return GFX_ERR_INVALID_CALL;
+    if (stage >= static_cast<uint32_t>(SAMPLER_CACHE_ROWS) || type >= static_cast<uint32_t>(GFX_STAGE_STATE_COUNT))
+        return g_Device->SetTextureStageState(stage, type, value);
+    int64_t &cell = g_Sampler_State_Cache[stage][STAGE_STATE_CACHE_COLUMN + type];
+    if (cell == static_cast<int64_t>(value))
+        return GFX_OK;
+    cell = value;
+    return g_Device->SetTextureStageState(stage, type, value);
+}
+
+// Marks every cell of the three caches stale.
+void Invalidate_State_Caches();
+// Invalidate_State_Caches, then the baseline states, through the caches and
+// once more directly on the device.
+void Reset_Render_State_Cache();
+
+// The view and projection of start-up and of a device reset, in g_View_Matrix
+// and g_Proj_Matrix. Scenes with a camera of their own overwrite both.
+inline constexpr float g_Far_Clip = 1000000.0f;
+extern Gfx_Matrix g_View_Matrix;
+extern Gfx_Matrix g_Proj_Matrix;
+
+// Viewport, view, projection and the view baseline; 1, or 0 without a device.
+int Set_View_State();
+
+// ===========================================================================
+// Camera values shared with the battle (the battle camera writes them)
+// ===========================================================================
+
+inline constexpr float CAMERA_SPAN_REST = 2500.0f;
+
+extern std::array<float, 3> g_Camera_Target;   // x followed point, y height above rest, z camera distance
+extern std::array<float, 3> g_Camera_Smooth;   // the camera actually used
+extern std::array<float, 3> g_Camera_Prev;     // g_Camera_Smooth of the previous battle frame
+extern float g_Camera_Span;        // largest x distance between the fighters (2500 at rest, up to 3300)
+extern int g_Camera_Shake;         // 1 requested by a script, 2 being served, 0 none
+
+// ===========================================================================
+// Stand-ins (render_standin.cpp) until the fonts, the effects, the static
+// meshes, the screen switch and the drawing are built. Fonts and effects
+// are reference-counted records that do nothing: the real ones make the
+// element types of g_Font and g_Effect Gfx_Font and Gfx_Effect.
 // ===========================================================================
 
 class Standin_Object {
@@ -26,52 +185,6 @@ private:
     std::atomic<uint32_t> refs_ = 1;
 };
 
-// The Direct3D object, the device, the sprite object and the video-memory
-// object. Run_Frame needs the first three; Release_All releases all four.
-extern Gfx_Direct3D *g_D3d;
-extern Gfx_Device *g_Device;
-extern Gfx_Sprite *g_Sprite;
-extern Standin_Object *g_Ddraw;
-extern std::atomic<uint8_t> g_Device_Busy;   // 1 while Toggle_Screen_Mode runs
-
-// The device objects of the drawing, released by Release_All.
-inline constexpr int FONT_COUNT = 50;             // by height; 0 unused
-inline constexpr int TEXTURE_COUNT = 110;
-inline constexpr int CHAR_PICTURE_COUNT = 30;
-inline constexpr int TOON_TEXTURE_COUNT = 3;
-inline constexpr int EFFECT_COUNT = 15;
-inline constexpr int SHADOW_TARGET_COUNT = 5;
-inline constexpr int MESH_SLOT_COUNT = 80;
-extern Standin_Object *g_Font[FONT_COUNT];
-extern Gfx_Texture *g_Texture[TEXTURE_COUNT];
-extern Gfx_Texture *g_Texture_Bump[TEXTURE_COUNT];
-extern Gfx_Texture *g_Char_Picture[CHAR_PICTURE_COUNT];
-extern Gfx_Texture *g_Char_Sel_Picture[CHAR_PICTURE_COUNT];
-extern Gfx_Texture *g_Toon_Texture[TOON_TEXTURE_COUNT];
-extern Standin_Object *g_Effect[EFFECT_COUNT];
-extern Gfx_Texture *g_Shadow_Target[SHADOW_TARGET_COUNT];
-extern Gfx_Texture *g_Portrait_Texture[2];
-extern Gfx_Texture *g_Face_Texture[2][3];
-extern Gfx_Texture *g_White_Texture;
-extern Gfx_Texture *g_Shadow_Map;
-extern Gfx_Surface *g_Shadow_Map_Surface;
-extern Gfx_Surface *g_Shadow_Map_Depth;
-extern Gfx_Vertex_Buffer *g_Fade_Quad_Vb;
-extern Gfx_Texture *g_Screen_Capture;
-extern Gfx_Texture *g_Screen_Copy;
-extern Gfx_Surface *g_Back_Buffer_Save;
-extern Gfx_Surface *g_Edge_Depth;
-extern Gfx_Surface *g_Depth_Save;
-extern Gfx_Cube_Texture *g_Cube_Texture;
-extern Gfx_Index_Buffer *g_Screen_Quad_Ib;
-extern Gfx_Vertex_Buffer *g_Screen_Quad_Vb;
-extern Gfx_Texture *g_Edge_Id_Target;
-extern Gfx_Texture *g_Edge_Target;
-
-// Creates the Direct3D object, the device for the game window (fullscreen
-// when g_Display_Mode is 2) and the sprite object; 0 when they could not be made.
-int Init_Dx_G();
-int Set_View_State();
 void Create_Font(int height);
 void Release_Mesh_Slot(int row);
 
@@ -85,3 +198,110 @@ int Draw_Battle();
 // The stand-in scenes' frame: the whole screen cleared to one colour and
 // presented. 0 when there is no device.
 int Present_Standin_Frame(uint32_t color);
+
+// ===========================================================================
+// Device objects of the drawing (render_globals.cpp)
+//
+// Filled by the start-up loader, the select and battle set-ups and partly
+// re-created by the windowed/fullscreen switch; Release_All releases them.
+// An empty entry is null.
+// ===========================================================================
+
+enum Effect_Slot : int {
+    FX_TOON = 0,
+    FX_ANIME = 2,
+    FX_N3_TOON = 3,
+    FX_SHADOW_VOLUME = 4,
+    FX_SHADOW_NV = 5,
+    FX_SHADOW_MAP = 6,
+    FX_BUMP = 7,
+    FX_GLARE = 8,
+    FX_EDGE = 9,
+    FX_TOON_EX = 10,
+    EFFECT_SLOT_MAX = 15,   // slots 1 and 11-14 stay empty
+};
+
+inline constexpr int FONT_HEIGHT_MAX = 49;             // fonts by pixel height 1-49; entry 0 stays empty
+inline constexpr int FONT_COUNT = FONT_HEIGHT_MAX + 1;
+inline constexpr int TEXTURE_COUNT = 110;
+inline constexpr int CHAR_PICTURE_COUNT = CHAR_ID_COUNT;
+inline constexpr int TOON_TEXTURE_COUNT = 3;
+inline constexpr int SHADOW_TARGET_COUNT = 5;
+inline constexpr int GLARE_TARGET_COUNT = 2;
+inline constexpr int FIGHTER_PICTURE_ROWS = 2;         // portraits and faces of fighter rows 0 and 1
+inline constexpr int PORTRAIT_TEXTURE_COUNT = FIGHTER_PICTURE_ROWS;
+inline constexpr int FACE_TEXTURE_COUNT = 3;           // face pictures per fighter
+inline constexpr int MESH_SLOT_MAX = 80;
+
+// One static mesh of the mesh folder, filled by the mesh loader.
+struct Mesh_Slot {
+    int kind;                     // 0 plain, 1 cloned with tangents for bump mapping
+    Gfx_Mesh *mesh;               // null: the row is empty
+    Gfx_Texture **textures;       // one per material, null entries for none
+    Gfx_Texture **bump_textures;  // one per material, bump option only
+    Gfx_Material *materials;      // one per material
+    Gfx_Buffer *adjacency;        // three neighbour faces per face, as the mesh loader returned them
+    uint32_t material_count;      // materials, and subsets of the mesh
+};
+
+extern std::array<Standin_Object *, FONT_COUNT> g_Font;   // by height; stand-in elements until the fonts exist
+extern Gfx_Font_Desc g_Font_Desc;   // defined with the fonts
+extern std::array<Gfx_Texture *, TEXTURE_COUNT> g_Texture;
+extern std::array<Gfx_Texture *, TEXTURE_COUNT> g_Texture_Bump;
+extern std::array<Gfx_Texture *, CHAR_PICTURE_COUNT> g_Char_Picture;
+extern std::array<Gfx_Texture *, CHAR_PICTURE_COUNT> g_Char_Sel_Picture;
+extern std::array<Gfx_Texture *, TOON_TEXTURE_COUNT> g_Toon_Texture;
+extern std::array<Standin_Object *, EFFECT_SLOT_MAX> g_Effect;   // stand-in elements until the effects exist
+extern std::array<Gfx_Texture *, SHADOW_TARGET_COUNT> g_Shadow_Target;
+extern std::array<Gfx_Texture *, GLARE_TARGET_COUNT> g_Glare_Target;
+extern Gfx_Texture *g_Glare_Full_Target;
+extern Gfx_Texture *g_Screen_Copy;
+extern Gfx_Texture *g_Screen_Capture;
+extern Gfx_Surface *g_Back_Buffer_Save;   // held while another target is set
+extern Gfx_Surface *g_Depth_Save;
+extern Gfx_Surface *g_Edge_Depth;
+extern Gfx_Texture *g_Edge_Id_Target;
+extern Gfx_Texture *g_Edge_Target;
+extern Gfx_Cube_Texture *g_Cube_Texture;
+extern Gfx_Texture *g_White_Texture;
+extern Gfx_Texture *g_Shadow_Map;
+extern Gfx_Surface *g_Shadow_Map_Surface;
+extern Gfx_Surface *g_Shadow_Map_Depth;
+extern Gfx_Vertex_Buffer *g_Screen_Quad_Vb;
+extern Gfx_Index_Buffer *g_Screen_Quad_Ib;
+extern std::array<Gfx_Texture *, PORTRAIT_TEXTURE_COUNT> g_Portrait_Texture;
+extern std::array<std::array<Gfx_Texture *, FACE_TEXTURE_COUNT>, FIGHTER_PICTURE_ROWS> g_Face_Texture;
+extern std::array<Mesh_Slot, MESH_SLOT_MAX> g_Mesh_Slot;
+
+extern Gfx_Material g_Default_Material;   // neutral override material of the mesh-row draws
+extern int g_Edge_Target_Size;            // edge sampling size, 1024 until the start-up loader sets it
+extern Gfx_Vector4 g_Light_Dir;           // light direction of the skinned passes (x, y, z, 0)
+
+// ===========================================================================
+// Per-character material tables (render_globals.cpp)
+//
+// Defaults set by the start-up loader, kinds rewritten by palette files and
+// the palette changer. Indices:
+//   toon ramp, anime material:        char x 50 + material
+//   material kind:                    variant x 1500 + char x 50 + material
+//   costume part:                     variant x 270 + char x 9 + state x 3 + part
+//   edge id group, alpha test:        char x 2500 + costume x 50 + material
+//   mob toon ramp:                    mob type x 50 + material
+// ===========================================================================
+
+inline constexpr int CHAR_MATERIAL_COUNT = CHAR_ID_COUNT * MODEL_MATERIAL_MAX;      // 1500
+inline constexpr int MATERIAL_KIND_COUNT = 25000;        // 100,000 bytes: room for 16 variants
+inline constexpr int COSTUME_PART_STRIDE = CHAR_ID_COUNT * 9;                      // 270 per variant
+inline constexpr int COSTUME_PART_COUNT = 4500;
+inline constexpr int COSTUME_MATERIAL_STRIDE = MODEL_MATERIAL_MAX * MODEL_MATERIAL_MAX;   // 2500 per character
+inline constexpr int EDGE_ID_GROUP_COUNT = 1250000;
+inline constexpr int MOB_MATERIAL_COUNT = MOB_MAX * MODEL_MATERIAL_MAX;            // 1500
+
+extern std::array<int, CHAR_MATERIAL_COUNT> g_Toon_Ramp_Index;        // 0-2 into g_Toon_Texture
+extern std::array<int, MATERIAL_KIND_COUNT> g_Material_Kind;          // shading kind 0-3
+extern std::array<int, MATERIAL_KIND_COUNT> g_Material_Kind_Default;  // start-up copy
+extern std::array<int, COSTUME_PART_COUNT> g_Costume_Part;            // material, -1 = none
+extern std::array<int, EDGE_ID_GROUP_COUNT> g_Edge_Id_Group;          // group, -1 = none
+extern std::array<uint8_t, EDGE_ID_GROUP_COUNT> g_Material_Alpha_Test; // 1: alpha test on
+extern std::array<int, CHAR_MATERIAL_COUNT> g_Anime_Material;         // 1: cube-map reflection
+extern std::array<int, MOB_MATERIAL_COUNT> g_Mob_Toon_Ramp_Index;     // 0-2 into g_Toon_Texture

@@ -23,10 +23,10 @@ void Release_Object(T *&object)
     }
 }
 
-template <class T, size_t N>
-void Release_Objects(T *(&objects)[N])
+template <class Table>
+void Release_Objects(Table &objects)
 {
-    for (T *&object : objects)
+    for (auto *&object : objects)
         Release_Object(object);
 }
 
@@ -109,7 +109,7 @@ int Release_All()
     Release_Models_And_Motions();
 
     Write_Debug_Log("R_1\n");
-    for (int row = 0; row < MESH_SLOT_COUNT; row++)
+    for (int row = 0; row < MESH_SLOT_MAX; row++)
         Release_Mesh_Slot(row);
 
     Write_Debug_Log("R_2\n");

@@ -21,7 +21,9 @@ namespace {
 // The tags of start-up, up to the start-up loader, and of shutdown. The
 // loader writes tags of its own between "Init_Data" and "M_Loop_Start".
 const std::vector<std::string> START_TAGS = {
-    "Start", "Net_Load", "Com_Load", "Option_Load", "Pad_Load", "Init_Dx_Input", "Init_Dx_Audio", "Init_Data",
+    "Start", "Net_Load", "Com_Load", "Option_Load", "Pad_Load", "Init_Dx_Input",
+    "Init_Dx_G_Init", "Init_Dx_G_0", "Init_Dx_G_1", "Init_Dx_G_2", "Init_Dx_Draw_Create", "Init_Dx_Draw_Create_2",
+    "Init_Dx_Audio", "Init_Data",
 };
 const std::vector<std::string> SHUTDOWN_TAGS = {
     "M_Loop_Start", "M_Loop_End", "CoUninit", "Font_Release", "Dx_Input_Release", "R_0", "R_1", "R_2", "R_3",
