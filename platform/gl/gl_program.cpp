@@ -3,7 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <regex>
+#include <cctype>
+#include <vector>
 
 namespace {
 
@@ -45,15 +46,65 @@ std::string Wrap(const std::string &source, const char *tail)
 
 }  // namespace
 
+namespace {
+
+// The words and marks of GLSL text, comments left out.
+std::vector<std::string> Glsl_Tokens(const std::string &text)
+{
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string::npos)
+                break;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos)
+                break;
+            i += 2;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t end = i + 1;
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+                end++;
+            tokens.emplace_back(text, i, end - i);
+            i = end;
+        } else {
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                tokens.emplace_back(1, c);
+            i++;
+        }
+    }
+    return tokens;
+}
+
+// The name of the stage's "out vec4 name;" (empty when there is none).
+std::string Pixel_Output_Name(const std::string &source)
+{
+    const std::vector<std::string> t = Glsl_Tokens(source);
+    for (size_t i = 0; i + 3 < t.size(); i++) {
+        if (t[i] != "out")
+            continue;
+        size_t k = i + 1;
+        if (t[k] == "highp" || t[k] == "mediump" || t[k] == "lowp")
+            k++;
+        if (k + 2 < t.size() && t[k] == "vec4" && t[k + 2] == ";")
+            return t[k + 1];
+    }
+    return std::string();
+}
+
+}  // namespace
+
 std::string Wrap_Pixel_Source(const std::string &source)
 {
     // The one vec4 output the stage writes takes the device's alpha test.
-    static const std::regex s_output(R"(\bout\s+(?:(?:highp|mediump|lowp)\s+)?vec4\s+([A-Za-z_][A-Za-z0-9_]*)\s*;)");
-    std::smatch m;
-    if (!std::regex_search(source, m, s_output))
+    const std::string output = Pixel_Output_Name(source);
+    if (output.empty())
         return source;
-    const std::string tail = "void main()\n{\n    gfx_user_main();\n    if (!gfx_Alpha_Test(" + m[1].str() +
-                             ".a))\n        discard;\n}\n";
+    const std::string tail =
+        "void main()\n{\n    gfx_user_main();\n    if (!gfx_Alpha_Test(" + output + ".a))\n        discard;\n}\n";
     return Wrap(source, tail.c_str());
 }
 
