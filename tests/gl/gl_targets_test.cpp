@@ -352,3 +352,57 @@ TEST_F(GlSprite, PicturesBlendOverTheSceneAndTheStatesComeBack)
     picture->Release();
     sprite->Release();
 }
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Render targets keep their format's precision
+
+struct Target_Alpha_Case {
+    const char *name;
+    Gfx_Format format;
+    uint32_t alpha_drawn;
+    uint32_t alpha_read;
+};
+
+void PrintTo(const Target_Alpha_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const Target_Alpha_Case TARGET_ALPHA_CASES[] = {
+    {"A8R8G8B8", GFX_FMT_A8R8G8B8, 0x80, 0x80},
+    {"A4R4G4B4", GFX_FMT_A4R4G4B4, 0x80, 0x88},        // four bits: 8 of 15
+    {"A1R5G5B5Set", GFX_FMT_A1R5G5B5, 0x80, 0xFF},     // one bit
+    {"A1R5G5B5Clear", GFX_FMT_A1R5G5B5, 0x60, 0x00},
+    {"X8R8G8B8", GFX_FMT_X8R8G8B8, 0x80, 0xFF},
+};
+
+class GlTargetFormats : public Gl_Scene_Test, public testing::WithParamInterface<Target_Alpha_Case> {};
+
+TEST_P(GlTargetFormats, DrawnAlphaIsStoredAtTheFormatsPrecision)
+{
+    const Target_Alpha_Case &c = GetParam();
+    Gfx_Texture *target = nullptr;
+    Gfx_Surface *level = nullptr, *back = nullptr;
+    ASSERT_EQ(device->CreateTexture(16, 16, 1, GFX_USAGE_RENDERTARGET, c.format, GFX_POOL_DEFAULT, &target), GFX_OK);
+    target->GetSurfaceLevel(0, &level);
+    device->GetBackBuffer(0, 0, GFX_BACKBUFFER_TYPE_MONO, &back);
+    device->SetRenderTarget(0, level);
+    device->SetRenderState(GFX_RS_LIGHTING, GFX_FALSE);
+    device->SetRenderState(GFX_RS_ZENABLE, GFX_FALSE);
+    device->Clear(0, nullptr, GFX_CLEAR_TARGET, 0, 1.0f, 0);
+    device->BeginScene();
+    Draw_Rect(0, 0, 16, 16, (c.alpha_drawn << 24) | 0xFFFFFF);
+    device->EndScene();
+    EXPECT_EQ(Read_Texel(level, 8, 8) >> 24, c.alpha_read);
+    device->SetRenderTarget(0, back);
+    back->Release();
+    level->Release();
+    target->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GlTargetFormats, testing::ValuesIn(TARGET_ALPHA_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
