@@ -66,8 +66,6 @@ Gl_Limits Probe_Limits()
         glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &limits.max_cube_size);
         glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limits.max_renderbuffer_size);
         glGetIntegerv(GL_MAX_SAMPLES, &limits.max_samples);
-        const char *renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
-        std::snprintf(limits.renderer, sizeof limits.renderer, "%s", renderer ? renderer : "?");
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(probe);
@@ -80,7 +78,8 @@ Gfx_Caps Gl_Caps(const Gl_Limits &limits)
     c.DeviceType = GFX_DEVTYPE_HAL;
     c.TextureCaps = GFX_PTEXTURECAPS_CUBEMAP;
     c.StencilCaps = 0x1FF;   // every operation, and two-sided
-    c.MaxTextureWidth = static_cast<uint32_t>(std::min(limits.max_texture_size, limits.max_renderbuffer_size));
+    c.MaxTextureWidth = static_cast<uint32_t>(
+        std::min({limits.max_texture_size, limits.max_renderbuffer_size, limits.max_cube_size}));
     c.MaxTextureHeight = c.MaxTextureWidth;
     c.MaxAnisotropy = 1;
     c.MaxTextureBlendStages = GL_MAX_STAGES;

@@ -41,7 +41,6 @@ struct Gl_Limits {
     int max_cube_size;
     int max_renderbuffer_size;
     int max_samples;
-    char renderer[128];
 };
 
 // Read once per process from a probe context (main thread, SDL video up).
