@@ -4,7 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "assets/data_format.h"
 #include "platform/gfx/gfx_math.h"
 #include "platform/gfx/gfx_types.h"
 
@@ -14,6 +19,99 @@ class Gfx_Index_Buffer;
 class Gfx_Texture;
 class Gfx_Mesh;
 struct Gfx_Attribute_Range;   // platform/gfx/mesh.h
+
+// ---------------------------------------------------------------------------
+// Data scrambler and the whole-file read
+
+inline constexpr int LOAD_BUFFER_MAX = 10000000;   // capacity of g_Load_Buffer: larger files are refused
+inline constexpr int LOAD_WARN_SIZE = 1000000;     // files this large are reported, then loaded
+
+// Every data file is read whole into this one buffer (with a 0 after its
+// last byte); it holds only the file being read. No lock: the scenes keep
+// two loads from running at once.
+extern uint8_t g_Load_Buffer[LOAD_BUFFER_MAX + 1];
+extern int g_Image_Key;            // first key of the image family (Init_Data sets IMAGE_KEY_FIRST)
+extern int g_Texture_Dither;       // not 0: pictures are dithered down to 16-bit formats
+extern int g_Target_Screen_Size;   // 1: render-target pictures take the back-buffer size
+
+// XORs every byte with key; returns length (0 for a length of 0 or less).
+int Xor_Buffer(uint8_t *buffer, int length, uint8_t key);
+// The five passes of a family over a buffer (scrambling and unscrambling alike).
+void Run_Scramble_Passes(uint8_t *buffer, int length, const uint8_t (&keys)[SCRAMBLE_PASSES]);
+// The image family's keys, the first from g_Image_Key.
+void Get_Image_Keys(uint8_t (&keys)[SCRAMBLE_PASSES]);
+// The effect family's keys.
+void Get_Effect_Keys(uint8_t (&keys)[SCRAMBLE_PASSES]);
+
+// The stored name of a logical name: its drive, folder and base name with
+// stored_extension in place of its own extension ("Gra\Hit.png" with ".dat"
+// gives "Gra\Hit.dat").
+std::string Make_Stored_Name(std::string_view logical_name, const char *stored_extension);
+
+// Reads an open stream to its end into g_Load_Buffer and puts a 0 after
+// it. The byte count, or -1 when the stream holds more than
+// LOAD_BUFFER_MAX bytes (the file is then refused, never cut).
+int Read_Into_Load_Buffer(FILE *f);
+// The size warning of the readers: the trace line "MB_OVER\n" and a
+// message box with the given text and an empty caption.
+void Warn_Load_Size(const char *text);
+// The whole-file read of a scrambled data file of this part: opened "rb",
+// read into g_Load_Buffer (warning from LOAD_WARN_SIZE bytes), copied into
+// work and unscrambled with keys. 1 when read; 0 when the file cannot be
+// opened; -1 when it holds more than LOAD_BUFFER_MAX bytes.
+int Read_Data_File(const char *stored_name, const uint8_t (&keys)[SCRAMBLE_PASSES], std::vector<uint8_t> &work);
+
+// ---------------------------------------------------------------------------
+// Loaders of pictures, meshes and effects. A logical name ("Gra\Hit.png")
+// is read from its stored name ("Gra\Hit.dat"; meshes ".hxf"). Textures go
+// to g_Device in the managed pool, render targets in the default pool.
+
+// The colour key of every picture: opaque pure green becomes transparent black.
+inline constexpr uint32_t PICTURE_COLOR_KEY = 0xFF00FF00u;
+inline constexpr uint32_t CUBE_TEXTURE_EDGE = 256;
+
+// Releases what *texture holds, then loads the picture: size 0 keeps the
+// picture's own size (rounded up to a power of two), any other size makes
+// a size x size texture. "texture_32bit" turns every format into A8R8G8B8.
+// Load_Texture always answers true; the _Dat twin says whether it made the
+// texture (a missing, oversized or unreadable file leaves *texture null).
+// The last argument is not used.
+bool Load_Texture(const char *name, Gfx_Texture **texture, int size, Gfx_Format format, int unused);
+bool Load_Texture_Dat(const char *stored_name, Gfx_Texture **texture, int size, Gfx_Format format, int unused);
+// Render-target textures (one level, default pool) from a picture. While
+// g_Target_Screen_Size is 1 they take the back-buffer size, and any failure
+// gives up the screen-space edges (edge_type becomes EDGE_HULL).
+bool Load_Target_Texture(const char *name, Gfx_Texture **texture, int size, Gfx_Format format);
+bool Load_Target_Texture_Dat(const char *stored_name, Gfx_Texture **texture, int size, Gfx_Format format);
+// width 0: the picture's own size.
+bool Load_Target_Texture_Wh(const char *name, Gfx_Texture **texture, int width, int height, Gfx_Format format);
+bool Load_Target_Texture_Wh_Dat(const char *stored_name, Gfx_Texture **texture, int width, int height,
+                                Gfx_Format format);
+// g_Cube_Texture: one picture on all six faces. 1 when made; 0 with a
+// message box when the picture cannot be read.
+int Load_Cube_Texture(const char *name);
+
+// Vertex formats of the static mesh rows: plain, and with a tangent for bump mapping.
+inline constexpr uint32_t MESH_SLOT_FVF = GFX_FVF_XYZ | GFX_FVF_NORMAL | GFX_FVF_TEX1;
+inline constexpr uint32_t MESH_SLOT_BUMP_FVF =
+    GFX_FVF_XYZ | GFX_FVF_NORMAL | GFX_FVF_TEX2 | Gfx_Fvf_Texcoord_Size3(0) | Gfx_Fvf_Texcoord_Size3(1);
+
+// Fills row 0-79 of g_Mesh_Slot from a ".hxf" mesh (a scrambled text .x
+// file): the row is released first, the mesh sorted by material, each
+// material's texture loaded from its stored name (A8R8G8B8; 128 with
+// "small_textures"), the mesh given normals in MESH_SLOT_FVF (or tangents in
+// MESH_SLOT_BUMP_FVF with the bump flag and the bump option). A texture
+// name that is too long, absolute or climbs out with ".." is not loaded.
+// Load_Mesh always answers 1; Load_Mesh_Hxf answers 1 when the row was
+// filled, 0 when the file is missing (silently) or cannot be read (with a
+// message box).
+int Load_Mesh(int bump, const char *name, int row);
+int Load_Mesh_Hxf(int bump, const char *stored_name, int row);
+
+// Makes g_Effect[slot] from an effect file. A missing file writes "LoadErr"
+// to the trace and leaves the slot as it was; a file that cannot be made
+// into an effect shows its logical name in a message box.
+void Load_Effect(const char *name, int slot);
 
 // ---------------------------------------------------------------------------
 // Motion records
@@ -223,6 +321,10 @@ int Char_Math(Motion *motion, int model_slot, float t, int row, Model_Work *mode
 // The same for a stage mob at the given position: only the motion's
 // bone_matrix is written.
 int Char_Math_Obj_At(Motion *motion, float t, const float mob_pos[3], Model_Work *model);
+// Poses stage mob `mob` (an entry of g_Stage_Mob) at its position; the
+// fourth argument is not used. A mob number outside the table writes
+// "Char_Math_Err\n" and poses nothing: 0.
+int Char_Math_Obj(Motion *motion, int mob, float t, int unused, Model_Work *model);
 
 // ---------------------------------------------------------------------------
 // Swing bones

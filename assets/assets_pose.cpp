@@ -309,3 +309,14 @@ int Char_Math_Obj_At(Motion *motion, float t, const float mob_pos[3], Model_Work
         Matrix_Multiply(&motion->bone_matrix[b], &w.local[b], &Get_Chain(w, motion, b, limit));
     return 1;
 }
+
+int Char_Math_Obj(Motion *motion, int mob, float t, int, Model_Work *model)
+{
+    if (mob < 0 || mob >= STAGE_MOB_MAX) {
+        Write_Debug_Log("Char_Math_Err\n");
+        return 0;
+    }
+    const Stage_Mob &m = g_Stage_Mob[mob];
+    const float pos[3] = {m.pos_x, m.pos_y, m.pos_z};
+    return Char_Math_Obj_At(motion, t, pos, model);
+}

@@ -299,6 +299,28 @@ int Clear_Char_Frame_Flags(int row);
 int Save_Char_Team_Picks(int row);
 
 // ===========================================================================
+// ---------------------------------------------------------------------------
+// Stage mobs: the background figures of a stage, set up with the stage and
+// animated and drawn by the battle drawing.
+
+inline constexpr int STAGE_MOB_MAX = 30;
+
+struct Stage_Mob {
+    uint8_t active;       // 1 = drawn and animated
+    int motion;           // motion index in the mob's pack (0 in every set-up)
+    int draw_variant;     // material variant of the mob draw pass
+    int mob_type;         // index into g_Mob_Motion and g_Mob_Model
+    float clock;          // motion clock
+    float clock_rate;     // clock advance per frame
+    int phase;            // animation phase
+    int wait;             // frames before the clock moves again
+    int wait_reload;      // wait restarted at the end of each phase
+    float pos_x, pos_y, pos_z;
+    uint8_t no_outline;   // 1: the outline pass leaves the mob out
+};
+
+extern std::array<Stage_Mob, STAGE_MOB_MAX> g_Stage_Mob;
+
 // Stand-ins (battle_standin.cpp) until the battle frame is built: the words
 // the frame step and the window procedure read and write, and the steps of a
 // battle frame.

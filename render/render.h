@@ -8,6 +8,7 @@
 #include "assets/assets.h"
 #include "moves/moves.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/effect.h"
 
 // The objects of the graphics layer that are built with their users:
 // fonts (Gfx_Font, with its description record), effects (Gfx_Effect),
@@ -167,10 +168,9 @@ extern float g_Camera_Span;        // largest x distance between the fighters (2
 extern int g_Camera_Shake;         // 1 requested by a script, 2 being served, 0 none
 
 // ===========================================================================
-// Stand-ins (render_standin.cpp) until the fonts, the effects, the static
-// meshes, the screen switch and the drawing are built. Fonts and effects
-// are reference-counted records that do nothing: the real ones make the
-// element types of g_Font and g_Effect Gfx_Font and Gfx_Effect.
+// Stand-ins (render_standin.cpp) until the fonts, the screen switch and
+// the drawing are built. Fonts are reference-counted records that do
+// nothing: the real ones make the element type of g_Font Gfx_Font.
 // ===========================================================================
 
 class Standin_Object {
@@ -186,7 +186,6 @@ private:
 };
 
 void Create_Font(int height);
-void Release_Mesh_Slot(int row);
 
 // Switches g_Display_Mode between windowed and fullscreen; g_Device_Busy is 1
 // meanwhile. Callers ignore the result.
@@ -251,7 +250,7 @@ extern std::array<Gfx_Texture *, TEXTURE_COUNT> g_Texture_Bump;
 extern std::array<Gfx_Texture *, CHAR_PICTURE_COUNT> g_Char_Picture;
 extern std::array<Gfx_Texture *, CHAR_PICTURE_COUNT> g_Char_Sel_Picture;
 extern std::array<Gfx_Texture *, TOON_TEXTURE_COUNT> g_Toon_Texture;
-extern std::array<Standin_Object *, EFFECT_SLOT_MAX> g_Effect;   // stand-in elements until the effects exist
+extern std::array<Gfx_Effect *, EFFECT_SLOT_MAX> g_Effect;   // by Effect_Slot, filled by Load_Effect
 extern std::array<Gfx_Texture *, SHADOW_TARGET_COUNT> g_Shadow_Target;
 extern std::array<Gfx_Texture *, GLARE_TARGET_COUNT> g_Glare_Target;
 extern Gfx_Texture *g_Glare_Full_Target;
@@ -272,6 +271,11 @@ extern Gfx_Index_Buffer *g_Screen_Quad_Ib;
 extern std::array<Gfx_Texture *, PORTRAIT_TEXTURE_COUNT> g_Portrait_Texture;
 extern std::array<std::array<Gfx_Texture *, FACE_TEXTURE_COUNT>, FIGHTER_PICTURE_ROWS> g_Face_Texture;
 extern std::array<Mesh_Slot, MESH_SLOT_MAX> g_Mesh_Slot;
+
+// Frees a row (render_mesh_slot.cpp): its textures and bump textures, its
+// arrays, its mesh and adjacency buffer; the row is then empty. A row
+// without a mesh, or a number outside 0-79, is left as it is.
+void Release_Mesh_Slot(int row);
 
 extern Gfx_Material g_Default_Material;   // neutral override material of the mesh-row draws
 extern int g_Edge_Target_Size;            // edge sampling size, 1024 until the start-up loader sets it

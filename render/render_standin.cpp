@@ -1,4 +1,4 @@
-// render_standin.cpp -- stand-ins for the fonts, the mesh rows, the screen switch and the drawing until they are built
+// render_standin.cpp -- stand-ins for the fonts, the screen switch and the drawing until they are built
 #include "render/render.h"
 
 #include "battle/battle.h"
@@ -38,8 +38,6 @@ void Create_Font(int height)
         g_Font[height]->Release();
     g_Font[height] = new (std::nothrow) Standin_Object;
 }
-
-void Release_Mesh_Slot(int) {}
 
 // The sprite's own buffer goes before the reset and comes back after it;
 // a device that cannot be reset now stays busy for a later try.

@@ -1,9 +1,34 @@
 // demo_data.h -- the writers of the demo data set, one per family of files
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "assets/data_format.h"
 
 // Each writer puts its files below dir (which exists) and returns 1 on success.
 // Running a writer again over an existing folder rewrites its files.
 int Write_Demo_Settings(const std::string &dir);
 int Write_Demo_Sound(const std::string &dir);      // Sozai\Se\*.wav and Sozai\Sound\**.ogg
+int Write_Demo_Pictures(const std::string &dir);   // Gra\*.dat, X_Data\*.dat: every picture the start-up loader names
+int Write_Demo_Meshes(const std::string &dir);     // X_Data\*.hxf: every mesh row of the start-up loader
+int Write_Demo_Effects(const std::string &dir);    // Utility\*.dat: the effect files of effects/
+
+// A file of the data set under its game path ("Gra\\Hit.dat"), folders made as needed.
+int Write_Demo_File(const std::string &dir, const std::string &game_path, const std::vector<uint8_t> &bytes);
+// The same, scrambled with a family's five keys first.
+int Write_Scrambled_Demo_File(const std::string &dir, const std::string &game_path, std::vector<uint8_t> bytes,
+                              const uint8_t (&keys)[SCRAMBLE_PASSES]);
+// The image family's keys as the data set uses them (first key IMAGE_KEY_FIRST).
+void Get_Demo_Image_Keys(uint8_t (&keys)[SCRAMBLE_PASSES]);
+
+// The effect files of effects/, built into the generator (demo_effect_sources.cpp, generated).
+struct Demo_Effect_Source {
+    const char *name;            // file name, "Toon_SkinnedMesh.fx"
+    const unsigned char *bytes;
+    size_t size;
+};
+extern const Demo_Effect_Source DEMO_EFFECT_SOURCES[];
+extern const int DEMO_EFFECT_SOURCE_COUNT;

@@ -15,6 +15,9 @@ struct Demo_Family {
 constexpr Demo_Family DEMO_FAMILIES[] = {
     {"settings", Write_Demo_Settings},
     {"sounds and music", Write_Demo_Sound},
+    {"pictures", Write_Demo_Pictures},
+    {"meshes", Write_Demo_Meshes},
+    {"effects", Write_Demo_Effects},
 };
 
 }  // namespace

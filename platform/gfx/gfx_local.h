@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/gfx/gfx_backend.h"
 
@@ -22,3 +23,89 @@ void Gfx_Bind(T *&slot, T *object)
         slot->Release();
     slot = object;
 }
+
+// ---------------------------------------------------------------------------
+// Pictures (image.h): decoding and encoding through the image library, and
+// the pixel work between a decoded picture and a texture level.
+
+struct Gfx_Image_Info;
+
+// A picture as 32-bit ARGB words, rows top first.
+struct Gfx_Argb_Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// 1 and the picture; 0 for bytes that are no readable image or larger than
+// GFX_IMAGE_MAX_SIDE on a side. info may be null.
+int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_Image_Info *info);
+// Scales src to width x height with a Gfx_Filter kind.
+void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, Gfx_Argb_Image &dst);
+// The next mip level (each side halved, at least 1) with a Gfx_Filter kind.
+void Gfx_Halve_Argb(const Gfx_Argb_Image &src, uint32_t filter, Gfx_Argb_Image &dst);
+// Writes the picture into locked texels of a colour format; dither orders
+// the rounding to formats with fewer than 8 bits a channel. 0 for formats
+// that cannot be written.
+int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither, void *bits, int32_t pitch);
+
+// ---------------------------------------------------------------------------
+// Effects (effect.h): an effect file as read, before its shaders exist.
+
+enum Gfx_Fx_Stage : int { GFX_FX_COMMON = 0, GFX_FX_VERTEX = 1, GFX_FX_FRAGMENT = 2 };
+
+struct Gfx_Fx_Param_Def {
+    std::string name;
+    int type;                    // Gfx_Fx_Param_Type
+    uint32_t elements;           // 0: one value
+    std::vector<float> values;   // floats: 1, vector 4, matrix 16, times the elements of an array
+    int32_t int_value;
+};
+
+struct Gfx_Fx_Sampler_Def {
+    std::string name;
+    int cube;
+    uint32_t unit;               // device sampler
+    int texture_param;           // parameter bound to the unit, -1 none
+    int from_unit;               // device sampler whose texture of this kind is copied to unit, -1 none
+    std::string bound_name;      // "fx_Bound_" + name: 1 when a texture is bound for it
+};
+
+struct Gfx_Fx_Code_Def {
+    std::string name;            // empty for common code
+    int stage;                   // Gfx_Fx_Stage
+    std::string text;
+    int first_line;              // line of the file where the text starts
+};
+
+struct Gfx_Fx_State_Def {
+    uint32_t state;              // Gfx_Render_State
+    uint32_t value;
+};
+
+struct Gfx_Fx_Pass_Def {
+    std::string name;
+    int vertex_code;             // index into codes
+    int fragment_code;
+    std::vector<Gfx_Fx_State_Def> states;
+    std::vector<int> params;     // parameters the pass's code names
+    std::vector<int> samplers;   // samplers the pass's code names
+    int uses_viewport;           // the code names fx_Viewport
+};
+
+struct Gfx_Fx_Technique_Def {
+    std::string name;
+    std::vector<Gfx_Fx_Pass_Def> passes;
+};
+
+struct Gfx_Fx_File {
+    std::vector<Gfx_Fx_Param_Def> params;
+    std::vector<Gfx_Fx_Sampler_Def> samplers;
+    std::vector<Gfx_Fx_Code_Def> codes;
+    std::vector<Gfx_Fx_Technique_Def> techniques;
+};
+
+// 1 and the file; 0 with "line N: reason" in errors (when not null).
+int Gfx_Read_Effect_File(const char *text, size_t size, Gfx_Fx_File &file, std::string *errors);
+// The complete GLSL source of a vertex or fragment code block.
+std::string Gfx_Compose_Effect_Shader(const Gfx_Fx_File &file, int code);

@@ -25,6 +25,8 @@ inline constexpr Gfx_Result GFX_ERR_DEVICE_LOST = static_cast<int32_t>(0x8876086
 inline constexpr Gfx_Result GFX_ERR_DEVICE_NOT_RESET = static_cast<int32_t>(0x88760869u);
 inline constexpr Gfx_Result GFX_ERR_NOT_AVAILABLE = static_cast<int32_t>(0x8876086Au);
 inline constexpr Gfx_Result GFX_ERR_INVALID_CALL = static_cast<int32_t>(0x8876086Cu);
+// Bytes handed to a loader (image, mesh, effect file) that it cannot read.
+inline constexpr Gfx_Result GFX_ERR_INVALID_DATA = static_cast<int32_t>(0x88760B59u);
 
 constexpr bool Gfx_Failed(Gfx_Result r) { return r < 0; }
 constexpr bool Gfx_Succeeded(Gfx_Result r) { return r >= 0; }

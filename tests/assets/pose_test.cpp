@@ -586,3 +586,23 @@ TEST(CharMathObjAt, PlacesTheMobAndWritesOnlyItsSkinning)
     EXPECT_EQ(trace.text(), "Char_Math_Err\n");
     Reset_Pose_State();
 }
+
+TEST(CharMathObj, TakesTheMobsPositionFromItsRecord)
+{
+    Reset_Pose_State();
+    Motion_Fixture m({-1, 0}, 1);
+    Model_Fixture w({Bind_At(0, 0, 0), Bind_At(0, 10, 0)});
+    g_Stage_Mob[7] = {};
+    g_Stage_Mob[7].pos_x = 100;
+    g_Stage_Mob[7].pos_y = 20;
+    g_Stage_Mob[7].pos_z = 30;
+    ASSERT_EQ(Char_Math_Obj(m.get(), 7, 0.0f, 0, w.get()), 1);
+    Expect_Vec(Transform(m->bone_matrix[1], {0, 10, 0}), {-100, 30, -30});
+
+    Trace_Capture trace;
+    EXPECT_EQ(Char_Math_Obj(m.get(), STAGE_MOB_MAX, 0.0f, 0, w.get()), 0);
+    EXPECT_EQ(Char_Math_Obj(m.get(), -1, 0.0f, 0, w.get()), 0);
+    EXPECT_EQ(trace.text(), "Char_Math_Err\nChar_Math_Err\n");
+    g_Stage_Mob[7] = {};
+    Reset_Pose_State();
+}

@@ -1,0 +1,194 @@
+// gfx_image.cpp -- textures and surfaces made from image files in memory
+#include "platform/gfx/gfx_local.h"
+#include "platform/gfx/image.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t DEFAULT_PICTURE_FILTER = GFX_FILTER_TRIANGLE | GFX_FILTER_DITHER;
+constexpr uint32_t DEFAULT_MIP_FILTER = GFX_FILTER_BOX;
+
+uint32_t Round_Up_Power_Of_Two(uint32_t n)
+{
+    uint32_t p = 1;
+    while (p < n && p < 0x80000000u)
+        p <<= 1;
+    return p;
+}
+
+int Is_Valid_Filter(uint32_t filter)
+{
+    if (filter == GFX_DEFAULT)
+        return 1;
+    const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
+    return kind >= GFX_FILTER_NONE && kind <= GFX_FILTER_BOX &&
+           (filter & ~(GFX_FILTER_KIND_MASK | GFX_FILTER_DITHER)) == 0;
+}
+
+// Sides the device accepts for a texture of at least the asked size.
+void Fit_Texture_Size(Gfx_Device *device, uint32_t *width, uint32_t *height)
+{
+    Gfx_Caps caps = {};
+    device->GetDeviceCaps(&caps);
+    const int pow2_only =
+        (caps.TextureCaps & GFX_PTEXTURECAPS_POW2) && !(caps.TextureCaps & GFX_PTEXTURECAPS_NONPOW2CONDITIONAL);
+    if (pow2_only) {
+        *width = Round_Up_Power_Of_Two(*width);
+        *height = Round_Up_Power_Of_Two(*height);
+    }
+    if (caps.MaxTextureWidth)
+        *width = std::min(*width, caps.MaxTextureWidth);
+    if (caps.MaxTextureHeight)
+        *height = std::min(*height, caps.MaxTextureHeight);
+}
+
+void Apply_Color_Key(Gfx_Argb_Image &image, uint32_t color_key)
+{
+    if (color_key == 0)
+        return;
+    for (uint32_t &c : image.pixels) {
+        if (c == color_key)
+            c = 0;
+    }
+}
+
+Gfx_Result Write_Level(Gfx_Texture *texture, uint32_t level, const Gfx_Argb_Image &image, Gfx_Format format,
+                       int dither)
+{
+    Gfx_Locked_Rect locked = {};
+    const Gfx_Result r = texture->LockRect(level, &locked, nullptr, 0);
+    if (Gfx_Failed(r))
+        return r;
+    const int ok = Gfx_Write_Texels(image, format, dither, locked.pBits, locked.Pitch);
+    texture->UnlockRect(level);
+    return ok ? GFX_OK : GFX_ERR_INVALID_CALL;
+}
+
+}  // namespace
+
+Gfx_Result Create_Fitted_Texture(Gfx_Device *device, uint32_t width, uint32_t height, uint32_t levels,
+                                 uint32_t usage, Gfx_Format format, Gfx_Pool pool, Gfx_Texture **texture)
+{
+    if (!texture)
+        return GFX_ERR_INVALID_CALL;
+    *texture = nullptr;
+    if (!device || width == 0 || height == 0)
+        return GFX_ERR_INVALID_CALL;
+    Fit_Texture_Size(device, &width, &height);
+    if (levels == GFX_DEFAULT)
+        levels = 0;
+    if (usage & GFX_USAGE_RENDERTARGET)
+        levels = 1;
+    return device->CreateTexture(width, height, levels, usage, format, pool, texture);
+}
+
+Gfx_Result Create_Texture_From_File_In_Memory_Ex(Gfx_Device *device, const void *data, uint32_t size, uint32_t width,
+                                                 uint32_t height, uint32_t mip_levels, uint32_t usage,
+                                                 Gfx_Format format, Gfx_Pool pool, uint32_t filter,
+                                                 uint32_t mip_filter, uint32_t color_key, Gfx_Image_Info *info,
+                                                 Gfx_Texture **texture)
+{
+    if (!texture)
+        return GFX_ERR_INVALID_CALL;
+    *texture = nullptr;
+    if (!device || !data || size == 0 || !Is_Valid_Filter(filter) || !Is_Valid_Filter(mip_filter))
+        return GFX_ERR_INVALID_CALL;
+    if (filter == GFX_DEFAULT)
+        filter = DEFAULT_PICTURE_FILTER;
+    if (mip_filter == GFX_DEFAULT)
+        mip_filter = DEFAULT_MIP_FILTER;
+
+    Gfx_Argb_Image picture;
+    Gfx_Image_Info file_info = {};
+    if (!Gfx_Decode_Argb(data, size, picture, &file_info))
+        return GFX_ERR_INVALID_DATA;
+    Apply_Color_Key(picture, color_key);
+
+    // A side taken from the picture is a power of two; a given side is kept.
+    const uint32_t w = (width == 0 || width == GFX_DEFAULT) ? Round_Up_Power_Of_Two(file_info.Width) : width;
+    const uint32_t h = (height == 0 || height == GFX_DEFAULT) ? Round_Up_Power_Of_Two(file_info.Height) : height;
+    if (format == GFX_FMT_UNKNOWN)
+        format = file_info.Format;
+    Gfx_Texture *made = nullptr;
+    Gfx_Result r = Create_Fitted_Texture(device, w, h, mip_levels, usage, format, pool, &made);
+    if (Gfx_Failed(r))
+        return r;
+
+    Gfx_Surface_Desc desc = {};
+    made->GetLevelDesc(0, &desc);
+    Gfx_Argb_Image level;
+    Gfx_Scale_Argb(picture, static_cast<int>(desc.Width), static_cast<int>(desc.Height), filter, level);
+    r = Write_Level(made, 0, level, desc.Format, (filter & GFX_FILTER_DITHER) != 0);
+    const uint32_t count = made->GetLevelCount();
+    for (uint32_t i = 1; i < count && Gfx_Succeeded(r); i++) {
+        Gfx_Argb_Image next;
+        Gfx_Halve_Argb(level, mip_filter, next);
+        r = Write_Level(made, i, next, desc.Format, (mip_filter & GFX_FILTER_DITHER) != 0);
+        level = std::move(next);
+    }
+    if (Gfx_Failed(r)) {
+        made->Release();
+        return r;
+    }
+    if (info)
+        *info = file_info;
+    *texture = made;
+    return GFX_OK;
+}
+
+Gfx_Result Load_Surface_From_File_In_Memory(Gfx_Surface *dest, const Gfx_Rect *dest_rect, const void *data,
+                                            uint32_t size, const Gfx_Rect *src_rect, uint32_t filter,
+                                            uint32_t color_key, Gfx_Image_Info *info)
+{
+    if (!dest || !data || size == 0 || !Is_Valid_Filter(filter))
+        return GFX_ERR_INVALID_CALL;
+    if (filter == GFX_DEFAULT)
+        filter = DEFAULT_PICTURE_FILTER;
+    Gfx_Surface_Desc desc = {};
+    Gfx_Result r = dest->GetDesc(&desc);
+    if (Gfx_Failed(r))
+        return r;
+    Gfx_Rect target = {0, 0, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)};
+    if (dest_rect) {
+        if (dest_rect->left < 0 || dest_rect->top < 0 || dest_rect->right > target.right ||
+            dest_rect->bottom > target.bottom || dest_rect->left >= dest_rect->right ||
+            dest_rect->top >= dest_rect->bottom)
+            return GFX_ERR_INVALID_CALL;
+        target = *dest_rect;
+    }
+
+    Gfx_Argb_Image picture;
+    Gfx_Image_Info file_info = {};
+    if (!Gfx_Decode_Argb(data, size, picture, &file_info))
+        return GFX_ERR_INVALID_DATA;
+    Apply_Color_Key(picture, color_key);
+    if (src_rect) {
+        if (src_rect->left < 0 || src_rect->top < 0 || src_rect->right > picture.width ||
+            src_rect->bottom > picture.height || src_rect->left >= src_rect->right ||
+            src_rect->top >= src_rect->bottom)
+            return GFX_ERR_INVALID_CALL;
+        Gfx_Argb_Image part;
+        part.width = src_rect->right - src_rect->left;
+        part.height = src_rect->bottom - src_rect->top;
+        part.pixels.resize(static_cast<size_t>(part.width) * part.height);
+        for (int y = 0; y < part.height; y++)
+            std::copy_n(&picture.pixels[static_cast<size_t>(src_rect->top + y) * picture.width + src_rect->left],
+                        part.width, &part.pixels[static_cast<size_t>(y) * part.width]);
+        picture = std::move(part);
+    }
+
+    Gfx_Argb_Image scaled;
+    Gfx_Scale_Argb(picture, target.right - target.left, target.bottom - target.top, filter, scaled);
+    Gfx_Locked_Rect locked = {};
+    r = dest->LockRect(&locked, dest_rect ? &target : nullptr, 0);
+    if (Gfx_Failed(r))
+        return r;
+    const int ok = Gfx_Write_Texels(scaled, desc.Format, (filter & GFX_FILTER_DITHER) != 0, locked.pBits, locked.Pitch);
+    dest->UnlockRect();
+    if (!ok)
+        return GFX_ERR_INVALID_CALL;
+    if (info)
+        *info = file_info;
+    return GFX_OK;
+}

@@ -1,0 +1,294 @@
+// gfx_image_scale.cpp -- scaling pictures, building mip levels and writing texels of a format
+#include "platform/gfx/gfx_local.h"
+#include "platform/gfx/image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// One destination texel along an axis: the source texels it mixes.
+struct Axis_Tap {
+    int first;       // index into weights
+    int count;
+    int source;      // first source index
+};
+
+struct Axis_Filter {
+    std::vector<Axis_Tap> taps;
+    std::vector<float> weights;
+};
+
+// Weights along one axis: a tent between the two nearest texels when
+// growing, the covered share of each texel when shrinking.
+Axis_Filter Make_Axis_Filter(int source_size, int dest_size)
+{
+    Axis_Filter f;
+    f.taps.resize(static_cast<size_t>(dest_size));
+    const double scale = static_cast<double>(source_size) / dest_size;
+    for (int x = 0; x < dest_size; x++) {
+        Axis_Tap &tap = f.taps[static_cast<size_t>(x)];
+        tap.first = static_cast<int>(f.weights.size());
+        if (scale <= 1.0) {
+            const double c = (x + 0.5) * scale - 0.5;
+            int i0 = static_cast<int>(std::floor(c));
+            const float t = static_cast<float>(c - i0);
+            int i1 = i0 + 1;
+            i0 = std::clamp(i0, 0, source_size - 1);
+            i1 = std::clamp(i1, 0, source_size - 1);
+            tap.source = i0;
+            if (i1 == i0) {
+                tap.count = 1;
+                f.weights.push_back(1.0f);
+            } else {
+                tap.count = 2;
+                f.weights.push_back(1.0f - t);
+                f.weights.push_back(t);
+            }
+            continue;
+        }
+        const double lo = x * scale;
+        const double hi = (x + 1) * scale;
+        const int i0 = static_cast<int>(std::floor(lo));
+        const int i1 = std::min(source_size - 1, static_cast<int>(std::ceil(hi)) - 1);
+        tap.source = i0;
+        tap.count = i1 - i0 + 1;
+        for (int i = i0; i <= i1; i++) {
+            const double cover = std::min(hi, i + 1.0) - std::max(lo, static_cast<double>(i));
+            f.weights.push_back(static_cast<float>(cover / scale));
+        }
+    }
+    return f;
+}
+
+inline void Unpack(uint32_t c, float out[4])
+{
+    out[0] = static_cast<float>(c >> 24);
+    out[1] = static_cast<float>((c >> 16) & 0xFF);
+    out[2] = static_cast<float>((c >> 8) & 0xFF);
+    out[3] = static_cast<float>(c & 0xFF);
+}
+
+inline uint32_t Pack(const float in[4])
+{
+    uint32_t c[4];
+    for (int i = 0; i < 4; i++)
+        c[i] = static_cast<uint32_t>(std::clamp(in[i] + 0.5f, 0.0f, 255.0f));
+    return (c[0] << 24) | (c[1] << 16) | (c[2] << 8) | c[3];
+}
+
+void Scale_Point(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
+{
+    for (int y = 0; y < dst.height; y++) {
+        const int sy = std::min(src.height - 1, static_cast<int>((y + 0.5) * src.height / dst.height));
+        for (int x = 0; x < dst.width; x++) {
+            const int sx = std::min(src.width - 1, static_cast<int>((x + 0.5) * src.width / dst.width));
+            dst.pixels[static_cast<size_t>(y) * dst.width + x] = src.pixels[static_cast<size_t>(sy) * src.width + sx];
+        }
+    }
+}
+
+void Scale_Filtered(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
+{
+    const Axis_Filter fx = Make_Axis_Filter(src.width, dst.width);
+    const Axis_Filter fy = Make_Axis_Filter(src.height, dst.height);
+    // Rows first, into a float picture of the new width and the old height.
+    std::vector<float> rows(static_cast<size_t>(dst.width) * src.height * 4);
+    for (int y = 0; y < src.height; y++) {
+        const uint32_t *in = &src.pixels[static_cast<size_t>(y) * src.width];
+        float *out = &rows[static_cast<size_t>(y) * dst.width * 4];
+        for (int x = 0; x < dst.width; x++) {
+            const Axis_Tap &tap = fx.taps[static_cast<size_t>(x)];
+            float sum[4] = {};
+            for (int k = 0; k < tap.count; k++) {
+                float c[4];
+                Unpack(in[tap.source + k], c);
+                const float w = fx.weights[static_cast<size_t>(tap.first + k)];
+                for (int i = 0; i < 4; i++)
+                    sum[i] += c[i] * w;
+            }
+            std::memcpy(out + x * 4, sum, sizeof(sum));
+        }
+    }
+    for (int y = 0; y < dst.height; y++) {
+        const Axis_Tap &tap = fy.taps[static_cast<size_t>(y)];
+        for (int x = 0; x < dst.width; x++) {
+            float sum[4] = {};
+            for (int k = 0; k < tap.count; k++) {
+                const float *c = &rows[(static_cast<size_t>(tap.source + k) * dst.width + x) * 4];
+                const float w = fy.weights[static_cast<size_t>(tap.first + k)];
+                for (int i = 0; i < 4; i++)
+                    sum[i] += c[i] * w;
+            }
+            dst.pixels[static_cast<size_t>(y) * dst.width + x] = Pack(sum);
+        }
+    }
+}
+
+// Ordered-dither thresholds (4 x 4) in 32nds of one step: (2k + 1) for k = 0-15.
+constexpr uint32_t BAYER_4X4[4][4] = {
+    {1, 17, 5, 21},
+    {25, 9, 29, 13},
+    {7, 23, 3, 19},
+    {31, 15, 27, 11},
+};
+constexpr uint32_t ROUND_THRESHOLD = 16;   // half a step: plain rounding
+
+// A channel of 0..255 reduced to bits: floor(value x max / 255 + threshold / 32),
+// in integers so that every machine rounds alike.
+inline uint32_t Reduce(uint32_t value, int bits, uint32_t threshold)
+{
+    const uint32_t max = (1u << bits) - 1;
+    const uint32_t q = (value * max * 32 + threshold * 255) / (255 * 32);
+    return q > max ? max : q;
+}
+
+struct Bit_Layout {
+    int a, r, g, b;   // bits per channel
+};
+
+// The 16-bit formats; the alpha of A1 is set from alpha 128 upwards.
+int Get_16_Bit_Layout(Gfx_Format format, Bit_Layout *layout)
+{
+    switch (format) {
+    case GFX_FMT_A1R5G5B5:
+        *layout = {1, 5, 5, 5};
+        return 1;
+    case GFX_FMT_X1R5G5B5:
+        *layout = {0, 5, 5, 5};
+        return 1;
+    case GFX_FMT_A4R4G4B4:
+        *layout = {4, 4, 4, 4};
+        return 1;
+    case GFX_FMT_R5G6B5:
+        *layout = {0, 5, 6, 5};
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+uint16_t Pack_16(uint32_t c, const Bit_Layout &l, uint32_t t, Gfx_Format format)
+{
+    const uint32_t a8 = c >> 24;
+    uint32_t a = 0;
+    if (l.a == 1)
+        a = a8 >= 128 ? 1 : 0;
+    else if (l.a > 0)
+        a = Reduce(a8, l.a, ROUND_THRESHOLD);   // alpha is rounded, never dithered: no speckled edges
+    else if (format == GFX_FMT_X1R5G5B5)
+        a = 1;
+    const uint32_t r = Reduce((c >> 16) & 0xFF, l.r, t);
+    const uint32_t g = Reduce((c >> 8) & 0xFF, l.g, t);
+    const uint32_t b = Reduce(c & 0xFF, l.b, t);
+    const int rb = l.g + l.b;
+    const int ab = l.r + rb;
+    return static_cast<uint16_t>((a << ab) | (r << rb) | (g << l.b) | b);
+}
+
+}  // namespace
+
+void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, Gfx_Argb_Image &dst)
+{
+    dst.width = width;
+    dst.height = height;
+    dst.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    if (src.width <= 0 || src.height <= 0 || width <= 0 || height <= 0)
+        return;
+    const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
+    if (width == src.width && height == src.height) {
+        dst.pixels = src.pixels;
+        return;
+    }
+    if (kind == GFX_FILTER_NONE) {
+        const int w = std::min(width, src.width);
+        for (int y = 0; y < std::min(height, src.height); y++)
+            std::memcpy(&dst.pixels[static_cast<size_t>(y) * width], &src.pixels[static_cast<size_t>(y) * src.width],
+                        static_cast<size_t>(w) * 4);
+        return;
+    }
+    if (kind == GFX_FILTER_POINT) {
+        Scale_Point(src, dst);
+        return;
+    }
+    Scale_Filtered(src, dst);
+}
+
+void Gfx_Halve_Argb(const Gfx_Argb_Image &src, uint32_t filter, Gfx_Argb_Image &dst)
+{
+    dst.width = std::max(1, src.width / 2);
+    dst.height = std::max(1, src.height / 2);
+    dst.pixels.assign(static_cast<size_t>(dst.width) * dst.height, 0);
+    const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
+    const int pick_one = kind == GFX_FILTER_NONE || kind == GFX_FILTER_POINT;
+    for (int y = 0; y < dst.height; y++) {
+        const int y0 = std::min(src.height - 1, y * 2);
+        const int y1 = std::min(src.height - 1, y * 2 + 1);
+        for (int x = 0; x < dst.width; x++) {
+            const int x0 = std::min(src.width - 1, x * 2);
+            const int x1 = std::min(src.width - 1, x * 2 + 1);
+            const uint32_t c00 = src.pixels[static_cast<size_t>(y0) * src.width + x0];
+            if (pick_one) {
+                dst.pixels[static_cast<size_t>(y) * dst.width + x] = c00;
+                continue;
+            }
+            const uint32_t cs[4] = {c00, src.pixels[static_cast<size_t>(y0) * src.width + x1],
+                                    src.pixels[static_cast<size_t>(y1) * src.width + x0],
+                                    src.pixels[static_cast<size_t>(y1) * src.width + x1]};
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                uint32_t sum = 2;   // rounds the quarter
+                for (uint32_t c : cs)
+                    sum += (c >> shift) & 0xFF;
+                out |= ((sum / 4) & 0xFF) << shift;
+            }
+            dst.pixels[static_cast<size_t>(y) * dst.width + x] = out;
+        }
+    }
+}
+
+int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither, void *bits, int32_t pitch)
+{
+    auto *base = static_cast<uint8_t *>(bits);
+    Bit_Layout layout;
+    if (Get_16_Bit_Layout(format, &layout)) {
+        for (int y = 0; y < image.height; y++) {
+            auto *row = reinterpret_cast<uint16_t *>(base + static_cast<ptrdiff_t>(y) * pitch);
+            const uint32_t *in = &image.pixels[static_cast<size_t>(y) * image.width];
+            for (int x = 0; x < image.width; x++) {
+                const uint32_t t = dither ? BAYER_4X4[y & 3][x & 3] : ROUND_THRESHOLD;
+                const uint16_t v = Pack_16(in[x], layout, t, format);
+                std::memcpy(&row[x], &v, 2);
+            }
+        }
+        return 1;
+    }
+    if (format == GFX_FMT_A8R8G8B8 || format == GFX_FMT_X8R8G8B8) {
+        const uint32_t or_mask = format == GFX_FMT_X8R8G8B8 ? 0xFF000000u : 0;
+        for (int y = 0; y < image.height; y++) {
+            auto *row = base + static_cast<ptrdiff_t>(y) * pitch;
+            const uint32_t *in = &image.pixels[static_cast<size_t>(y) * image.width];
+            if (!or_mask) {
+                std::memcpy(row, in, static_cast<size_t>(image.width) * 4);
+                continue;
+            }
+            for (int x = 0; x < image.width; x++) {
+                const uint32_t v = in[x] | or_mask;
+                std::memcpy(row + x * 4, &v, 4);
+            }
+        }
+        return 1;
+    }
+    const int bytes = Gfx_Format_Bytes(format);
+    if (bytes <= 0 || Gfx_Format_Is_Depth(format))
+        return 0;
+    for (int y = 0; y < image.height; y++) {
+        auto *row = base + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < image.width; x++) {
+            if (!Gfx_Pack_Argb(format, image.pixels[static_cast<size_t>(y) * image.width + x], row + x * bytes))
+                return 0;
+        }
+    }
+    return 1;
+}
