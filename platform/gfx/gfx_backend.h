@@ -554,6 +554,15 @@ uint32_t Evaluate_Texture_Stages(const Gfx_Core_State &state, uint32_t diffuse, 
                                  const uint32_t texels[GFX_MAX_TEXTURE_STAGES]);
 
 // ---------------------------------------------------------------------------
+// Copies between the CPU copies of two colour surfaces
+
+// StretchRect on the CPU side: the nearest source texel for each destination
+// texel, converted between the formats; marks dest changed. Rectangles are
+// checked already. A source that was only cleared copies as one colour.
+void Stretch_Surface_On_Cpu(Gfx_Core_Surface *source, const Gfx_Rect &source_rect, Gfx_Core_Surface *dest,
+                            const Gfx_Rect &dest_rect);
+
+// ---------------------------------------------------------------------------
 // Shared by the Direct3D objects of the backends
 
 // Checks behaviour flags: exactly one vertex-processing flag, nothing unknown.

@@ -528,3 +528,34 @@ uint32_t Gfx_Core_Pixel_Shader::Release()
         delete this;
     return n;
 }
+
+// ---------------------------------------------------------------------------
+// Copies between CPU copies
+
+void Stretch_Surface_On_Cpu(Gfx_Core_Surface *source, const Gfx_Rect &s, Gfx_Core_Surface *dest, const Gfx_Rect &d)
+{
+    const Gfx_Format src_format = source->desc.Format, dst_format = dest->desc.Format;
+    uint8_t texel[4] = {};
+    uint32_t argb = 0;
+    if (source->fill_pending) {
+        // A surface that was only cleared copies as one colour, as the source format holds it.
+        Gfx_Pack_Argb(src_format, source->fill_color, texel);
+        Gfx_Unpack_Argb(src_format, texel, &argb);
+        dest->Fill(&d, argb);
+        return;
+    }
+    const uint8_t *src = source->Cpu_Pixels();
+    uint8_t *dst = dest->Cpu_Pixels();
+    const int src_bytes = Gfx_Format_Bytes(src_format), dst_bytes = Gfx_Format_Bytes(dst_format);
+    const int64_t sw = s.right - s.left, sh = s.bottom - s.top;
+    const int64_t dw = d.right - d.left, dh = d.bottom - d.top;
+    for (int64_t y = 0; y < dh; y++) {
+        const int64_t sy = s.top + y * sh / dh;
+        for (int64_t x = 0; x < dw; x++) {
+            const int64_t sx = s.left + x * sw / dw;
+            Gfx_Unpack_Argb(src_format, src + sy * source->pitch + sx * src_bytes, &argb);
+            Gfx_Pack_Argb(dst_format, argb, dst + (d.top + y) * dest->pitch + (d.left + x) * dst_bytes);
+        }
+    }
+    dest->Mark_Changed();
+}

@@ -1,6 +1,7 @@
 // sdl_window.cpp -- the game window on SDL: native windows, the event pump, desktop start-up
 #include "platform/desktop.h"
 #include "platform/env.h"
+#include "platform/gl/gl_gfx.h"
 #include "platform/sdl/sdl_local.h"
 #include "platform/window_local.h"
 
@@ -267,6 +268,7 @@ int Start_Desktop_Platform()
     SDL_StartTextInput();
     Install_Sdl_Message_Box();
     Install_Sdl_Audio_Output();
+    Register_Gl_Backend();
     return 1;
 }
 

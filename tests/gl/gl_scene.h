@@ -1,0 +1,120 @@
+// gl_scene.h -- small scenes drawn by the OpenGL device and the pixel checks of the gl tests
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gfx_test_device.h"
+#include "platform/gl/gl_gfx.h"
+
+// Vertex records of the formats the scenes draw with.
+struct Screen_Vertex {   // XYZRHW | DIFFUSE | TEX1: back-buffer pixels
+    float x, y, z, rhw;
+    uint32_t color;
+    float u, v;
+};
+inline constexpr uint32_t SCREEN_FVF = GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
+
+struct Lit_Vertex {      // XYZ | NORMAL | TEX1: lit by the device's light
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+};
+inline constexpr uint32_t LIT_FVF = GFX_FVF_XYZ | GFX_FVF_NORMAL | GFX_FVF_TEX1;
+
+struct Color_Vertex {    // XYZ | DIFFUSE
+    float x, y, z;
+    uint32_t color;
+};
+inline constexpr uint32_t COLOR_FVF = GFX_FVF_XYZ | GFX_FVF_DIFFUSE;
+
+// Each channel of two ARGB words within tolerance.
+inline testing::AssertionResult Near_Argb(uint32_t actual, uint32_t expected, int tolerance = 2)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance) {
+            char text[64];
+            std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
+            return testing::AssertionFailure() << text;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// A device of the gl backend (the test binary points Gfx_Device_Test at it)
+// with helpers to draw and read back.
+class Gl_Scene_Test : public Gfx_Device_Test {
+protected:
+    void SetUp() override
+    {
+        Gfx_Device_Test::SetUp();
+        ASSERT_NE(Get_Gl_Device(device), nullptr);
+    }
+
+    // A device with this back-buffer format, depth format (UNKNOWN: none) and sample count.
+    void Make_Scene_Device(Gfx_Format back, Gfx_Format depth, Gfx_Multisample_Type samples = GFX_MULTISAMPLE_NONE)
+    {
+        if (device)
+            device->Release();
+        device = nullptr;
+        params = Windowed_Params(depth);
+        params.BackBufferFormat = back;
+        params.MultiSampleType = samples;
+        ASSERT_EQ(d3d->CreateDevice(0, GFX_DEVTYPE_HAL, g_Gfx_Test_Window, GFX_CREATE_HARDWARE_VERTEXPROCESSING,
+                                    &params, &device),
+                  GFX_OK);
+        core = Get_Gl_Device(device);
+        ASSERT_NE(core, nullptr);
+    }
+
+    // The back buffer now; At reads it.
+    void Read()
+    {
+        ASSERT_EQ(Read_Gl_Back_Buffer(device, &pixels, &width, &height), 1);
+    }
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+
+    void Clear(uint32_t argb)
+    {
+        ASSERT_EQ(device->Clear(0, nullptr, GFX_CLEAR_TARGET | (params.EnableAutoDepthStencil ? GFX_CLEAR_ZBUFFER : 0u),
+                                argb, 1.0f, 0),
+                  GFX_OK);
+    }
+
+    // A screen rectangle [x0, x1) x [y0, y1) at depth z with texture coordinates over it, drawn clockwise.
+    void Draw_Rect(float x0, float y0, float x1, float y1, uint32_t color, float z = 0.5f, float u0 = 0.0f,
+                   float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f)
+    {
+        const Screen_Vertex quad[4] = {{x0, y0, z, 1.0f, color, u0, v0},
+                                       {x1, y0, z, 1.0f, color, u1, v0},
+                                       {x0, y1, z, 1.0f, color, u0, v1},
+                                       {x1, y1, z, 1.0f, color, u1, v1}};
+        ASSERT_EQ(device->SetFVF(SCREEN_FVF), GFX_OK);
+        ASSERT_EQ(device->DrawPrimitiveUP(GFX_PT_TRIANGLESTRIP, 2, quad, sizeof(Screen_Vertex)), GFX_OK);
+    }
+
+    // A texture of these ARGB texels (rows top first) in format.
+    Gfx_Texture *Make_Texture(Gfx_Format format, uint32_t w, uint32_t h, const std::vector<uint32_t> &argb,
+                              Gfx_Pool pool = GFX_POOL_MANAGED)
+    {
+        Gfx_Texture *t = nullptr;
+        EXPECT_EQ(device->CreateTexture(w, h, 1, 0, format, pool, &t), GFX_OK);
+        if (!t)
+            return nullptr;
+        Gfx_Locked_Rect lock = {};
+        t->LockRect(0, &lock, nullptr, 0);
+        const int bytes = Gfx_Format_Bytes(format);
+        for (uint32_t y = 0; y < h; y++) {
+            for (uint32_t x = 0; x < w; x++)
+                Gfx_Pack_Argb(format, argb[y * w + x], static_cast<uint8_t *>(lock.pBits) + y * lock.Pitch + x * bytes);
+        }
+        t->UnlockRect(0);
+        return t;
+    }
+
+    std::vector<uint32_t> pixels;
+    uint32_t width = 0, height = 0;
+};
