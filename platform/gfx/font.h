@@ -81,7 +81,7 @@ enum Gfx_Text_Format : uint32_t {
     GFX_DT_CALCRECT = 0x400,    // draws nothing; sets right and bottom to the text's extent
 };
 
-// Fonts of FONT_PAGE_MAX pages and more empty their oldest page when full.
+// The pages a font keeps; when they are all full it empties the oldest.
 inline constexpr int FONT_PAGE_MAX = 8;
 
 class Gfx_Font : public Gfx_Unknown {
@@ -100,7 +100,9 @@ public:
     // from rect's top to the bottom of the text.
     virtual int32_t DrawText(Gfx_Sprite *sprite, const char *text, int32_t count, Gfx_Rect *rect, uint32_t format,
                              uint32_t color) = 0;
-    // Renders the glyphs of a text into the cache without drawing.
+    // Renders the glyphs of a text into the cache without drawing; call it
+    // outside a sprite batch that draws this font (a full cache is emptied
+    // without drawing that batch first).
     virtual Gfx_Result PreloadText(const char *text, int32_t count) = 0;
     // The face's glyph number of each character of the text, in order;
     // 0 where the face has no glyph for it (it would draw as a box).
