@@ -1,4 +1,5 @@
 // startup_test.cpp -- the game program started and shut down as a subprocess in a generated data folder
+#include "support/demo_data.h"
 #include "support/process.h"
 #include "support/work_dir.h"
 
@@ -49,7 +50,7 @@ class GameStartup : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Run_Program({MAKE_DEMO_DATA_BINARY, dir.path()}), 0);
+        ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
         // Removed, so that a run that must not save can be seen not to.
         std::remove("Option.dat");
         std::remove("Pass.dat");

@@ -3,6 +3,7 @@
 
 #include "platform/env.h"
 #include "platform/msgbox.h"
+#include "support/demo_data.h"
 #include "support/process.h"
 #include "support/work_dir.h"
 
@@ -19,7 +20,7 @@ class WinMainInProcess : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Run_Program({MAKE_DEMO_DATA_BINARY, dir.path()}), 0);
+        ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
         std::remove("Option.dat");
         Test_Reset_Platform();
         Use_Virtual_Clock(1, TEST_CLOCK_START_MS);

@@ -1,10 +1,10 @@
 // demo_sound_test.cpp -- the generated demo sounds and music load and play under the game's own names
 #include "sound/sound.h"
 #include "sound_fixtures.h"
+#include "support/demo_data.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -16,8 +16,7 @@ class DemoSound : public Sound_Fixture {};
 
 TEST_F(DemoSound, EveryEffectAndTrackLoads)
 {
-    std::string command = std::string(MAKE_DEMO_DATA_BINARY) + " " + dir_->path() + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(Copy_Demo_Data(dir_->path()), 1);
     for (int slot = SE_ID_FIRST; slot <= SE_ID_LAST; slot++) {
         Load_Se(Get_Se_Path(slot).c_str(), slot);
         ASSERT_NE(g_Sound.se_data[slot], nullptr) << Get_Se_Path(slot);

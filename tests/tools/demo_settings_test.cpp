@@ -3,6 +3,7 @@
 
 #include "scenes/scenes.h"
 #include "shell/shell.h"
+#include "support/demo_data.h"
 #include "support/process.h"
 #include "support/work_dir.h"
 
@@ -22,9 +23,10 @@ protected:
     void SetUp() override
     {
         Reset_Settings_Globals();
-        // A damaged file from an earlier run is replaced.
+        // The generator runs again over a complete set with a damaged file
+        // in it, and replaces that file.
+        ASSERT_EQ(Copy_Demo_Data(dir_.path()), 1);
         dir_.write("Custom.dat", "broken");
-        ASSERT_EQ(Run_Program({MAKE_DEMO_DATA_BINARY, dir_.path()}), 0);
         ASSERT_EQ(Run_Program({MAKE_DEMO_DATA_BINARY, dir_.path()}), 0);
         for (const char *name : SETTINGS_FILES)
             ASSERT_TRUE(dir_.exists(name)) << name;
