@@ -322,6 +322,12 @@ inline constexpr int FOOTSTEP_COSTUMES = 10;
 inline constexpr int FOOTSTEP_OBJ_IDS = 200;
 extern std::array<int, FOOTSTEP_OBJ_IDS * FOOTSTEP_COSTUMES> g_Footstep_Set;
 
+// The per-character drawing defaults of the start-up loader (toon ramps,
+// material kinds and their copy's source, costume parts, edge groups, alpha
+// tests, anime materials, footsteps, swing factors); the data generator
+// writes the same kinds into the palette files.
+void Init_Char_Tables();
+
 // Loads the shared data behind the loading screen and sets g_Scene to
 // SCENE_RESET. Stops early (the scene stays SCENE_NONE) only when a stage
 // pack's temporary file cannot be made.

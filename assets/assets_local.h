@@ -121,5 +121,3 @@ Char_Work *Get_Slot_Row(int slot);
 // is ever addressed.
 int Get_Material_Kind_Index(int variant, int char_id, int material);
 int Get_Costume_Part_Index(int variant, int char_id, int state, int part);
-// Fills the per-character drawing defaults of the start-up loader.
-void Init_Char_Tables();
