@@ -9,12 +9,12 @@
 #include "moves/moves.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/effect.h"
+#include "platform/gfx/font.h"
+#include "shell/shell.h"
 
 // The objects of the graphics layer that are built with their users:
-// fonts (Gfx_Font, with its description record), effects (Gfx_Effect),
-// meshes (Gfx_Mesh) and the loader's data buffers (Gfx_Buffer) come from
-// platform/gfx; only pointers are kept here.
-struct Gfx_Font_Desc;
+// effects (Gfx_Effect), meshes (Gfx_Mesh) and the loader's data buffers
+// (Gfx_Buffer) come from platform/gfx; only pointers are kept here.
 class Gfx_Buffer;
 
 // ===========================================================================
@@ -168,24 +168,9 @@ extern float g_Camera_Span;        // largest x distance between the fighters (2
 extern int g_Camera_Shake;         // 1 requested by a script, 2 being served, 0 none
 
 // ===========================================================================
-// Stand-ins (render_standin.cpp) until the fonts, the screen switch and
-// the drawing are built. Fonts are reference-counted records that do
-// nothing: the real ones make the element type of g_Font Gfx_Font.
+// Stand-ins (render_standin.cpp) until the screen switch and the drawing
+// are built.
 // ===========================================================================
-
-class Standin_Object {
-public:
-    virtual uint32_t AddRef();
-    virtual uint32_t Release();
-
-protected:
-    virtual ~Standin_Object() = default;
-
-private:
-    std::atomic<uint32_t> refs_ = 1;
-};
-
-void Create_Font(int height);
 
 // Switches g_Display_Mode between windowed and fullscreen; g_Device_Busy is 1
 // meanwhile. Callers ignore the result.
@@ -243,7 +228,7 @@ struct Mesh_Slot {
     uint32_t material_count;      // materials, and subsets of the mesh
 };
 
-extern std::array<Standin_Object *, FONT_COUNT> g_Font;   // by height; stand-in elements until the fonts exist
+extern std::array<Gfx_Font *, FONT_COUNT> g_Font;   // by height
 extern Gfx_Font_Desc g_Font_Desc;   // defined with the fonts
 extern std::array<Gfx_Texture *, TEXTURE_COUNT> g_Texture;
 extern std::array<Gfx_Texture *, TEXTURE_COUNT> g_Texture_Bump;
@@ -309,3 +294,92 @@ extern std::array<int, EDGE_ID_GROUP_COUNT> g_Edge_Id_Group;          // group, 
 extern std::array<uint8_t, EDGE_ID_GROUP_COUNT> g_Material_Alpha_Test; // 1: alpha test on
 extern std::array<int, CHAR_MATERIAL_COUNT> g_Anime_Material;         // 1: cube-map reflection
 extern std::array<int, MOB_MATERIAL_COUNT> g_Mob_Toon_Ramp_Index;     // 0-2 into g_Toon_Texture
+
+// ===========================================================================
+// Fonts and 2D drawing on the virtual screen (render_font.cpp, render_2d.cpp,
+// render_overlay.cpp)
+//
+// All 2D output is laid out on a virtual screen of VIRTUAL_WIDTH x
+// VIRTUAL_HEIGHT units, scaled to the back buffer by g_Scale_X / g_Scale_Y
+// (pictures) and g_Text_Scale_X / g_Text_Scale_Y (text, which keeps 4:3
+// proportions in a wide resolution with the fixed aspect). Callers draw
+// between their BeginScene and Present.
+//
+// Text is UTF-8 (see platform/gfx/font.h); texts read from Shift-JIS files
+// are converted where they are read.
+// ===========================================================================
+
+inline constexpr float VIRTUAL_WIDTH = 640.0f;
+inline constexpr float VIRTUAL_HEIGHT = 480.0f;
+
+// Every font is made from g_Font_Desc: the game's Mincho face ("標準明朝",
+// a Japanese serif face here) at this weight, with the height of the entry.
+inline constexpr uint32_t FONT_WEIGHT = 900;
+
+// Pixel shifts by resolution index in fixed-aspect wide mode: of every text,
+// of pillarboxed 4:3 pictures ((width - height x 4/3) / 2) and of the life
+// bars. 0 for the 4:3 indices 0-5.
+extern std::array<float, RESOLUTION_COUNT> g_Text_Offset_X;
+extern std::array<float, RESOLUTION_COUNT> g_Wide_Offset_X;
+extern std::array<float, RESOLUTION_COUNT> g_Hud_Offset_X;
+
+// The blend pair of a sprite picture or a mesh draw.
+enum Sprite_Blend : int {
+    BLEND_ALPHA = 0,            // SRCALPHA, INVSRCALPHA
+    BLEND_ADD = 1,              // ONE, ONE
+    BLEND_SCREEN = 2,           // ONE, INVSRCCOLOR
+    BLEND_MODULATE_ALPHA = 3,   // SRCCOLOR, SRCALPHA
+    BLEND_DARKEN = 4,           // ZERO, INVSRCCOLOR
+    SPRITE_BLEND_COUNT = 5,
+};
+
+// World-space quad vertex of the battle drawing.
+struct Quad_Vertex {
+    float x, y, z;
+    uint32_t color;   // ARGB
+    float u, v;
+};
+static_assert(sizeof(Quad_Vertex) == 24);
+inline constexpr uint32_t QUAD_VERTEX_FVF = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
+
+// Pre-transformed vertex of Draw_Quad_2D, x and y in back-buffer pixels.
+struct Quad_2D_Vertex {
+    float x, y, z, rhw;
+    uint32_t color;
+    float u, v;
+};
+static_assert(sizeof(Quad_2D_Vertex) == 28);
+inline constexpr uint32_t QUAD_2D_VERTEX_FVF = GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
+inline constexpr float QUAD_2D_SHEET_SIZE = 512.0f;   // Draw_Quad_2D's texel coordinates are of a sheet this size
+
+// Releases and re-creates the font of one height (1 to FONT_HEIGHT_MAX) from
+// g_Font_Desc. 1 when it exists; 0 for another height, or after the "Font"
+// message box when it could not be made (the entry stays empty).
+int Create_Font(int height);
+// Text with its top-left corner at back-buffer pixel (x, y): callers pass
+// virtual coordinates times g_Scale_X and g_Scale_Y. Heights 50 and above
+// draw with the height-49 font scaled by height / 49 (whole steps). Line
+// breaks start new lines, tabs are expanded, nothing is clipped.
+void Draw_Text(int height, const char *text, float x, float y, uint32_t color);
+// Draw_Text moved left by half the text's width in virtual units, the width
+// reckoned as one glyph of the height per two bytes of the text in Shift-JIS.
+void Draw_Text_Centered(int height, const char *text, float x, float y, uint32_t color);
+// A texture's source rectangle (texels) with its centre at virtual (x, y),
+// scaled, rotated by angle (radians) about its centre, tinted by color and
+// blended by a Sprite_Blend value (others draw with the alpha pair).
+void Draw_Sprite_2D(Gfx_Texture *texture, int left, int top, int right, int bottom, float x, float y, float scale_x,
+                    float scale_y, float angle, uint32_t color, int blend);
+// Sets the blend pair of a Sprite_Blend value through the state cache; 0
+// (and nothing set) for another value.
+int Set_Sprite_Blend(int blend);
+// A quad with corners in back-buffer pixels and texture coordinates in
+// texels of a QUAD_2D_SHEET_SIZE sheet, textured by entry texture of g_Texture.
+void Draw_Quad_2D(int x0, int y0, int x1, int y1, float u_left, float v_top, float u_right, float v_bottom,
+                  int texture, uint32_t color);
+void Set_Quad_Vertex(Quad_Vertex *vertex, float x, float y, float z, uint32_t color, float u, float v);
+
+// The master-volume popup: counts g_Volume_Popup_Timer down, drawing while
+// it runs. Called once per frame by the scenes and the HUD.
+void Draw_Volume_Popup();
+// The key help shown while the battle is paused (not with the move list).
+void Draw_Pause_Help();

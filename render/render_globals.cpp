@@ -33,7 +33,7 @@ constinit int g_Camera_Shake = 0;
 
 // Device objects of the drawing. g_Font_Desc is defined with the fonts,
 // which own its record.
-constinit std::array<Standin_Object *, FONT_COUNT> g_Font = {};
+constinit std::array<Gfx_Font *, FONT_COUNT> g_Font = {};
 constinit std::array<Gfx_Texture *, TEXTURE_COUNT> g_Texture = {};
 constinit std::array<Gfx_Texture *, TEXTURE_COUNT> g_Texture_Bump = {};
 constinit std::array<Gfx_Texture *, CHAR_PICTURE_COUNT> g_Char_Picture = {};

@@ -1,12 +1,10 @@
-// render_standin.cpp -- stand-ins for the fonts, the screen switch and the drawing until they are built
+// render_standin.cpp -- stand-ins for the screen switch and the drawing until they are built
 #include "render/render.h"
 
 #include "battle/battle.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "shell/shell.h"
-
-#include <new>
 
 namespace {
 
@@ -16,28 +14,6 @@ constexpr int SCREEN_SWITCH_PAUSE_MS = 500;
 constexpr uint32_t BATTLE_CLEAR_COLOR = 0xFF203040;
 
 }  // namespace
-
-uint32_t Standin_Object::AddRef()
-{
-    return ++refs_;
-}
-
-uint32_t Standin_Object::Release()
-{
-    uint32_t left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-void Create_Font(int height)
-{
-    if (height < 1 || height >= FONT_COUNT)
-        return;
-    if (g_Font[height])
-        g_Font[height]->Release();
-    g_Font[height] = new (std::nothrow) Standin_Object;
-}
 
 // The sprite's own buffer goes before the reset and comes back after it;
 // a device that cannot be reset now stays busy for a later try.

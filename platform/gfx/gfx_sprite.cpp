@@ -128,9 +128,23 @@ struct Saved_Sprite_State {
 };
 
 struct Queued_Picture {
-    Gfx_Texture *texture;   // a reference held until drawn
+    Gfx_Texture *texture;
+    int holds_ref;             // 1: the first of a run of one texture, holding the run's reference until drawn
     Sprite_Vertex corner[4];   // top-left, top-right, bottom-left, bottom-right
 };
+
+// p x m as Vec3_Transform_Coord computes it, without the division for the
+// affine matrices (last column 0, 0, 0, 1) that every 2D transform is.
+Gfx_Vector3 Transform_Corner(const Gfx_Vector3 &p, const Gfx_Matrix &m, int affine)
+{
+    if (!affine) {
+        Gfx_Vector3 out;
+        Vec3_Transform_Coord(&out, &p, &m);
+        return out;
+    }
+    return {p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41, p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
+            p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43};
+}
 
 class Core_Sprite final : public Gfx_Sprite {
 public:
@@ -231,18 +245,21 @@ public:
         const Gfx_Vector3 p = position ? *position : Gfx_Vector3{0.0f, 0.0f, 0.0f};
         const float w = static_cast<float>(r.right - r.left), h = static_cast<float>(r.bottom - r.top);
         const float tex_w = static_cast<float>(desc.Width), tex_h = static_cast<float>(desc.Height);
-        Queued_Picture q = {};
+        Queued_Picture q;
         q.texture = texture;
+        q.holds_ref = queue.empty() || queue.back().texture != texture;
+        const int affine = transform._14 == 0.0f && transform._24 == 0.0f && transform._34 == 0.0f &&
+                           transform._44 == 1.0f;
         for (int i = 0; i < 4; i++) {
             const float cx = (i & 1) ? w : 0.0f;
             const float cy = (i & 2) ? h : 0.0f;
             const Gfx_Vector3 local = {cx - c.x + p.x, cy - c.y + p.y, p.z - c.z};
-            Gfx_Vector3 screen;
-            Vec3_Transform_Coord(&screen, &local, &transform);
+            const Gfx_Vector3 screen = Transform_Corner(local, transform, affine);
             q.corner[i] = {screen.x, screen.y, screen.z, 1.0f, color, (static_cast<float>(r.left) + cx) / tex_w,
                            (static_cast<float>(r.top) + cy) / tex_h};
         }
-        texture->AddRef();
+        if (q.holds_ref)
+            texture->AddRef();
         queue.push_back(q);
         return GFX_OK;
     }
@@ -258,9 +275,7 @@ public:
             if (Gfx_Failed(r))
                 result = r;
         }
-        for (Queued_Picture &q : queue)
-            q.texture->Release();
-        queue.clear();
+        Release_Queue();
         return result;
     }
 
@@ -278,9 +293,7 @@ public:
     Gfx_Result OnLostDevice() override
     {
         if (in_batch) {
-            for (Queued_Picture &q : queue)
-                q.texture->Release();
-            queue.clear();
+            Release_Queue();
             if (!(flags & GFX_SPRITE_DONOTSAVESTATE))
                 Drop_Saved_State();
             in_batch = 0;
@@ -300,6 +313,15 @@ private:
         OnLostDevice();
         Release_Ref(indices);
         device->Release();
+    }
+
+    void Release_Queue()
+    {
+        for (Queued_Picture &q : queue) {
+            if (q.holds_ref)
+                q.texture->Release();
+        }
+        queue.clear();
     }
 
     Gfx_Result Make_Vertex_Buffer()

@@ -20,7 +20,7 @@ inline constexpr uint64_t TEST_CLOCK_START_MS = 100000;
 
 inline void Release_Test_Device()
 {
-    for (Standin_Object *&font : g_Font) {
+    for (Gfx_Font *&font : g_Font) {
         if (font)
             font->Release();
         font = nullptr;
