@@ -12,10 +12,6 @@
 #include <cstring>
 #include <string>
 
-// TEMPORARY until the fonts land in main.
-void Draw_Text(int height, const char *text, float x, float y, uint32_t color);
-__attribute__((weak)) void Draw_Text(int, const char *, float, float, uint32_t) {}
-
 namespace {
 
 // The loading screen: its title and the progress lines, one more before

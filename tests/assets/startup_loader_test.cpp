@@ -8,10 +8,13 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/gfx/effect.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx_draw_capture.h"
 #include "platform/gfx/mesh.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
+#include "render/render_fixture.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "support/process.h"
@@ -300,6 +303,73 @@ TEST_F(InitData, TemporaryFileThatCannotBeMadeStopsTheLoader)
     EXPECT_EQ(g_Scene, SCENE_NONE);
     Close_File(g_Debug_Log_File);
     g_Debug_Log_File = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The loading screen
+
+class LoadingScreen : public Render_Test {
+protected:
+    void SetUp() override
+    {
+        Render_Test::SetUp();
+        Use_Virtual_Clock(1, 0);
+        g_Scale_X = g_Scale_Y = g_Text_Scale_X = g_Text_Scale_Y = 1.0f;
+        g_Palette_Mode = 0;
+        ASSERT_EQ(Init_Dx_G(), 1);
+        ASSERT_EQ(Create_Font(14), 1);
+        ASSERT_EQ(Create_Font(20), 1);
+        ASSERT_TRUE(g_Sound.Init_Dx_Audio());
+        capture.Attach(g_Device);
+    }
+
+    void TearDown() override
+    {
+        Release_Startup_Objects();
+        for (Gfx_Font *&f : g_Font)
+            Release(f);
+        g_Sound.Release_Dx_Audio();
+        Render_Test::TearDown();
+        Use_Virtual_Clock(0, 0);
+    }
+
+    // Where the quads of what was drawn lie and how they are tinted.
+    std::vector<float> Drawn_Quads()
+    {
+        std::vector<float> out;
+        for (const std::vector<Captured_Vertex> &q : capture.Quads())
+            for (const Captured_Vertex &v : q)
+                out.insert(out.end(), {v.x, v.y, static_cast<float>(v.color)});
+        capture.draws.clear();
+        return out;
+    }
+
+    Draw_Capture capture;
+};
+
+TEST_F(LoadingScreen, ShowsOneMoreLineBeforeEachGroupOfLoads)
+{
+    // What four screens with none to three progress lines draw.
+    const char *lines[] = {"メッシュ読み込み中", "テクスチャ読み込み中", "サウンド読み込み中"};
+    const float line_y[] = {38.0f, 63.0f, 88.0f};
+    g_Device->BeginScene();
+    for (int n = 0; n <= 3; n++) {
+        Draw_Text(20, "Now Loading", 3.0f, 3.0f, 0xFFFFFFFFu);
+        for (int i = 0; i < n; i++)
+            Draw_Text(14, lines[i], 3.0f, line_y[i], 0xFFFFFFFFu);
+    }
+    g_Device->EndScene();
+    const std::vector<float> want = Drawn_Quads();
+    ASSERT_FALSE(want.empty());
+
+    Gfx_Core_Device *core = Get_Record_Device(g_Device);
+    core->Clear_Stats();
+    Set_Message_Box_Script("ok");   // no data here: the cube map's box
+    Init_Data();
+    EXPECT_EQ(Drawn_Quads(), want);
+    EXPECT_EQ(core->Stats().presents, 4u);
+    EXPECT_EQ(core->Stats().clears, 4u);
+    EXPECT_EQ(g_Scene, SCENE_RESET);
 }
 
 }  // namespace
