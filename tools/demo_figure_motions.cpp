@@ -85,7 +85,7 @@ void Add(Demo_Pose &p, int bone, float x, float y, float z)
 Demo_Pose Guard()
 {
     Demo_Pose p = Rest();
-    p.root = {0, -20, 0};
+    p.root = {0, -10, 0};
     Rot(p, FB_CHEST, -5, 10, 0);
     Rot(p, FB_ARM_L, 35, 0, 10);
     Rot(p, FB_ELBOW_L, 85, 0, 0);
@@ -114,7 +114,7 @@ Demo_Pose Breathe(Demo_Pose p)
 Demo_Pose Crouch()
 {
     Demo_Pose p = Guard();
-    p.root = {0, -210, 0};
+    p.root = {0, -250, 0};
     Rot(p, FB_CHEST, -15, 10, 0);
     Rot(p, FB_THIGH_L, 80, 0, 8);
     Rot(p, FB_KNEE_L, -120, 0, 0);
