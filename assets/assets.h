@@ -148,9 +148,21 @@ struct Motion {
     Gfx_Matrix bone_matrix[BONE_MAX];  // skinning matrices written by the pose code
 };
 
-// The 61 motions of one model slot, in Action_Id order.
+// Empty: no bones, not loaded, identity base matrix (bone_matrix untouched).
+void Init_Motion(Motion *motion);
+// Frees the bones and keys of a loaded motion; it is empty again after.
+// Safe on an empty motion and on null.
+void Release_Motion(Motion *motion);
+
+// The 61 motions of one model slot, in Action_Id order. Built empty;
+// destroying the set releases each motion.
 struct Motion_Set {
     Motion motions[MOTION_SET_SIZE];
+
+    Motion_Set();
+    ~Motion_Set();
+    Motion_Set(const Motion_Set &) = delete;
+    Motion_Set &operator=(const Motion_Set &) = delete;
 };
 
 // ---------------------------------------------------------------------------
@@ -193,6 +205,11 @@ struct Model_Work {
     int32_t binds_allocated;
 };
 
+void Init_Model_Work(Model_Work *model);
+// Releases what a loaded model owns; the record is empty (loaded 0) after,
+// so a second call does nothing. Safe on null.
+void Release_Model_Work(Model_Work *model);
+
 // ---------------------------------------------------------------------------
 // Slot tables
 
@@ -206,26 +223,122 @@ enum Model_Slot : int {
 inline constexpr int STAGE_MAX = 10;
 inline constexpr int MOB_MAX = 30;
 
-// ===========================================================================
-// Stand-ins (assets_standin.cpp) until the loaders are built: the slot tables
-// Release_All empties, their release operations, and a start-up loader that
-// loads nothing and starts the title.
-// ===========================================================================
+// The readers address a fighter's row by the slot they read into. Stage
+// and mob packs read with a slot past every row, so that no fighter's
+// costume, palette or special case applies to them.
+inline constexpr int STAGE_READ_SLOT = 100;   // + stage number
+inline constexpr int MOB_READ_SLOT = 200;     // + mob number
 
+// Entries are created by the readers; their callers release and delete them
+// (Release_All at shutdown, the round set-up and the scenes on a reload).
 extern Motion_Set *g_Motion_Set[MODEL_SLOT_MAX];
 extern Model_Work *g_Model_Work[MODEL_SLOT_MAX];
-extern int g_Motion_Set_Loaded[MODEL_SLOT_MAX];
-extern int g_Model_Work_Loaded[MODEL_SLOT_MAX];
+extern int g_Motion_Set_Loaded[MODEL_SLOT_MAX];   // 1 once the slot's set was allocated
+extern int g_Model_Work_Loaded[MODEL_SLOT_MAX];   // 1 once the slot's model record was allocated
 extern Motion *g_Stage_Motion[STAGE_MAX];
 extern Model_Work *g_Stage_Model[STAGE_MAX];
 extern Motion *g_Mob_Motion[MOB_MAX];
 extern Model_Work *g_Mob_Model[MOB_MAX];
 
-void Release_Motion(Motion *motion);
-void Release_Model_Work(Model_Work *model);
+// ---------------------------------------------------------------------------
+// Motion packs "Motion.mot"
+//
+// A pack is scrambled text read in text mode: per slot a token ('0...' for
+// an empty slot), then a motion block: bone count, key count, per bone its
+// name, parent index and one line of nine floats per key (translation,
+// rotation in degrees, scale), then the name of the model's files. It is
+// parsed through the temporary file "Gra\utl.dat", which holds only the
+// filler text once the read is over. A block that breaks the format (a
+// count, index or name out of bounds, a missing or malformed number, a
+// cycle of parents) writes "Mot_Err\n", stays unloaded and ends the pack.
 
-// Loads the shared data behind the loading screen and sets g_Scene to SCENE_RESET.
+inline constexpr const char *MOTION_TEMP_FILE = "Gra\\utl.dat";
+inline constexpr const char *MODEL_TEMP_FILE = "Gra\\utl2.dat";
+// What every temporary file holds once a read is over (15 characters).
+inline constexpr const char *TEMP_FILE_FILLER = "Quillane-unused";
+
+// Fighter packs: "Obj_Data_Qv\Obj_%d%s\Motion.mot" with char_id and the
+// costume's folder suffix; the second bodies "Obj_Data_Qv\Obj_100%s\...";
+// stages "Obj_Data_Qv\Stg_%d\...", mobs "Obj_Data_Qv\Mob_%d\...".
+inline constexpr const char *COSTUME_SUFFIX[6] = {"", "_A", "_A2", "_A3", "_A4", "_A5"};
+inline constexpr const char *STAGE_PACK_PATH = "Obj_Data_Qv\\Stg_%d\\Motion.mot";
+inline constexpr const char *MOB_PACK_PATH = "Obj_Data_Qv\\Mob_%d\\Motion.mot";
+
+extern int g_Motion_Key;        // first key of the motion-pack family (Init_Data sets MOTION_KEY_FIRST)
+extern int g_Motion_Key_Pass;   // the copy a read takes
+
+// Creates the slot's motion set and model record (setting both loaded
+// flags) and reads a 61-slot pack into them; motion 0 reads the model. A
+// pack that cannot be opened leaves the slot allocated and empty. A slot
+// outside 0-3 is refused.
+void Load_Char_Motion_Mot(int model_id, const char *path, int slot, bool costume_scale);
+// Creates mob m's motion and model (0-29) and reads its one-slot pack.
+void Load_Mob_Motion(int mob);
+// Creates stage s's motion and model (0-9) and reads its one-slot pack. 0
+// only when the temporary file cannot be made (the start-up loader stops).
+int Load_Stage_Motion(int stage);
+// False when the row's costume is below 1; otherwise true unless its
+// char_id is one of those whose costumes keep bone 1's size. A row outside
+// 0-7 is false.
+bool Check_Costume_Scale(int row);
+
+// ---------------------------------------------------------------------------
+// Model files ".mbd", point representatives ".msd" and palettes ".pcf"
+//
+// Every model operation that depends on the fighter uses the Char_Work row
+// whose number is the slot (its costume, char_id and costume_state); a
+// slot that names no row skips those steps.
+
+inline constexpr int MODEL_READ_TRIES = 3;
+inline constexpr int EMBEDDED_IMAGE_MAX = 1000000;   // an embedded picture this large refuses the model
+inline constexpr int PCF_VERSION = 100;
+
+// Reads the model (up to three tries) and its palette; the reading motion
+// gives the bone count of the bind vectors. True when loaded.
+bool Load_Model_Mbd(Motion *motion, const char *path, int model_id, int slot, Model_Work *model, bool no_cpu_copy);
+// One point representative per vertex of the loaded model. The model id
+// and slot are not used.
+bool Load_Point_Reps(const char *path, int model_id, int slot, Model_Work *model);
+// Writes the palette file of player 1's model by row 0's char_id and
+// costume (0-3); nothing for another costume.
+void Save_Char_Pcf(Model_Work *model);
+
+// Materials shared between a fighter's two bodies.
+struct Material_Buffer {
+    Gfx_Material materials[MODEL_MATERIAL_MAX];
+    int count;
+};
+extern Material_Buffer g_Material_Buffer;
+// Both copy material_count materials; a model with more than
+// MODEL_MATERIAL_MAX (or without materials) copies nothing.
+void Copy_Materials_To_Buffer(Model_Work *model);
+void Paste_Materials_From_Buffer(Model_Work *model);
+
+// ---------------------------------------------------------------------------
+// Start-up loader
+
+// Footstep sound set by object id x FOOTSTEP_COSTUMES + costume.
+inline constexpr int FOOTSTEP_COSTUMES = 10;
+inline constexpr int FOOTSTEP_OBJ_IDS = 200;
+extern std::array<int, FOOTSTEP_OBJ_IDS * FOOTSTEP_COSTUMES> g_Footstep_Set;
+
+// The per-character drawing defaults of the start-up loader (toon ramps,
+// material kinds and their copy's source, costume parts, edge groups, alpha
+// tests, anime materials, footsteps, swing factors); the data generator
+// writes the same kinds into the palette files.
+void Init_Char_Tables();
+
+// Loads the shared data behind the loading screen and sets g_Scene to
+// SCENE_RESET. Stops early (the scene stays SCENE_NONE) only when a stage
+// pack's temporary file cannot be made.
 void Init_Data();
+
+// ===========================================================================
+// Stand-in (assets_standin.cpp) until the shadow-volume mesh is built: the
+// stencil-shadow path of the model readers leaves the model without one.
+// ===========================================================================
+
+Gfx_Result Generate_Shadow_Mesh(int model_id, Gfx_Mesh **shadow_mesh, int slot, Model_Work *model);
 
 // ---------------------------------------------------------------------------
 // Motion blending

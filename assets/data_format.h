@@ -19,9 +19,11 @@ inline constexpr uint8_t IMAGE_KEY_FIRST = 0x6B;
 inline constexpr uint8_t IMAGE_KEYS[SCRAMBLE_PASSES - 1] = {0x3D, 0xA7, 0x51, 0xC2};
 // Effect files.
 inline constexpr uint8_t EFFECT_KEYS[SCRAMBLE_PASSES] = {0x9E, 0x27, 0x64, 0xB1, 0x0F};
-// Motion packs "Motion.mot".
+// Motion packs "Motion.mot". Packs are read in text mode, where a stored
+// 0x1A ends the data and a stored CR LF becomes LF: their combined key has
+// its top bit set, so that no byte of ASCII text is stored as either.
 inline constexpr uint8_t MOTION_KEY_FIRST = 0x4C;
-inline constexpr uint8_t MOTION_KEYS[SCRAMBLE_PASSES - 1] = {0xE3, 0x18, 0x7A, 0x95};
+inline constexpr uint8_t MOTION_KEYS[SCRAMBLE_PASSES - 1] = {0xE3, 0x18, 0x7A, 0x15};
 // Model files ".mbd".
 inline constexpr uint8_t MODEL_KEYS[SCRAMBLE_PASSES] = {0x2F, 0xD4, 0x86, 0x3B, 0x71};
 // Point-representative files ".msd".
@@ -38,7 +40,7 @@ constexpr uint8_t Combined_Key(const uint8_t *keys, int count, uint8_t first = 0
 }
 static_assert(Combined_Key(IMAGE_KEYS, SCRAMBLE_PASSES - 1, IMAGE_KEY_FIRST) != 0);
 static_assert(Combined_Key(EFFECT_KEYS, SCRAMBLE_PASSES) != 0);
-static_assert(Combined_Key(MOTION_KEYS, SCRAMBLE_PASSES - 1, MOTION_KEY_FIRST) != 0);
+static_assert(Combined_Key(MOTION_KEYS, SCRAMBLE_PASSES - 1, MOTION_KEY_FIRST) >= 0x80);
 static_assert(Combined_Key(MODEL_KEYS, SCRAMBLE_PASSES) != 0);
 static_assert(Combined_Key(POINT_REP_KEYS, SCRAMBLE_PASSES) != 0);
 

@@ -336,6 +336,7 @@ enum Round_Phase : int {
 extern int g_Round_Phase;     // Round_Phase; below ROUND_FIGHT during the intro banners
 extern int g_Hit_Stop;        // frames; the frame step counts it down instead of updating the battle
 extern int g_Cpu_Control[2];  // 1: the row is played by the computer
+extern int g_Stage_Type;      // stage of the battle, 0-4; the start-up loader leaves 4, so the first battle is 0
 
 // Per-player latches: a set latch makes its button count as not pressed until released.
 extern int g_Button1_Latch[2];

@@ -8,6 +8,7 @@
 constinit int g_Round_Phase = ROUND_INTRO;
 constinit int g_Hit_Stop = 0;
 constinit int g_Cpu_Control[2] = {};
+constinit int g_Stage_Type = 0;
 constinit int g_Button1_Latch[2] = {};
 constinit int g_Button2_Latch[2] = {};
 constinit int g_Button3_Latch[2] = {};

@@ -15,6 +15,9 @@ int Write_Demo_Sound(const std::string &dir);      // Sozai\Se\*.wav and Sozai\S
 int Write_Demo_Pictures(const std::string &dir);   // Gra\*.dat, X_Data\*.dat: every picture the start-up loader names
 int Write_Demo_Meshes(const std::string &dir);     // X_Data\*.hxf: every mesh row of the start-up loader
 int Write_Demo_Effects(const std::string &dir);    // Utility\*.dat: the effect files of effects/
+// Obj_Data_Qv\: every fighter's motion pack and model (with its point
+// representatives and palette), the ten stages and the stage mobs.
+int Write_Demo_Figures(const std::string &dir);
 
 // A file of the data set under its game path ("Gra\\Hit.dat"), folders made as needed.
 int Write_Demo_File(const std::string &dir, const std::string &game_path, const std::vector<uint8_t> &bytes);

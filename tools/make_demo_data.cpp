@@ -18,6 +18,7 @@ constexpr Demo_Family DEMO_FAMILIES[] = {
     {"pictures", Write_Demo_Pictures},
     {"meshes", Write_Demo_Meshes},
     {"effects", Write_Demo_Effects},
+    {"motion packs and models", Write_Demo_Figures},
 };
 
 }  // namespace

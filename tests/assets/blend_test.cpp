@@ -387,6 +387,15 @@ public:
             set_->motions[k] = **motions_.back();
         }
     }
+    // The fixtures own the keys: the set must not free them.
+    ~Set_Fixture()
+    {
+        for (Motion &m : set_->motions)
+            m.bones = nullptr;
+    }
+    Set_Fixture(const Set_Fixture &) = delete;
+    Set_Fixture &operator=(const Set_Fixture &) = delete;
+
     Motion_Set *get() { return set_.get(); }
     Motion_Fixture &operator[](int k) { return *motions_[k]; }
     Motion &motion(int k) { return set_->motions[k]; }

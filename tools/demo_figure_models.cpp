@@ -1,0 +1,478 @@
+// demo_figure_models.cpp -- the skinned models of the fighters, stages and mobs, and their file texts
+#include "tools/demo_figures.h"
+
+#include "assets/assets.h"
+#include "render/render.h"
+#include "platform/gfx/image.h"
+#include "tools/demo_canvas.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+constexpr int TUBE_SIDES = 6;
+constexpr float SPECULAR_LEVEL = 0.3f;
+constexpr float AMBIENT_SHARE = 0.6f;
+
+Gfx_Vector3 V(float x, float y, float z)
+{
+    return {x, y, z};
+}
+
+Gfx_Vector3 Sub(Gfx_Vector3 a, Gfx_Vector3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Gfx_Vector3 Mad(Gfx_Vector3 a, Gfx_Vector3 d, float s)
+{
+    return {a.x + d.x * s, a.y + d.y * s, a.z + d.z * s};
+}
+
+Gfx_Vector3 Unit(Gfx_Vector3 v)
+{
+    Gfx_Vector3 out;
+    Vec3_Normalize(&out, &v);
+    return out;
+}
+
+Gfx_Vector3 Cross(Gfx_Vector3 a, Gfx_Vector3 b)
+{
+    Gfx_Vector3 out;
+    Vec3_Cross(&out, &a, &b);
+    return out;
+}
+
+float Dot(Gfx_Vector3 a, Gfx_Vector3 b)
+{
+    return Vec3_Dot(&a, &b);
+}
+
+uint32_t Bone_Word(int bone)
+{
+    const uint32_t b = static_cast<uint32_t>(bone);
+    return b | b << 8 | b << 16 | b << 24;
+}
+
+uint32_t Shade(uint32_t argb, float k)
+{
+    auto ch = [&](int shift) {
+        const float v = static_cast<float>((argb >> shift) & 0xFF) * k;
+        return static_cast<uint32_t>(v > 255.0f ? 255.0f : v) << shift;
+    };
+    return 0xFF000000u | ch(16) | ch(8) | ch(0);
+}
+
+// A triangle whose front looks along outward (its corners turned if not).
+void Add_Face(Demo_Model &m, int material, int a, int b, int c, Gfx_Vector3 outward)
+{
+    const std::vector<Demo_Vertex> &vs = m.vertices[static_cast<size_t>(material)];
+    const Gfx_Vector3 n = Cross(Sub(vs[static_cast<size_t>(b)].pos, vs[static_cast<size_t>(a)].pos),
+                                Sub(vs[static_cast<size_t>(c)].pos, vs[static_cast<size_t>(a)].pos));
+    if (Dot(n, outward) < 0.0f)
+        std::swap(b, c);
+    m.faces[static_cast<size_t>(material)].push_back({a, b, c});
+}
+
+std::vector<uint8_t> Encode_Png(const Demo_Canvas &canvas)
+{
+    std::vector<uint8_t> file;
+    Encode_Image_File(GFX_IFF_PNG, canvas.pixels().data(), canvas.width(), canvas.height(), file);
+    return file;
+}
+
+// The head's picture: u runs round the head with the face a quarter of the
+// way round, v from the crown down.
+std::vector<uint8_t> Face_Picture(uint32_t skin, uint32_t hair)
+{
+    Demo_Canvas c(64, 32, skin);
+    c.Fill_Rect(0, 0, 64, 7, hair, 1);
+    c.Fill_Rect(30, 0, 64, 20, hair, 1);   // hair down the back of the head
+    c.Fill_Rect(12, 12, 15, 16, 0xFF202020u, 1);
+    c.Fill_Rect(18, 12, 21, 16, 0xFF202020u, 1);
+    c.Fill_Rect(14, 22, 19, 23, Shade(skin, 0.6f), 1);
+    return Encode_Png(c);
+}
+
+std::vector<uint8_t> Floor_Picture(uint32_t base, uint32_t line)
+{
+    Demo_Canvas c(64, 64, base);
+    c.Checker(32, base, Shade(base, 0.85f));
+    c.Frame_Rect(0, 0, 64, 64, 2, line);
+    c.Noise(static_cast<uint32_t>(base), 10);
+    return Encode_Png(c);
+}
+
+// Colours from a hue (0-360), full value.
+uint32_t Hue(float h, float saturation, float value)
+{
+    const float c = value * saturation;
+    const float x = c * (1.0f - std::fabs(std::fmod(h / 60.0f, 2.0f) - 1.0f));
+    const float m = value - c;
+    float r = 0, g = 0, b = 0;
+    const int sector = static_cast<int>(h / 60.0f) % 6;
+    const float table[6][3] = {{c, x, 0}, {x, c, 0}, {0, c, x}, {0, x, c}, {x, 0, c}, {c, 0, x}};
+    r = table[sector][0];
+    g = table[sector][1];
+    b = table[sector][2];
+    auto byte = [&](float v) { return static_cast<uint32_t>((v + m) * 255.0f + 0.5f); };
+    return 0xFF000000u | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+constexpr uint32_t SKIN_TONES[] = {0xFFF2C8A8u, 0xFFD9A27Eu, 0xFF9C6B4Au};
+
+// Fighter materials by number; the drawing's per-character tables name
+// several of them (0 and 2 for the toon ramp and edge group, 4 for metal).
+enum Fighter_Material : int {
+    FM_FACE = 0, FM_HAIR, FM_TORSO, FM_PELVIS, FM_BELT, FM_UPPER_ARM, FM_SKIN, FM_HANDS, FM_THIGHS, FM_SHINS,
+    FM_BOOTS, FM_GRIP, FM_TASSEL, FM_CLOTH_BACK, FM_CLOTH_L, FM_CLOTH_R, FM_EYES, FM_PAD_L, FM_PAD_R, FM_EMBLEM,
+    FIGHTER_MATERIALS,
+};
+
+struct Fighter_Segment {
+    int bone;
+    int material;
+    Gfx_Vector3 a, b;
+    float ra, rb;
+};
+
+// Limbs are mirrored from the left (+x) side.
+constexpr Fighter_Segment FIGHTER_SEGMENTS[] = {
+    {FB_HIPS, FM_PELVIS, {0, 470, 0}, {0, 600, 0}, 115, 120},
+    {FB_CHEST, FM_TORSO, {0, 600, 0}, {0, 900, 0}, 120, 150},
+    {FB_BELT, FM_BELT, {0, 545, 0}, {0, 585, 0}, 126, 126},
+    {FB_CHEST, FM_EMBLEM, {0, 800, -138}, {0, 800, -158}, 40, 34},
+    {FB_NECK, FM_SKIN, {0, 890, 0}, {0, 995, 0}, 42, 42},
+    {FB_HEAD, FM_FACE, {0, 985, 0}, {0, 1150, 0}, 80, 70},
+    {FB_HAIR, FM_HAIR, {0, 1100, 40}, {0, 980, 110}, 55, 20},
+    {FB_CROWN, FM_HAIR, {0, 1130, 0}, {0, 1175, 0}, 72, 40},
+    {FB_EYE_L, FM_EYES, {35, 1070, -70}, {35, 1066, -80}, 12, 10},
+    {FB_EYE_R, FM_EYES, {-35, 1070, -70}, {-35, 1066, -80}, 12, 10},
+    {FB_ARM_L, FM_UPPER_ARM, {125, 900, 0}, {150, 700, 10}, 48, 40},
+    {FB_ARM_R, FM_UPPER_ARM, {-125, 900, 0}, {-150, 700, 10}, 48, 40},
+    {FB_ARM_L, FM_PAD_L, {115, 945, 0}, {145, 870, 0}, 62, 55},
+    {FB_ARM_R, FM_PAD_R, {-115, 945, 0}, {-145, 870, 0}, 62, 55},
+    {FB_ELBOW_L, FM_SKIN, {150, 700, 10}, {160, 520, 0}, 40, 32},
+    {FB_ELBOW_R, FM_SKIN, {-150, 700, 10}, {-160, 520, 0}, 40, 32},
+    {FB_HAND_L, FM_HANDS, {160, 530, 0}, {165, 440, -15}, 38, 32},
+    {FB_HAND_R, FM_HANDS, {-160, 530, 0}, {-165, 440, -15}, 38, 32},
+    {FB_FIST_L, FM_HANDS, {165, 445, -15}, {168, 405, -20}, 32, 26},
+    {FB_FIST_R, FM_HANDS, {-165, 445, -15}, {-168, 405, -20}, 32, 26},
+    {FB_GRIP_R, FM_GRIP, {-165, 470, -30}, {-165, 420, -30}, 14, 12},
+    {FB_TASSEL, FM_TASSEL, {-165, 420, -30}, {-165, 330, -30}, 10, 4},
+    {FB_THIGH_L, FM_THIGHS, {85, 510, 0}, {90, 280, -10}, 65, 52},
+    {FB_THIGH_R, FM_THIGHS, {-85, 510, 0}, {-90, 280, -10}, 65, 52},
+    {FB_KNEE_L, FM_SHINS, {90, 280, -10}, {90, 70, 10}, 50, 40},
+    {FB_KNEE_R, FM_SHINS, {-90, 280, -10}, {-90, 70, 10}, 50, 40},
+    {FB_FOOT_L, FM_BOOTS, {90, 90, 15}, {90, 10, -40}, 46, 40},
+    {FB_FOOT_R, FM_BOOTS, {-90, 90, 15}, {-90, 10, -40}, 46, 40},
+    {FB_TOE_L, FM_BOOTS, {90, 25, -40}, {90, 12, -115}, 36, 24},
+    {FB_TOE_R, FM_BOOTS, {-90, 25, -40}, {-90, 12, -115}, 36, 24},
+    {FB_CLOTH_BACK, FM_CLOTH_BACK, {0, 530, 95}, {0, 300, 120}, 70, 90},
+    {FB_CLOTH_L, FM_CLOTH_L, {95, 520, -70}, {100, 330, -80}, 35, 45},
+    {FB_CLOTH_R, FM_CLOTH_R, {-95, 520, -70}, {-100, 330, -80}, 35, 45},
+};
+
+Gfx_Vector3 Scaled(Gfx_Vector3 p, const Demo_Fighter_Look &look)
+{
+    return {p.x * look.width, p.y * look.height, p.z * look.width};
+}
+
+// A small hash for the looks: the same id always looks the same.
+float Unit_Hash(int id, int salt)
+{
+    uint32_t h = static_cast<uint32_t>(id) * 2654435761u + static_cast<uint32_t>(salt) * 40503u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFF) / 65535.0f;
+}
+
+void Append_Material_Values(std::string &out, const Demo_Material &m)
+{
+    const float r = static_cast<float>((m.color >> 16) & 0xFF) / 255.0f;
+    const float g = static_cast<float>((m.color >> 8) & 0xFF) / 255.0f;
+    const float b = static_cast<float>(m.color & 0xFF) / 255.0f;
+    const float values[17] = {r, g, b, 1, 0, 0, 0, 1, r * AMBIENT_SHARE, g * AMBIENT_SHARE, b * AMBIENT_SHARE, 1,
+                              SPECULAR_LEVEL, SPECULAR_LEVEL, SPECULAR_LEVEL, 1, m.power};
+    for (int i = 0; i < 17; i++) {
+        if (i)
+            out += ' ';
+        Append_Number(out, values[i]);
+    }
+    out += '\n';
+}
+
+void Append_Text(std::vector<uint8_t> &out, const std::string &text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+std::vector<int> Demo_Fighter_Ids()
+{
+    std::vector<int> ids;
+    for (int c = 0; c < 30; c++)
+        if (c != 15 && c != 16)
+            ids.push_back(c);
+    ids.insert(ids.end(), {100, 102, 103});
+    return ids;
+}
+
+Demo_Fighter_Look Get_Demo_Fighter_Look(int model_id)
+{
+    Demo_Fighter_Look look{};
+    const bool second_body = model_id >= 100;
+    look.height = second_body ? 1.18f : 0.92f + 0.16f * Unit_Hash(model_id, 1);
+    look.width = second_body ? 1.25f : 0.88f + 0.24f * Unit_Hash(model_id, 2);
+    const float hue = std::fmod(static_cast<float>(model_id) * 47.0f, 360.0f);
+    look.skin = SKIN_TONES[model_id % 3];
+    look.hair = Hue(std::fmod(hue + 180.0f, 360.0f), 0.5f, 0.35f + 0.4f * Unit_Hash(model_id, 3));
+    look.main = Hue(hue, second_body ? 0.4f : 0.75f, second_body ? 0.45f : 0.85f);
+    look.second = Hue(std::fmod(hue + 30.0f, 360.0f), 0.5f, 0.45f);
+    look.accent = Hue(std::fmod(hue + 200.0f, 360.0f), 0.6f, 0.95f);
+    look.boots = Shade(look.second, 0.55f);
+    return look;
+}
+
+int Demo_Model::Add_Material(const Demo_Material &m)
+{
+    materials.push_back(m);
+    vertices.emplace_back();
+    faces.emplace_back();
+    return static_cast<int>(materials.size()) - 1;
+}
+
+void Demo_Model::Tube(int material, int bone, Gfx_Vector3 a, Gfx_Vector3 b, float ra, float rb)
+{
+    std::vector<Demo_Vertex> &vs = vertices[static_cast<size_t>(material)];
+    const Gfx_Vector3 n = Unit(Sub(b, a));
+    // A quarter turn of the ring looks along -z on an upright tube.
+    const Gfx_Vector3 ref = std::fabs(n.y) > 0.7f ? V(1, 0, 0) : V(0, 1, 0);
+    const Gfx_Vector3 e1 = Unit(Mad(ref, n, -Dot(ref, n)));
+    const Gfx_Vector3 e2 = Cross(n, e1);
+    const uint32_t word = Bone_Word(bone);
+    const int base = static_cast<int>(vs.size());
+    for (int ring = 0; ring < 2; ring++) {
+        const Gfx_Vector3 centre = ring ? b : a;
+        const float radius = ring ? rb : ra;
+        for (int j = 0; j <= TUBE_SIDES; j++) {
+            const float angle = 2.0f * PI * static_cast<float>(j) / TUBE_SIDES;
+            const Gfx_Vector3 radial = Mad(Mad(V(0, 0, 0), e1, std::cos(angle)), e2, std::sin(angle));
+            vs.push_back({Mad(centre, radial, radius), 1.0f, 0.0f, word, radial,
+                          static_cast<float>(j) / TUBE_SIDES, 1.0f - static_cast<float>(ring)});
+        }
+    }
+    const int ends = static_cast<int>(vs.size());
+    vs.push_back({a, 1.0f, 0.0f, word, Mad(V(0, 0, 0), n, -1.0f), 0.5f, 1.0f});
+    vs.push_back({b, 1.0f, 0.0f, word, n, 0.5f, 0.0f});
+    const int ring_size = TUBE_SIDES + 1;
+    for (int j = 0; j < TUBE_SIDES; j++) {
+        const int a0 = base + j, a1 = base + j + 1, b0 = base + ring_size + j, b1 = base + ring_size + j + 1;
+        const Gfx_Vector3 out = vs[static_cast<size_t>(a0)].normal;
+        Add_Face(*this, material, a0, a1, b1, out);
+        Add_Face(*this, material, a0, b1, b0, out);
+        Add_Face(*this, material, ends, a1, a0, Mad(V(0, 0, 0), n, -1.0f));
+        Add_Face(*this, material, ends + 1, b0, b1, n);
+    }
+}
+
+void Demo_Model::Quad(int material, int bone, const Gfx_Vector3 (&corners)[4], Gfx_Vector3 facing, float u_repeat,
+                      float v_repeat)
+{
+    std::vector<Demo_Vertex> &vs = vertices[static_cast<size_t>(material)];
+    const int base = static_cast<int>(vs.size());
+    const float uv[4][2] = {{0, 0}, {u_repeat, 0}, {u_repeat, v_repeat}, {0, v_repeat}};
+    const Gfx_Vector3 n = Unit(facing);
+    for (int i = 0; i < 4; i++)
+        vs.push_back({corners[i], 1.0f, 0.0f, Bone_Word(bone), n, uv[i][0], uv[i][1]});
+    Add_Face(*this, material, base, base + 1, base + 2, n);
+    Add_Face(*this, material, base, base + 2, base + 3, n);
+}
+
+Demo_Model Make_Fighter_Model(int model_id)
+{
+    const Demo_Fighter_Look look = Get_Demo_Fighter_Look(model_id);
+    const uint32_t colors[FIGHTER_MATERIALS] = {
+        look.skin,   look.hair,  look.main,  look.second,           look.accent, Shade(look.main, 1.1f),
+        look.skin,   Shade(look.accent, 0.5f), look.second, Shade(look.second, 0.8f), look.boots,
+        0xFF909098u, look.accent, Shade(look.main, 0.6f), Shade(look.main, 0.6f), Shade(look.main, 0.6f),
+        0xFF181820u, look.accent, look.accent, Shade(look.accent, 1.2f),
+    };
+    // The kinds the palette file gives are the start-up defaults of the character.
+    const int char_id = model_id >= 100 ? -1 : model_id;
+    Demo_Model m;
+    for (int k = 0; k < FIGHTER_MATERIALS; k++) {
+        const int index = char_id >= 0 ? char_id * MODEL_MATERIAL_MAX + k : -1;
+        const int kind = index >= 0 ? g_Material_Kind[static_cast<size_t>(index)] : 0;
+        m.Add_Material({colors[k], k == FM_BELT || k == FM_GRIP ? 40.0f : 10.0f, {}, kind});
+    }
+    m.materials[FM_FACE].picture = Face_Picture(look.skin, look.hair);
+    for (const Fighter_Segment &s : FIGHTER_SEGMENTS)
+        m.Tube(s.material, s.bone, Scaled(s.a, look), Scaled(s.b, look), s.ra * look.width, s.rb * look.width);
+    for (const Demo_Joint &j : FIGHTER_JOINTS) {
+        const Gfx_Vector3 p = Scaled(j.rest, look);
+        m.binds.push_back({-p.x, p.y, -p.z});
+    }
+    return m;
+}
+
+Demo_Model Make_Stage_Model(int stage)
+{
+    const float hue = std::fmod(static_cast<float>(stage) * 36.0f + 20.0f, 360.0f);
+    const uint32_t floor = Hue(hue, 0.25f, 0.7f);
+    Demo_Model m;
+    const int f = m.Add_Material({floor, 10.0f, Floor_Picture(floor, Hue(hue, 0.4f, 0.45f)), 0});
+    const int wall = m.Add_Material({Hue(std::fmod(hue + 180.0f, 360.0f), 0.3f, 0.55f), 10.0f, {}, 0});
+    const int pillar = m.Add_Material({Hue(hue, 0.15f, 0.9f), 20.0f, {}, 0});
+    const float x = 6000.0f, back = -4000.0f, front = 2500.0f, top = 3200.0f;
+    const Gfx_Vector3 floor_corners[4] = {V(-x, 0, back), V(x, 0, back), V(x, 0, front), V(-x, 0, front)};
+    m.Quad(f, 0, floor_corners, V(0, 1, 0), 12, 6.5f);
+    const Gfx_Vector3 wall_corners[4] = {V(-x, top, back), V(x, top, back), V(x, 0, back), V(-x, 0, back)};
+    m.Quad(wall, 0, wall_corners, V(0, 0, 1), 1, 1);
+    for (int i = 0; i < 6; i++) {
+        const float px = -5000.0f + 2000.0f * static_cast<float>(i);
+        m.Tube(pillar, 0, V(px, 0, back + 500), V(px, 2400, back + 500), 160, 130);
+    }
+    m.binds.push_back(V(0, 0, 0));
+    return m;
+}
+
+// Mobs 0 and 1 are banners behind the fighters, 2 a lantern that the
+// stage repeats, 3 a far-off tower that sways: a root, a body and a top.
+Demo_Model Make_Mob_Model(int mob)
+{
+    struct Mob_Shape {
+        Gfx_Vector3 base;
+        float height;
+        float radius;
+        uint32_t body, top;
+    };
+    constexpr Mob_Shape SHAPES[4] = {
+        {{-1800, 0, -2600}, 1600, 40, 0xFF8A7050u, 0xFFC03030u},
+        {{1900, 0, -2700}, 1400, 40, 0xFF8A7050u, 0xFF3050C0u},
+        {{0, 0, -3500}, 500, 60, 0xFF404040u, 0xFFFFC060u},
+        {{0, 0, 0}, 3000, 500, 0xFF607080u, 0xFFD0D8E0u},
+    };
+    const Mob_Shape &s = SHAPES[mob % 4];
+    Demo_Model m;
+    const int body = m.Add_Material({s.body, 10.0f, {}, 0});
+    const int top = m.Add_Material({s.top, 10.0f, {}, 0});
+    const Gfx_Vector3 mid = Mad(s.base, V(0, 1, 0), s.height * 0.6f);
+    const Gfx_Vector3 tip = Mad(s.base, V(0, 1, 0), s.height);
+    m.Tube(body, 1, s.base, mid, s.radius, s.radius * 0.8f);
+    m.Tube(body, 2, mid, tip, s.radius * 0.8f, s.radius * 0.5f);
+    m.Tube(top, 2, tip, Mad(tip, V(1, 0, 0), s.height * 0.3f), s.radius * 2.5f, s.radius * 2.0f);
+    m.binds = {V(0, 0, 0), V(-s.base.x, s.base.y, -s.base.z), V(-mid.x, mid.y, -mid.z)};
+    return m;
+}
+
+// ---------------------------------------------------------------------------
+// File texts
+
+std::vector<uint8_t> Format_Model_File(const Demo_Model &model, int check_value)
+{
+    std::string text = std::to_string(check_value) + '\n';
+    size_t vertex_total = 0;
+    size_t face_total = 0;
+    for (size_t k = 0; k < model.materials.size(); k++) {
+        vertex_total += model.vertices[k].size();
+        face_total += model.faces[k].size();
+    }
+    text += std::to_string(vertex_total) + '\n';
+    for (const std::vector<Demo_Vertex> &vs : model.vertices) {
+        for (const Demo_Vertex &v : vs) {
+            const float before[5] = {v.pos.x, v.pos.y, v.pos.z, v.weight0, v.weight1};
+            const float after[5] = {v.normal.x, v.normal.y, v.normal.z, v.u, v.v};
+            for (float x : before) {
+                Append_Number(text, x);
+                text += ' ';
+            }
+            text += std::to_string(v.bones);
+            for (float x : after) {
+                text += ' ';
+                Append_Number(text, x);
+            }
+            text += '\n';
+        }
+    }
+    text += std::to_string(face_total) + '\n';
+    size_t vertex_start = 0;
+    for (size_t k = 0; k < model.materials.size(); k++) {
+        for (const std::array<int, 3> &f : model.faces[k])
+            text += std::to_string(vertex_start + static_cast<size_t>(f[0])) + ' ' +
+                    std::to_string(vertex_start + static_cast<size_t>(f[1])) + ' ' +
+                    std::to_string(vertex_start + static_cast<size_t>(f[2])) + '\n';
+        vertex_start += model.vertices[k].size();
+    }
+
+    std::vector<uint8_t> out;
+    text += std::to_string(model.materials.size()) + '\n';
+    vertex_start = 0;
+    size_t face_start = 0;
+    for (size_t k = 0; k < model.materials.size(); k++) {
+        const Demo_Material &mat = model.materials[k];
+        Append_Material_Values(text, mat);
+        if (mat.picture.empty()) {
+            text += "0\n";
+        } else {
+            // The size, one separator byte, the image bytes and one more byte.
+            text += "1\n" + std::to_string(mat.picture.size()) + '\n';
+            Append_Text(out, text);
+            text.clear();
+            out.insert(out.end(), mat.picture.begin(), mat.picture.end());
+            text += '\n';
+        }
+        text += std::to_string(vertex_start) + ' ' + std::to_string(model.vertices[k].size()) + ' ' +
+                std::to_string(face_start) + ' ' + std::to_string(model.faces[k].size()) + '\n';
+        vertex_start += model.vertices[k].size();
+        face_start += model.faces[k].size();
+    }
+    for (size_t b = 0; b < model.binds.size(); b++) {
+        text += std::to_string(b);
+        for (float x : {model.binds[b].x, model.binds[b].y, model.binds[b].z}) {
+            text += ' ';
+            Append_Number(text, x);
+        }
+        text += '\n';
+    }
+    Append_Text(out, text);
+    return out;
+}
+
+std::vector<uint8_t> Format_Point_Reps(const Demo_Model &model)
+{
+    std::vector<Gfx_Vector3> all;
+    for (const std::vector<Demo_Vertex> &vs : model.vertices)
+        for (const Demo_Vertex &v : vs)
+            all.push_back(v.pos);
+    std::string text;
+    for (size_t i = 0; i < all.size(); i++) {
+        size_t rep = i;
+        for (size_t j = 0; j < i; j++) {
+            if (std::memcmp(&all[j], &all[i], sizeof(Gfx_Vector3)) == 0) {
+                rep = j;
+                break;
+            }
+        }
+        text += std::to_string(rep);
+        text += i % 16 == 15 ? '\n' : ' ';
+    }
+    text += '\n';
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::string Format_Palette(const Demo_Model &model)
+{
+    std::string text = std::to_string(PCF_VERSION) + '\n' + std::to_string(model.materials.size()) + '\n';
+    for (const Demo_Material &m : model.materials) {
+        Append_Material_Values(text, m);
+        text += std::to_string(m.kind) + '\n';
+    }
+    return text;
+}
