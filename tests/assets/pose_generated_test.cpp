@@ -3,7 +3,7 @@
 #include "assets/pose_fixture.h"
 #include "tests/assets/assets_fixture.h"
 
-#include "support/process.h"
+#include "support/demo_data.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ std::string Pose_Joint_Table(Motion *stand, Model_Work *model, const float *cloc
 
 TEST_F(PoseGenerated, StandJointsMatchTheKeptExpectation)
 {
-    ASSERT_EQ(Run_Program({MAKE_DEMO_DATA_BINARY, dir.path()}), 0);
+    ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
     Load_Char_Motion_Mot(POSED_CHAR, "Obj_Data_Qv\\Obj_9\\Motion.mot", 0, false);
     ASSERT_EQ(g_Motion_Set[0]->motions[STAND].loaded, 1);
     ASSERT_EQ(g_Model_Work[0]->loaded, 1);

@@ -18,7 +18,7 @@
 #include "render/render_fixture.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
-#include "support/process.h"
+#include "support/demo_data.h"
 #include "support/work_dir.h"
 
 #include <filesystem>
@@ -84,7 +84,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<Scoped_Work_Dir>();
-        s_written = Run_Program({MAKE_DEMO_DATA_BINARY, s_dir->path()}) == 0;
+        s_written = Copy_Demo_Data(s_dir->path()) == 1;
     }
 
     static void TearDownTestSuite() { s_dir.reset(); }

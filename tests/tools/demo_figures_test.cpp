@@ -11,7 +11,7 @@
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
-#include "support/process.h"
+#include "support/demo_data.h"
 #include "support/work_dir.h"
 
 #include <algorithm>
@@ -48,7 +48,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<Scoped_Work_Dir>();
-        s_written = Run_Program({MAKE_DEMO_DATA_BINARY, s_dir->path()}) == 0;
+        s_written = Copy_Demo_Data(s_dir->path()) == 1;
     }
 
     static void TearDownTestSuite() { s_dir.reset(); }
