@@ -51,6 +51,34 @@
 
 class Gfx_Core_Device;
 
+// The reference count of an object that deletes itself: AddRef and Release
+// return the new count, and the last Release deletes the object.
+template <class Interface>
+class Gfx_Counted : public Interface {
+public:
+    uint32_t AddRef() override { return ++refs_; }
+    uint32_t Release() override
+    {
+        const uint32_t n = --refs_;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+
+private:
+    std::atomic<uint32_t> refs_{1};
+};
+
+// GetDevice of an object made on a device: that device, with a reference.
+inline Gfx_Result Get_Owner_Device(Gfx_Device *device, Gfx_Device **out)
+{
+    if (!out)
+        return GFX_ERR_INVALID_CALL;
+    device->AddRef();
+    *out = device;
+    return GFX_OK;
+}
+
 inline constexpr int GFX_MAX_STREAMS = 4;
 inline constexpr int GFX_MAX_RENDER_TARGETS = 4;
 inline constexpr uint32_t GFX_MAX_LIGHT_INDEX = 4095;

@@ -33,7 +33,7 @@ struct Saved_State {
     Gfx_Pixel_Shader *pixel_shader = nullptr;
 };
 
-class Core_Effect final : public Gfx_Effect {
+class Core_Effect final : public Gfx_Counted<Gfx_Effect> {
 public:
     ~Core_Effect() override
     {
@@ -47,23 +47,7 @@ public:
         Release_Ref(device);
     }
 
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-    Gfx_Result GetDevice(Gfx_Device **out) override
-    {
-        if (!out)
-            return GFX_ERR_INVALID_CALL;
-        device->AddRef();
-        *out = device;
-        return GFX_OK;
-    }
+    Gfx_Result GetDevice(Gfx_Device **out) override { return Get_Owner_Device(device, out); }
 
     uint32_t GetTechniqueCount() override { return static_cast<uint32_t>(file.techniques.size()); }
 
@@ -285,7 +269,6 @@ private:
     void Restore_State();
     void Forget_Saved();
 
-    std::atomic<uint32_t> refs{1};
     int32_t technique = 0;
     int32_t run_technique = 0;
     int in_run = 0;

@@ -95,7 +95,7 @@ struct Text_Line {
     int width;           // pixels
 };
 
-class Core_Font final : public Gfx_Font {
+class Core_Font final : public Gfx_Counted<Gfx_Font> {
 public:
     Core_Font(Gfx_Device *device_in, const Gfx_Font_Desc &desc_in, Gfx_Font_Face *face_in)
         : device(device_in), desc(desc_in), face(face_in)
@@ -112,23 +112,7 @@ public:
         std::memset(ascii, 0, sizeof ascii);
     }
 
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override
-    {
-        const uint32_t n = --refs;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-
-    Gfx_Result GetDevice(Gfx_Device **out) override
-    {
-        if (!out)
-            return GFX_ERR_INVALID_CALL;
-        device->AddRef();
-        *out = device;
-        return GFX_OK;
-    }
+    Gfx_Result GetDevice(Gfx_Device **out) override { return Get_Owner_Device(device, out); }
 
     Gfx_Result GetDesc(Gfx_Font_Desc *out) override
     {
@@ -418,7 +402,6 @@ private:
         Clear_Page(pages[page]);
     }
 
-    std::atomic<uint32_t> refs{1};
     Gfx_Device *device;
     Gfx_Font_Desc desc;
     Gfx_Font_Face *face;

@@ -1,5 +1,6 @@
 // gfx_mesh.cpp -- the mesh object: buffers on the device, attributes, drawing, clones and sorting
 #include "platform/gfx/mesh.h"
+#include "platform/gfx/gfx_backend.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,24 +12,15 @@
 
 namespace {
 
-class Core_Buffer final : public Gfx_Buffer {
+class Core_Buffer final : public Gfx_Counted<Gfx_Buffer> {
 public:
     explicit Core_Buffer(uint32_t size) : bytes(size) {}
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     void *GetBufferPointer() override { return bytes.data(); }
     uint32_t GetBufferSize() override { return static_cast<uint32_t>(bytes.size()); }
 
     std::vector<uint8_t> bytes;
 
 private:
-    std::atomic<uint32_t> refs{1};
 };
 
 Gfx_Pool Vertex_Pool(uint32_t options)
@@ -129,7 +121,7 @@ std::vector<uint32_t> Make_Point_Reps(const uint8_t *vertices, uint32_t count, u
     return reps;
 }
 
-class Core_Mesh final : public Gfx_Mesh {
+class Core_Mesh final : public Gfx_Counted<Gfx_Mesh> {
 public:
     ~Core_Mesh() override
     {
@@ -138,29 +130,13 @@ public:
         Release_Ref(device);
     }
 
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
     uint32_t GetNumFaces() override { return faces; }
     uint32_t GetNumVertices() override { return vertices; }
     uint32_t GetFVF() override { return fvf; }
     uint32_t GetNumBytesPerVertex() override { return stride; }
     uint32_t GetOptions() override { return options; }
 
-    Gfx_Result GetDevice(Gfx_Device **out) override
-    {
-        if (!out)
-            return GFX_ERR_INVALID_CALL;
-        device->AddRef();
-        *out = device;
-        return GFX_OK;
-    }
+    Gfx_Result GetDevice(Gfx_Device **out) override { return Get_Owner_Device(device, out); }
 
     Gfx_Result GetVertexBuffer(Gfx_Vertex_Buffer **out) override
     {
@@ -258,7 +234,6 @@ public:
     int attribute_lock = 0;   // 1 read, 2 write
 
 private:
-    std::atomic<uint32_t> refs{1};
 };
 
 Core_Mesh *Make_Mesh(uint32_t faces, uint32_t vertices, uint32_t options, uint32_t fvf, Gfx_Device *device,

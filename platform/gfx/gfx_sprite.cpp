@@ -1,5 +1,6 @@
 // gfx_sprite.cpp -- the sprite: batches of textured screen rectangles drawn through the device
 #include "platform/gfx/device.h"
+#include "platform/gfx/gfx_backend.h"
 
 #include <algorithm>
 #include <atomic>
@@ -146,7 +147,7 @@ Gfx_Vector3 Transform_Corner(const Gfx_Vector3 &p, const Gfx_Matrix &m, int affi
             p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43};
 }
 
-class Core_Sprite final : public Gfx_Sprite {
+class Core_Sprite final : public Gfx_Counted<Gfx_Sprite> {
 public:
     explicit Core_Sprite(Gfx_Device *device_in) : device(device_in)
     {
@@ -177,23 +178,7 @@ public:
         return Make_Vertex_Buffer();
     }
 
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override
-    {
-        const uint32_t n = --refs;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-
-    Gfx_Result GetDevice(Gfx_Device **out) override
-    {
-        if (!out)
-            return GFX_ERR_INVALID_CALL;
-        device->AddRef();
-        *out = device;
-        return GFX_OK;
-    }
+    Gfx_Result GetDevice(Gfx_Device **out) override { return Get_Owner_Device(device, out); }
 
     Gfx_Result SetTransform(const Gfx_Matrix *m) override
     {
@@ -406,7 +391,6 @@ private:
         Release_Ref(saved.pixel_shader);
     }
 
-    std::atomic<uint32_t> refs{1};
     Gfx_Device *device;
     Gfx_Matrix transform;
     Gfx_Vertex_Buffer *vertices = nullptr;   // default pool: freed while the device is lost

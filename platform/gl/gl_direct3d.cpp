@@ -100,17 +100,8 @@ Gfx_Caps Gl_Caps(const Gl_Limits &limits)
     return c;
 }
 
-class Gl_Direct3D final : public Gfx_Direct3D {
+class Gl_Direct3D final : public Gfx_Counted<Gfx_Direct3D> {
 public:
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override
-    {
-        const uint32_t n = --refs;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-
     uint32_t GetAdapterCount() override { return 1; }
 
     Gfx_Result GetAdapterDisplayMode(uint32_t adapter, Gfx_Display_Mode *mode) override
@@ -227,7 +218,6 @@ public:
     }
 
 private:
-    std::atomic<uint32_t> refs{1};
 };
 
 }  // namespace

@@ -75,17 +75,8 @@ Gfx_Format Alpha_Sibling(Gfx_Format display)
     }
 }
 
-class Record_Direct3D final : public Gfx_Direct3D {
+class Record_Direct3D final : public Gfx_Counted<Gfx_Direct3D> {
 public:
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override
-    {
-        const uint32_t n = --refs;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-
     uint32_t GetAdapterCount() override { return 1; }
 
     Gfx_Result GetAdapterDisplayMode(uint32_t adapter, Gfx_Display_Mode *mode) override
@@ -191,7 +182,6 @@ public:
     }
 
 private:
-    std::atomic<uint32_t> refs{1};
 
     static int Available(Gfx_Device_Type type)
     {
