@@ -6,10 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -184,36 +181,13 @@ std::vector<float> Make_Tune(int track)
     return out;
 }
 
-int Write_Bytes(const std::filesystem::path &path, const std::vector<uint8_t> &bytes)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "make_demo_data: cannot write %s\n", path.string().c_str());
-        return 0;
-    }
-    return 1;
-}
-
-std::filesystem::path Get_Host_Path(const std::string &dir, std::string game_path)
-{
-    for (char &c : game_path) {
-        if (c == '\\')
-            c = '/';
-    }
-    return std::filesystem::path(dir) / game_path;
-}
-
 }  // namespace
 
 int Write_Demo_Sound(const std::string &dir)
 {
     for (int slot = SE_ID_FIRST; slot <= SE_ID_LAST; slot++) {
         std::vector<uint8_t> wav = Make_Wav(Make_Se_Samples(slot, SE_FILE_NAME[slot]), SE_RATE);
-        if (!Write_Bytes(Get_Host_Path(dir, Get_Se_Path(slot)), wav))
+        if (!Write_Demo_File(dir, Get_Se_Path(slot), wav))
             return 0;
     }
     std::set<std::string> tracks(STAGE_BGM_PATH.begin(), STAGE_BGM_PATH.end());
@@ -224,7 +198,7 @@ int Write_Demo_Sound(const std::string &dir)
         std::vector<uint8_t> ogg;
         if (!Encode_Ogg_Vorbis(tune.data(), tune.size(), 1, BGM_RATE, BGM_QUALITY, track, ogg))
             return 0;
-        if (!Write_Bytes(Get_Host_Path(dir, path + ".ogg"), ogg))
+        if (!Write_Demo_File(dir, path + ".ogg", ogg))
             return 0;
     }
     return 1;

@@ -22,7 +22,6 @@
 #include "support/work_dir.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,19 +78,11 @@ void Release_Startup_Objects()
     Release(g_Screen_Quad_Ib);
 }
 
-class InitData : public testing::Test {
+class InitData : public Demo_Data_Suite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = std::make_unique<Scoped_Work_Dir>();
-        s_written = Copy_Demo_Data(s_dir->path()) == 1;
-    }
-
-    static void TearDownTestSuite() { s_dir.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_written);
+        ASSERT_TRUE(Demo_Data_Ready());
         Use_Virtual_Clock(1, 0);
         Reset_Record_Gfx_Adapter();
         Set_Message_Box_Script("");
@@ -144,7 +135,7 @@ protected:
     {
         std::fflush(g_Debug_Log_File);
         std::vector<std::string> tags;
-        const std::string text = s_dir->read("Game_Debug.txt");
+        const std::string text = Demo_Dir().read("Game_Debug.txt");
         size_t start = 0;
         while (start < text.size()) {
             size_t end = text.find('\n', start);
@@ -158,13 +149,7 @@ protected:
         }
         return tags;
     }
-
-    static std::unique_ptr<Scoped_Work_Dir> s_dir;
-    static bool s_written;
 };
-
-std::unique_ptr<Scoped_Work_Dir> InitData::s_dir;
-bool InitData::s_written = false;
 
 TEST_F(InitData, GeneratedDataLoadsEveryStepInOrderAndStartsTheTitle)
 {
@@ -216,8 +201,8 @@ TEST_F(InitData, GeneratedDataLoadsEveryStepInOrderAndStartsTheTitle)
     EXPECT_EQ(g_Swing_Factor[26], 0.4f);
     EXPECT_EQ(g_Material_Kind_Default, g_Material_Kind);
     EXPECT_NE(Get_Move_Data(0, S_ATT_4).hit_stop_ms, 0);
-    EXPECT_EQ(s_dir->read("Gra/utl.dat"), TEMP_FILE_FILLER);
-    EXPECT_EQ(s_dir->read("Gra/utl2.dat"), TEMP_FILE_FILLER);
+    EXPECT_EQ(Demo_Dir().read("Gra/utl.dat"), TEMP_FILE_FILLER);
+    EXPECT_EQ(Demo_Dir().read("Gra/utl2.dat"), TEMP_FILE_FILLER);
 }
 
 TEST_F(InitData, PaletteChangerLoadsOnlyTheFirstMeshRowAndNoPictures)
@@ -291,7 +276,7 @@ TEST_F(InitData, WithoutAnyDataTheLoaderStillRunsToTheTitle)
 TEST_F(InitData, TemporaryFileThatCannotBeMadeStopsTheLoader)
 {
     Scoped_Work_Dir copy;
-    std::filesystem::copy(s_dir->path() + "/Obj_Data_Qv", "Obj_Data_Qv", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Demo_Dir().path() + "/Obj_Data_Qv", "Obj_Data_Qv", std::filesystem::copy_options::recursive);
     Close_File(g_Debug_Log_File);
     g_Debug_Log_File = Open_File("Game_Debug.txt", "w");
     Set_Message_Box_Script("ok");

@@ -14,26 +14,17 @@
 #include "support/work_dir.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 // The data set is written once for the suite; every test runs inside it.
-class DemoAssets : public testing::Test {
+class DemoAssets : public Demo_Data_Suite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = std::make_unique<Scoped_Work_Dir>();
-        s_written = Copy_Demo_Data(s_dir->path()) == 1;
-    }
-
-    static void TearDownTestSuite() { s_dir.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_written);
+        ASSERT_TRUE(Demo_Data_Ready());
         Reset_Record_Gfx_Adapter();
         Set_Message_Box_Script("");
         g_Custom = {};
@@ -84,14 +75,9 @@ protected:
         return textures.back();
     }
 
-    static std::unique_ptr<Scoped_Work_Dir> s_dir;
-    static bool s_written;
     Gfx_Direct3D *d3d = nullptr;
     std::vector<Gfx_Texture *> textures;
 };
-
-std::unique_ptr<Scoped_Work_Dir> DemoAssets::s_dir;
-bool DemoAssets::s_written = false;
 
 TEST_F(DemoAssets, EveryStartUpPictureLoads)
 {
@@ -261,7 +247,7 @@ TEST_F(DemoAssets, EveryEffectLoadsWithItsContract)
     for (const Startup_Effect &e : STARTUP_EFFECTS)
         Load_Effect(e.name, e.slot);
     EXPECT_EQ(Get_Message_Box_Count(), 0);
-    EXPECT_EQ(s_dir->read("Game_Debug.txt").find("LoadErr"), std::string::npos);
+    EXPECT_EQ(Demo_Dir().read("Game_Debug.txt").find("LoadErr"), std::string::npos);
     for (const Effect_Contract &c : Contracts()) {
         Gfx_Effect *effect = g_Effect[static_cast<size_t>(c.slot)];
         ASSERT_NE(effect, nullptr) << "slot " << c.slot;

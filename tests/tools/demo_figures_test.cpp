@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,19 +42,11 @@ int Timing_Keys(int obj_id, int action)
     return static_cast<int>(std::ceil(end)) + 1;
 }
 
-class DemoFigures : public testing::Test {
+class DemoFigures : public Demo_Data_Suite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = std::make_unique<Scoped_Work_Dir>();
-        s_written = Copy_Demo_Data(s_dir->path()) == 1;
-    }
-
-    static void TearDownTestSuite() { s_dir.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_written);
+        ASSERT_TRUE(Demo_Data_Ready());
         Reset_Record_Gfx_Adapter();
         Set_Message_Box_Script("");
         g_Custom = {};
@@ -113,16 +104,11 @@ protected:
     std::string Trace()
     {
         std::fflush(g_Debug_Log_File);
-        return s_dir->read("Game_Debug.txt");
+        return Demo_Dir().read("Game_Debug.txt");
     }
 
-    static std::unique_ptr<Scoped_Work_Dir> s_dir;
-    static bool s_written;
     Gfx_Direct3D *d3d = nullptr;
 };
-
-std::unique_ptr<Scoped_Work_Dir> DemoFigures::s_dir;
-bool DemoFigures::s_written = false;
 
 TEST_F(DemoFigures, EveryFighterLoadsAllItsMotionsAndItsModel)
 {
@@ -171,7 +157,7 @@ TEST_F(DemoFigures, EveryFighterLoadsAllItsMotionsAndItsModel)
     EXPECT_EQ(Get_Message_Box_Count(), 0);
     EXPECT_EQ(g_Quit_Request, 0);
     EXPECT_EQ(Trace().find("Err"), std::string::npos);
-    EXPECT_EQ(s_dir->read("Gra/utl.dat"), TEMP_FILE_FILLER);
+    EXPECT_EQ(Demo_Dir().read("Gra/utl.dat"), TEMP_FILE_FILLER);
 }
 
 TEST_F(DemoFigures, PalettesCarryTheStartUpMaterialKinds)
