@@ -62,73 +62,108 @@ std::string Find_Folded(const std::string &dir, const std::string &name)
     return found;
 }
 
-// A text-mode read stream: the file is read whole, translated, and served
-// from memory; the memory goes with the stream.
+// A text-mode read stream: bytes are translated as they are read, so a
+// reader that stops at its own size limit never has the rest in memory.
+// CR LF becomes LF and 0x1A ends the data, as a Windows text-mode read does.
 struct Text_Stream {
-    std::string data;
-    size_t pos;
+    FILE *file;
+    uint64_t pos;        // translated bytes delivered so far
+    bool ended;          // 0x1A seen or end of file
+    int held_cr;         // a CR waiting for the next byte to be seen
 };
+
+// The next translated byte, or -1 at the end of the data.
+int Next_Text_Byte(Text_Stream *t)
+{
+    while (!t->ended) {
+        int c;
+        if (t->held_cr) {
+            t->held_cr = 0;
+            c = getc_unlocked(t->file);
+            if (c == '\n')
+                return '\n';
+            if (c != EOF)
+                std::ungetc(c, t->file);
+            return '\r';
+        }
+        c = getc_unlocked(t->file);
+        if (c == EOF || c == 0x1A) {
+            t->ended = true;
+            break;
+        }
+        if (c == '\r') {
+            t->held_cr = 1;
+            continue;
+        }
+        return c;
+    }
+    return -1;
+}
 
 ssize_t Text_Read(void *cookie, char *buf, size_t size)
 {
     auto *t = static_cast<Text_Stream *>(cookie);
-    size_t n = std::min(size, t->data.size() - t->pos);
-    std::memcpy(buf, t->data.data() + t->pos, n);
+    size_t n = 0;
+    while (n < size) {
+        int c = Next_Text_Byte(t);
+        if (c < 0)
+            break;
+        buf[n++] = static_cast<char>(c);
+    }
     t->pos += n;
     return static_cast<ssize_t>(n);
 }
 
+// Positions count translated bytes, so seeking reads from the start again.
 int Text_Seek(void *cookie, off64_t *offset, int whence)
 {
     auto *t = static_cast<Text_Stream *>(cookie);
-    off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(t->pos)
-                                                               : static_cast<off64_t>(t->data.size());
-    off64_t p = base + *offset;
-    if (p < 0 || p > static_cast<off64_t>(t->data.size()))
+    off64_t target;
+    if (whence == SEEK_SET) {
+        target = *offset;
+    } else if (whence == SEEK_CUR) {
+        target = static_cast<off64_t>(t->pos) + *offset;
+    } else {
+        while (Next_Text_Byte(t) >= 0)
+            t->pos++;
+        target = static_cast<off64_t>(t->pos) + *offset;
+    }
+    if (target < 0)
         return -1;
-    t->pos = static_cast<size_t>(p);
-    *offset = p;
+    if (static_cast<uint64_t>(target) < t->pos || t->ended) {
+        std::rewind(t->file);
+        t->pos = 0;
+        t->ended = false;
+        t->held_cr = 0;
+    }
+    while (t->pos < static_cast<uint64_t>(target) && Next_Text_Byte(t) >= 0)
+        t->pos++;
+    if (t->pos != static_cast<uint64_t>(target))
+        return -1;
+    *offset = target;
     return 0;
 }
 
 int Text_Close(void *cookie)
 {
-    delete static_cast<Text_Stream *>(cookie);
-    return 0;
-}
-
-// CR LF -> LF; 0x1A ends the data, as a Windows text-mode read does.
-std::string Translate_Text(const std::vector<uint8_t> &raw)
-{
-    std::string out;
-    out.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); i++) {
-        uint8_t c = raw[i];
-        if (c == 0x1A)
-            break;
-        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
-            continue;
-        out.push_back(static_cast<char>(c));
-    }
-    return out;
+    auto *t = static_cast<Text_Stream *>(cookie);
+    int r = std::fclose(t->file);
+    delete t;
+    return r;
 }
 
 FILE *Open_Text_Read(const std::string &path)
 {
-    std::vector<uint8_t> raw;
     FILE *f = std::fopen(path.c_str(), "rb");
     if (!f)
         return nullptr;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        raw.insert(raw.end(), buf, buf + n);
-    std::fclose(f);
-    auto *t = new Text_Stream{Translate_Text(raw), 0};
+    auto *t = new Text_Stream{f, 0, false, 0};
     cookie_io_functions_t io{Text_Read, nullptr, Text_Seek, Text_Close};
     FILE *s = fopencookie(t, "r", io);
-    if (!s)
+    if (!s) {
+        std::fclose(f);
         delete t;
+    }
     return s;
 }
 

@@ -101,6 +101,34 @@ TEST(OpenFile, TextReadSupportsScanfAndSeek)
     Close_File(f);
 }
 
+TEST(OpenFile, TextReadTranslatesAsItReads)
+{
+    // The stream reads its file as the reader asks, not whole at the open:
+    // bytes added after the first read still arrive, so a reader that stops
+    // at its own size limit never holds the rest of a huge file.
+    Scoped_Work_Dir dir;
+    dir.write("grow.txt", "ab\r");
+    FILE *f = Open_File("grow.txt", "r");
+    ASSERT_NE(f, nullptr);
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    EXPECT_EQ(std::fgetc(f), 'a');
+    FILE *more = std::fopen("grow.txt", "ab");
+    ASSERT_NE(more, nullptr);
+    std::fputs("\ncd\x1A" "ef", more);
+    std::fclose(more);
+    EXPECT_EQ(Read_All(f), "b\ncd");
+
+    // Positions count translated bytes, forwards and back.
+    ASSERT_EQ(std::fseek(f, 3, SEEK_SET), 0);
+    EXPECT_EQ(std::fgetc(f), 'c');
+    ASSERT_EQ(std::fseek(f, 0, SEEK_END), 0);
+    EXPECT_EQ(std::ftell(f), 5);
+    ASSERT_EQ(std::fseek(f, 1, SEEK_SET), 0);
+    EXPECT_EQ(Read_All(f), "b\ncd");
+    EXPECT_NE(std::fseek(f, 9, SEEK_SET), 0);
+    Close_File(f);
+}
+
 TEST(OpenFile, MissingFileGivesNull)
 {
     Scoped_Work_Dir dir;
