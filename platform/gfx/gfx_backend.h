@@ -294,39 +294,25 @@ private:
     uint32_t max_index_revision = 0;
 };
 
-class Gfx_Core_Vertex_Shader final : public Gfx_Vertex_Shader {
+// A shader keeps its source; the backend compiles it when a draw first uses it.
+template <class Interface, Gfx_Core_Kind Kind>
+class Gfx_Core_Shader final : public Gfx_Counted<Interface> {
 public:
-    Gfx_Core_Vertex_Shader(Gfx_Registry_Ref registry, const char *text);
-    ~Gfx_Core_Vertex_Shader() override;
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override;
+    Gfx_Core_Shader(Gfx_Registry_Ref registry_in, const char *text)
+        : registry(std::move(registry_in)), source(text), id(registry->Object_Created(Kind, 0))
+    {
+    }
+    ~Gfx_Core_Shader() override { registry->Object_Destroyed(Kind, 1, 0, backend); }
     const char *GetSource() override { return source.c_str(); }
 
     Gfx_Registry_Ref registry;
     std::string source;
     uint32_t id;
     Gfx_Backend_Slot backend = {};
-
-private:
-    std::atomic<uint32_t> refs{1};
 };
 
-class Gfx_Core_Pixel_Shader final : public Gfx_Pixel_Shader {
-public:
-    Gfx_Core_Pixel_Shader(Gfx_Registry_Ref registry, const char *text);
-    ~Gfx_Core_Pixel_Shader() override;
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override;
-    const char *GetSource() override { return source.c_str(); }
-
-    Gfx_Registry_Ref registry;
-    std::string source;
-    uint32_t id;
-    Gfx_Backend_Slot backend = {};
-
-private:
-    std::atomic<uint32_t> refs{1};
-};
+using Gfx_Core_Vertex_Shader = Gfx_Core_Shader<Gfx_Vertex_Shader, GFX_CORE_VERTEX_SHADER>;
+using Gfx_Core_Pixel_Shader = Gfx_Core_Shader<Gfx_Pixel_Shader, GFX_CORE_PIXEL_SHADER>;
 
 // ---------------------------------------------------------------------------
 // Device state and counters

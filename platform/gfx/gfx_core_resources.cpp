@@ -489,47 +489,6 @@ uint32_t Gfx_Core_Index_Buffer::Max_Index()
 }
 
 // ---------------------------------------------------------------------------
-// Shaders
-
-Gfx_Core_Vertex_Shader::Gfx_Core_Vertex_Shader(Gfx_Registry_Ref registry_in, const char *text)
-    : registry(std::move(registry_in)), source(text)
-{
-    id = registry->Object_Created(GFX_CORE_VERTEX_SHADER, 0);
-}
-
-Gfx_Core_Vertex_Shader::~Gfx_Core_Vertex_Shader()
-{
-    registry->Object_Destroyed(GFX_CORE_VERTEX_SHADER, 1, 0, backend);
-}
-
-uint32_t Gfx_Core_Vertex_Shader::Release()
-{
-    const uint32_t n = --refs;
-    if (n == 0)
-        delete this;
-    return n;
-}
-
-Gfx_Core_Pixel_Shader::Gfx_Core_Pixel_Shader(Gfx_Registry_Ref registry_in, const char *text)
-    : registry(std::move(registry_in)), source(text)
-{
-    id = registry->Object_Created(GFX_CORE_PIXEL_SHADER, 0);
-}
-
-Gfx_Core_Pixel_Shader::~Gfx_Core_Pixel_Shader()
-{
-    registry->Object_Destroyed(GFX_CORE_PIXEL_SHADER, 1, 0, backend);
-}
-
-uint32_t Gfx_Core_Pixel_Shader::Release()
-{
-    const uint32_t n = --refs;
-    if (n == 0)
-        delete this;
-    return n;
-}
-
-// ---------------------------------------------------------------------------
 // Copies between CPU copies
 
 void Stretch_Surface_On_Cpu(Gfx_Core_Surface *source, const Gfx_Rect &s, Gfx_Core_Surface *dest, const Gfx_Rect &d)
