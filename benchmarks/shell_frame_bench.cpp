@@ -6,6 +6,7 @@
 #include "render/render.h"
 #include "scenes/scenes.h"
 #include "shell/shell.h"
+#include "shell/shell_devices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,35 +41,10 @@ struct Shell_Bench {
     ~Shell_Bench()
     {
         g_Scene = SCENE_NONE;
-        Release_All_Devices();
+        Release_Test_Input();
+        Release_Test_Device();
         Test_Reset_Platform();
         Use_Virtual_Clock(0, 0);
-    }
-    static void Release_All_Devices()
-    {
-        for (Input_Device *&pad : g_Pad_Device) {
-            if (pad)
-                pad->Release();
-            pad = nullptr;
-        }
-        if (g_Keyboard_Device)
-            g_Keyboard_Device->Release();
-        g_Keyboard_Device = nullptr;
-        if (g_Dinput)
-            g_Dinput->Release();
-        g_Dinput = nullptr;
-        if (g_Sprite)
-            g_Sprite->Release();
-        if (g_Device)
-            g_Device->Release();
-        if (g_D3d)
-            g_D3d->Release();
-        if (g_Ddraw)
-            g_Ddraw->Release();
-        g_Sprite = nullptr;
-        g_Device = nullptr;
-        g_D3d = nullptr;
-        g_Ddraw = nullptr;
     }
 };
 

@@ -10,6 +10,7 @@
 #include "render/render.h"
 #include "scenes/scenes.h"
 #include "shell/shell.h"
+#include "shell/shell_devices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,43 +18,6 @@
 
 // Where the virtual clock starts in these tests, unless a test says otherwise.
 inline constexpr uint64_t TEST_CLOCK_START_MS = 100000;
-
-inline void Release_Test_Device()
-{
-    for (Gfx_Font *&font : g_Font) {
-        if (font)
-            font->Release();
-        font = nullptr;
-    }
-    if (g_Sprite)
-        g_Sprite->Release();
-    if (g_Device)
-        g_Device->Release();
-    if (g_D3d)
-        g_D3d->Release();
-    if (g_Ddraw)
-        g_Ddraw->Release();
-    g_Sprite = nullptr;
-    g_Device = nullptr;
-    g_D3d = nullptr;
-    g_Ddraw = nullptr;
-    g_Device_Busy = 0;
-}
-
-inline void Release_Test_Input()
-{
-    for (Input_Device *&pad : g_Pad_Device) {
-        if (pad)
-            pad->Release();
-        pad = nullptr;
-    }
-    if (g_Keyboard_Device)
-        g_Keyboard_Device->Release();
-    g_Keyboard_Device = nullptr;
-    if (g_Dinput)
-        g_Dinput->Release();
-    g_Dinput = nullptr;
-}
 
 // The words of the shell and of the stand-ins it drives, as at program start
 // (with the window shown and the title running unless a test changes it).
