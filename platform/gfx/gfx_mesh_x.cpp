@@ -202,6 +202,20 @@ private:
         return 1;
     }
 
+    // A count, then that many x y z triples.
+    int Read_Vectors(std::vector<Gfx_Vector3> &out)
+    {
+        uint32_t n = 0;
+        if (!Read_Count(X_ELEMENTS_MAX, &n))
+            return 0;
+        out.resize(n);
+        for (Gfx_Vector3 &v : out) {
+            if (!Read_Float(&v.x) || !Read_Float(&v.y) || !Read_Float(&v.z))
+                return 0;
+        }
+        return 1;
+    }
+
     // A whole number below limit.
     int Read_Index(uint32_t limit, uint32_t *out)
     {
@@ -340,14 +354,9 @@ int X_Reader::Read_Material(X_Material &m)
 
 int X_Reader::Read_Normals(X_Mesh &mesh)
 {
-    uint32_t n = 0;
-    if (!Read_Count(X_ELEMENTS_MAX, &n))
+    if (!Read_Vectors(mesh.normals))
         return 0;
-    mesh.normals.resize(n);
-    for (Gfx_Vector3 &v : mesh.normals) {
-        if (!Read_Float(&v.x) || !Read_Float(&v.y) || !Read_Float(&v.z))
-            return 0;
-    }
+    const uint32_t n = static_cast<uint32_t>(mesh.normals.size());
     uint32_t faces = 0;
     if (!Read_Count(X_ELEMENTS_MAX, &faces))
         return 0;
@@ -443,14 +452,9 @@ int X_Reader::Read_Material_List(X_Mesh &mesh)
 
 int X_Reader::Read_Mesh(X_Mesh &mesh)
 {
-    uint32_t n = 0;
-    if (!Read_Count(X_ELEMENTS_MAX, &n))
+    if (!Read_Vectors(mesh.positions))
         return 0;
-    mesh.positions.resize(n);
-    for (Gfx_Vector3 &v : mesh.positions) {
-        if (!Read_Float(&v.x) || !Read_Float(&v.y) || !Read_Float(&v.z))
-            return 0;
-    }
+    const uint32_t n = static_cast<uint32_t>(mesh.positions.size());
     uint32_t faces = 0;
     if (!Read_Count(X_ELEMENTS_MAX, &faces))
         return 0;

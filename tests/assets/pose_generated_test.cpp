@@ -4,13 +4,11 @@
 #include "tests/assets/assets_fixture.h"
 
 #include "support/demo_data.h"
+#include "support/kept_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace pose_test;
@@ -79,16 +77,7 @@ TEST_F(PoseGenerated, StandJointsMatchTheKeptExpectation)
     std::fputs(got.c_str(), stdout);
 
     // QUILLANE_UPDATE_EXPECTED=1 rewrites the expectation after a deliberate change.
-    const char *update = std::getenv("QUILLANE_UPDATE_EXPECTED");
-    if (update && update[0] == '1') {
-        std::ofstream(EXPECTED_FILE, std::ios::binary) << got;
-        GTEST_SKIP() << "wrote " << EXPECTED_FILE;
-    }
-    std::ifstream in(EXPECTED_FILE, std::ios::binary);
-    ASSERT_TRUE(in) << "missing " << EXPECTED_FILE;
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(got, want.str());
+    Expect_Kept_File(got, EXPECTED_FILE);
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 // pose_humanoid_test.cpp -- the joint positions of a humanoid fighter in STAND at two clocks,
 // checked against the expectation kept in tests/assets/pose_humanoid_expected.txt
 #include "assets/pose_fixture.h"
+#include "support/kept_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace pose_test;
@@ -62,14 +60,5 @@ TEST(PoseHumanoid, StandJointsMatchTheKeptExpectation)
     std::fputs(got.c_str(), stdout);
 
     // QUILLANE_UPDATE_EXPECTED=1 rewrites the expectation after a deliberate change.
-    const char *update = std::getenv("QUILLANE_UPDATE_EXPECTED");
-    if (update && update[0] == '1') {
-        std::ofstream(EXPECTED_FILE, std::ios::binary) << got;
-        GTEST_SKIP() << "wrote " << EXPECTED_FILE;
-    }
-    std::ifstream in(EXPECTED_FILE, std::ios::binary);
-    ASSERT_TRUE(in) << "missing " << EXPECTED_FILE;
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(got, want.str());
+    Expect_Kept_File(got, EXPECTED_FILE);
 }
