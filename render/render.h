@@ -152,6 +152,8 @@ inline constexpr float g_Far_Clip = 1000000.0f;
 extern Gfx_Matrix g_View_Matrix;
 extern Gfx_Matrix g_Proj_Matrix;
 
+// The viewport over the whole back buffer (g_Screen_Width x g_Screen_Height).
+void Set_Full_Viewport();
 // Viewport, view, projection and the view baseline; 1, or 0 without a device.
 int Set_View_State();
 

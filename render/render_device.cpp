@@ -235,16 +235,6 @@ void Create_Fade_Quad()
     g_Fade_Quad_Vb->Unlock();
 }
 
-void Set_Full_Viewport()
-{
-    Gfx_Viewport viewport = {};
-    viewport.Width = static_cast<uint32_t>(g_Screen_Width);
-    viewport.Height = static_cast<uint32_t>(g_Screen_Height);
-    viewport.MinZ = 0.0f;
-    viewport.MaxZ = 1.0f;
-    g_Device->SetViewport(&viewport);
-}
-
 void Show_Device_Message(const char *text)
 {
     Message_Box(g_Main_Window, text, "", MB_OK | MB_TOPMOST);

@@ -12,6 +12,17 @@ constexpr Gfx_Vector3 VIEW_UP = {0.0f, 1.0f, 0.0f};
 
 }  // namespace
 
+// The whole back buffer, depth 0 to 1.
+void Set_Full_Viewport()
+{
+    Gfx_Viewport viewport = {};
+    viewport.Width = static_cast<uint32_t>(g_Screen_Width);
+    viewport.Height = static_cast<uint32_t>(g_Screen_Height);
+    viewport.MinZ = 0.0f;
+    viewport.MaxZ = 1.0f;
+    g_Device->SetViewport(&viewport);
+}
+
 /*
 Set_View_State
 
@@ -23,12 +34,7 @@ int Set_View_State()
 {
     if (!g_Device)
         return 0;
-    Gfx_Viewport viewport = {};
-    viewport.Width = static_cast<uint32_t>(g_Screen_Width);
-    viewport.Height = static_cast<uint32_t>(g_Screen_Height);
-    viewport.MinZ = 0.0f;
-    viewport.MaxZ = 1.0f;
-    g_Device->SetViewport(&viewport);
+    Set_Full_Viewport();
 
     const Gfx_Vector3 eye = {g_Camera_Target[0], g_Camera_Target[1], g_Camera_Target[2]};
     Matrix_Look_At_RH(&g_View_Matrix, &eye, &VIEW_LOOK_AT, &VIEW_UP);
