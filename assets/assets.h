@@ -153,6 +153,8 @@ void Init_Motion(Motion *motion);
 // Frees the bones and keys of a loaded motion; it is empty again after.
 // Safe on an empty motion and on null.
 void Release_Motion(Motion *motion);
+// Release_Motion, delete, and the pointer cleared. Safe on null.
+void Delete_Motion(Motion *&motion);
 
 // The 61 motions of one model slot, in Action_Id order. Built empty;
 // destroying the set releases each motion.
@@ -209,6 +211,8 @@ void Init_Model_Work(Model_Work *model);
 // Releases what a loaded model owns; the record is empty (loaded 0) after,
 // so a second call does nothing. Safe on null.
 void Release_Model_Work(Model_Work *model);
+// Release_Model_Work, delete, and the pointer cleared. Safe on null.
+void Delete_Model(Model_Work *&model);
 
 // ---------------------------------------------------------------------------
 // Slot tables

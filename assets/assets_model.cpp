@@ -505,6 +505,13 @@ void Release_Model_Work(Model_Work *model)
     Clear_Model(model);
 }
 
+void Delete_Model(Model_Work *&model)
+{
+    Release_Model_Work(model);
+    delete model;
+    model = nullptr;
+}
+
 bool Load_Model_Mbd(Motion *motion, const char *path, int model_id, int slot, Model_Work *model, bool no_cpu_copy)
 {
     if (!model || !path)

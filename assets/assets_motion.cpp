@@ -249,16 +249,8 @@ Model_Work *New_Model_Work()
 
 void Delete_Entry(Motion *&motion, Model_Work *&model)
 {
-    if (motion) {
-        Release_Motion(motion);
-        delete motion;
-        motion = nullptr;
-    }
-    if (model) {
-        Release_Model_Work(model);
-        delete model;
-        model = nullptr;
-    }
+    Delete_Motion(motion);
+    Delete_Model(model);
 }
 
 }  // namespace
@@ -282,6 +274,13 @@ void Release_Motion(Motion *motion)
     if (!motion || !motion->bones || motion->loaded != 1)
         return;
     Empty_Motion(motion);
+}
+
+void Delete_Motion(Motion *&motion)
+{
+    Release_Motion(motion);
+    delete motion;
+    motion = nullptr;
 }
 
 Motion_Set::Motion_Set()

@@ -30,24 +30,6 @@ void Release_Objects(Table &objects)
         Release_Object(object);
 }
 
-void Delete_Motion(Motion *&motion)
-{
-    if (motion) {
-        Release_Motion(motion);
-        delete motion;
-        motion = nullptr;
-    }
-}
-
-void Delete_Model(Model_Work *&model)
-{
-    if (model) {
-        Release_Model_Work(model);
-        delete model;
-        model = nullptr;
-    }
-}
-
 void Release_Models_And_Motions()
 {
     for (int slot = 0; slot < MODEL_SLOT_MAX; slot++) {

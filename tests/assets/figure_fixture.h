@@ -135,12 +135,8 @@ protected:
 
     static void Free(Motion *&motion, Model_Work *&model)
     {
-        Release_Motion(motion);
-        delete motion;
-        motion = nullptr;
-        Release_Model_Work(model);
-        delete model;
-        model = nullptr;
+        Delete_Motion(motion);
+        Delete_Model(model);
     }
 
     void Write_Pack(const std::string &path, const std::string &text) { dir.write(Map_Path(path), Scrambled_Pack(text)); }

@@ -83,12 +83,8 @@ protected:
 
     static void Free(Motion *&motion, Model_Work *&model)
     {
-        Release_Motion(motion);
-        delete motion;
-        motion = nullptr;
-        Release_Model_Work(model);
-        delete model;
-        model = nullptr;
+        Delete_Motion(motion);
+        Delete_Model(model);
     }
 
     static void Free_Slot(int slot)
