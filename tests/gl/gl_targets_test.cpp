@@ -10,22 +10,9 @@
 
 #include "platform/env.h"
 #include "support/work_dir.h"
+#include "support/read_texel.h"
 
 namespace {
-
-uint32_t Read_Texel(Gfx_Surface *surface, int x, int y)
-{
-    Gfx_Surface_Desc desc = {};
-    surface->GetDesc(&desc);
-    Gfx_Locked_Rect lock = {};
-    if (Gfx_Failed(surface->LockRect(&lock, nullptr, GFX_LOCK_READONLY)))
-        return 0xDEADBEEF;
-    uint32_t argb = 0;
-    Gfx_Unpack_Argb(desc.Format, static_cast<uint8_t *>(lock.pBits) + y * lock.Pitch + x * Gfx_Format_Bytes(desc.Format),
-                    &argb);
-    surface->UnlockRect();
-    return argb;
-}
 
 class GlRenderTargets : public Gl_Scene_Test {
 protected:

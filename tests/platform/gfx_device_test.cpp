@@ -1,6 +1,7 @@
 // gfx_device_test.cpp -- the device core on the recording backend: states, objects, locks, targets, clears, reset
 // test-label: sanitize
 #include "gfx_test_device.h"
+#include "support/read_texel.h"
 
 #include <cstring>
 #include <thread>
@@ -390,20 +391,6 @@ TEST_F(DeviceLocks, DepthSurfacesCannotBeLocked)
 // Render targets, clears and copies
 
 class DeviceTargets : public Gfx_Device_Test {};
-
-uint32_t Read_Texel(Gfx_Surface *surface, int x, int y)
-{
-    Gfx_Surface_Desc desc = {};
-    surface->GetDesc(&desc);
-    Gfx_Locked_Rect lock = {};
-    if (Gfx_Failed(surface->LockRect(&lock, nullptr, GFX_LOCK_READONLY)))
-        return 0xDEADBEEF;
-    uint32_t argb = 0;
-    Gfx_Unpack_Argb(desc.Format,
-                    static_cast<uint8_t *>(lock.pBits) + y * lock.Pitch + x * Gfx_Format_Bytes(desc.Format), &argb);
-    surface->UnlockRect();
-    return argb;
-}
 
 TEST_F(DeviceTargets, BackBufferStaysDistinctFromTheBoundTarget)
 {
