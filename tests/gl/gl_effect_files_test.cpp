@@ -72,15 +72,6 @@ TEST_F(GlEffectFiles, EveryPassOfEveryTechniqueBuilds)
     EXPECT_GE(passes_built, static_cast<int>(files.size()));
 }
 
-// The game's skinned vertex (0x811A).
-struct Skin_Vertex {
-    float x, y, z;
-    float weight[2];
-    uint32_t bones;   // first index in the low byte
-    float nx, ny, nz;
-    float u, v;
-};
-
 TEST_F(GlEffectFiles, ToonPassDrawsASkinnedTriangleWhereItsBonesPutIt)
 {
     std::string errors;
@@ -107,7 +98,7 @@ TEST_F(GlEffectFiles, ToonPassDrawsASkinnedTriangleWhereItsBonesPutIt)
     for (uint32_t p = 0; p < passes; p++) {
         effect->BeginPass(p);
         effect->CommitChanges();
-        device->SetFVF(0x811A);
+        device->SetFVF(SKIN_FVF);
         ASSERT_EQ(device->DrawPrimitiveUP(GFX_PT_TRIANGLELIST, 1, tri, sizeof(Skin_Vertex)), GFX_OK);
         effect->EndPass();
     }

@@ -30,6 +30,16 @@ struct Color_Vertex {    // XYZ | DIFFUSE
 };
 inline constexpr uint32_t COLOR_FVF = GFX_FVF_XYZ | GFX_FVF_DIFFUSE;
 
+struct Skin_Vertex {     // the game's skinned format: two weights, four bone indices in a colour word
+    float x, y, z;
+    float weight[2];
+    uint32_t bones;      // first index in the low byte
+    float nx, ny, nz;
+    float u, v;
+};
+static_assert(sizeof(Skin_Vertex) == 44);
+inline constexpr uint32_t SKIN_FVF = 0x811A;
+
 // Each channel of two ARGB words within tolerance.
 inline testing::AssertionResult Near_Argb(uint32_t actual, uint32_t expected, int tolerance = 2)
 {

@@ -5,17 +5,6 @@
 
 namespace {
 
-// The game's skinned vertex (0x811A): two weights, four bone indices in a colour word.
-struct Skin_Vertex {
-    float x, y, z;
-    float weight[2];
-    uint32_t bones;   // first index in the low byte
-    float nx, ny, nz;
-    float u, v;
-};
-static_assert(sizeof(Skin_Vertex) == 44);
-constexpr uint32_t SKIN_FVF = 0x811A;
-
 // What every vertex stage of an effect starts with (effect.h): the inputs at
 // their locations and Gfx_Clip, which the backend adjusts through gfx_Clip_Adjust.
 #define VERTEX_PRELUDE                                                                                \
