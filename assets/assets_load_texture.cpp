@@ -18,13 +18,6 @@ Gfx_Format Picture_Format(Gfx_Format format)
     return g_Custom.texture_32bit == 1 ? GFX_FMT_A8R8G8B8 : format;
 }
 
-void Release_Texture(Gfx_Texture **texture)
-{
-    if (*texture)
-        (*texture)->Release();
-    *texture = nullptr;
-}
-
 uint32_t Side_Or_Default(int size)
 {
     return size == 0 ? GFX_DEFAULT : static_cast<uint32_t>(size);
@@ -64,7 +57,7 @@ bool Load_Texture_Dat(const char *stored_name, Gfx_Texture **texture, int size, 
 {
     if (!texture)
         return false;
-    Release_Texture(texture);
+    Release_Object(*texture);
     uint32_t filter = GFX_FILTER_LINEAR;
     if (g_Texture_Dither != 0 && g_Custom.texture_32bit != 1)
         filter |= GFX_FILTER_DITHER;
@@ -84,7 +77,7 @@ bool Load_Target_Texture_Dat(const char *stored_name, Gfx_Texture **texture, int
         Give_Up_Screen_Edges();
         return false;
     }
-    Release_Texture(texture);
+    Release_Object(*texture);
     uint32_t width = Side_Or_Default(size);
     uint32_t height = width;
     if (g_Target_Screen_Size == 1) {
@@ -110,7 +103,7 @@ bool Load_Target_Texture_Wh_Dat(const char *stored_name, Gfx_Texture **texture, 
 {
     if (!texture)
         return false;
-    Release_Texture(texture);
+    Release_Object(*texture);
     const uint32_t w = width == 0 ? GFX_DEFAULT : static_cast<uint32_t>(width);
     const uint32_t h = width == 0 ? GFX_DEFAULT : static_cast<uint32_t>(height);
     return Create_From_Stored(stored_name, texture, w, h, 1, GFX_USAGE_RENDERTARGET, format, GFX_POOL_DEFAULT,

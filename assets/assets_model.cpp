@@ -36,15 +36,6 @@ constexpr int ALPHA_MATERIAL_MODEL = 100;
 constexpr int ALPHA_MATERIAL = 11;
 
 template <class T>
-void Release_Object(T *&object)
-{
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
-template <class T>
 void Delete_Array(T *&array)
 {
     delete[] array;

@@ -13,16 +13,6 @@ namespace {
 constexpr const char *MODEL_SLOT_TAG[MODEL_SLOT_MAX] = {"R_0_1\n", "R_1_1\n", "R_2_1\n", "R_3_1\n"};
 constexpr const char *MOTION_SET_TAG[MODEL_SLOT_MAX] = {"R_0_2\n", "R_1_2\n", "R_2_2\n", "R_3_2\n"};
 
-// A device object is released only when it exists, and forgotten after.
-template <class T>
-void Release_Object(T *&object)
-{
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
 template <class Table>
 void Release_Objects(Table &objects)
 {

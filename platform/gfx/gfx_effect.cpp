@@ -9,14 +9,6 @@
 
 namespace {
 
-template <class T>
-void Release_Ref(T *&object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
 // A parameter's value and whether the device has seen it.
 struct Param_Value {
     std::vector<float> floats;
@@ -39,12 +31,12 @@ public:
     {
         Forget_Saved();
         for (Param_Value &v : values)
-            Release_Ref(v.texture);
+            Release_Object(v.texture);
         for (Gfx_Vertex_Shader *&s : vertex_shaders)
-            Release_Ref(s);
+            Release_Object(s);
         for (Gfx_Pixel_Shader *&s : pixel_shaders)
-            Release_Ref(s);
-        Release_Ref(device);
+            Release_Object(s);
+        Release_Object(device);
     }
 
     Gfx_Result GetDevice(Gfx_Device **out) override { return Get_Owner_Device(device, out); }
@@ -147,10 +139,7 @@ public:
         if (!Is_Type(p, GFX_FXP_TEXTURE))
             return GFX_ERR_INVALID_CALL;
         Param_Value &v = values[static_cast<size_t>(p.index)];
-        if (texture)
-            texture->AddRef();
-        Release_Ref(v.texture);
-        v.texture = texture;
+        Gfx_Bind(v.texture, texture);
         v.dirty = 1;
         return GFX_OK;
     }
@@ -327,7 +316,7 @@ void Core_Effect::Apply_Values(int only_dirty)
             bound = t != nullptr && t->GetType() == want;
             if (sm.from_unit >= 0)
                 device->SetTexture(sm.unit, bound ? t : nullptr);
-            Release_Ref(t);
+            Release_Object(t);
         }
         device->SetShaderConstantI(sm.bound_name.c_str(), &bound, 1);
     }
@@ -343,9 +332,9 @@ void Core_Effect::Apply_Values(int only_dirty)
 void Core_Effect::Forget_Saved()
 {
     for (auto &t : saved.textures)
-        Release_Ref(t.second);
-    Release_Ref(saved.vertex_shader);
-    Release_Ref(saved.pixel_shader);
+        Release_Object(t.second);
+    Release_Object(saved.vertex_shader);
+    Release_Object(saved.pixel_shader);
     saved = {};
 }
 

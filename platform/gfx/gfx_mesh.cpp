@@ -57,14 +57,6 @@ uint32_t Index_Usage(uint32_t options)
     return usage;
 }
 
-template <class T>
-void Release_Ref(T *&object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
 // The position of each vertex's first twin (a vertex at the same place,
 // within epsilon); a vertex without an earlier twin is its own.
 std::vector<uint32_t> Make_Point_Reps(const uint8_t *vertices, uint32_t count, uint32_t stride, float epsilon)
@@ -125,9 +117,9 @@ class Core_Mesh final : public Gfx_Counted<Gfx_Mesh> {
 public:
     ~Core_Mesh() override
     {
-        Release_Ref(vertex_buffer);
-        Release_Ref(index_buffer);
-        Release_Ref(device);
+        Release_Object(vertex_buffer);
+        Release_Object(index_buffer);
+        Release_Object(device);
     }
 
     uint32_t GetNumFaces() override { return faces; }

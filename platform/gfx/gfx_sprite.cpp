@@ -108,14 +108,6 @@ uint32_t Read_State(Gfx_Device *device, const Sprite_State &s)
     return value;
 }
 
-template <class T>
-void Release_Ref(T *&object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
 // What Begin saved and End puts back.
 struct Saved_Sprite_State {
     std::vector<Sprite_State> states;
@@ -283,7 +275,7 @@ public:
                 Drop_Saved_State();
             in_batch = 0;
         }
-        Release_Ref(vertices);
+        Release_Object(vertices);
         return GFX_OK;
     }
 
@@ -296,7 +288,7 @@ private:
     ~Core_Sprite() override
     {
         OnLostDevice();
-        Release_Ref(indices);
+        Release_Object(indices);
         device->Release();
     }
 
@@ -384,11 +376,11 @@ private:
     void Drop_Saved_State()
     {
         saved.states.clear();
-        Release_Ref(saved.texture);
-        Release_Ref(saved.stream);
-        Release_Ref(saved.indices);
-        Release_Ref(saved.vertex_shader);
-        Release_Ref(saved.pixel_shader);
+        Release_Object(saved.texture);
+        Release_Object(saved.stream);
+        Release_Object(saved.indices);
+        Release_Object(saved.vertex_shader);
+        Release_Object(saved.pixel_shader);
     }
 
     Gfx_Device *device;
