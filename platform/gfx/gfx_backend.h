@@ -169,14 +169,12 @@ private:
     std::atomic<uint32_t> refs{1};
 };
 
-class Gfx_Core_Texture final : public Gfx_Texture {
+class Gfx_Core_Texture final : public Gfx_Counted<Gfx_Texture> {
 public:
     Gfx_Core_Texture(Gfx_Registry_Ref registry, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                      Gfx_Format format, Gfx_Pool pool);
     ~Gfx_Core_Texture() override;
 
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override;
     Gfx_Resource_Type GetType() override { return GFX_RTYPE_TEXTURE; }
     Gfx_Result GetDevice(Gfx_Device **device) override;
     uint32_t GetLevelCount() override { return static_cast<uint32_t>(levels.size()); }
@@ -192,19 +190,14 @@ public:
     uint32_t id;
     std::atomic<uint32_t> revision{1};   // grows when any level changes
     Gfx_Backend_Slot backend = {};
-
-private:
-    std::atomic<uint32_t> refs{1};
 };
 
-class Gfx_Core_Cube_Texture final : public Gfx_Cube_Texture {
+class Gfx_Core_Cube_Texture final : public Gfx_Counted<Gfx_Cube_Texture> {
 public:
     Gfx_Core_Cube_Texture(Gfx_Registry_Ref registry, uint32_t edge, uint32_t levels, uint32_t usage,
                           Gfx_Format format, Gfx_Pool pool);
     ~Gfx_Core_Cube_Texture() override;
 
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override;
     Gfx_Resource_Type GetType() override { return GFX_RTYPE_CUBETEXTURE; }
     Gfx_Result GetDevice(Gfx_Device **device) override;
     uint32_t GetLevelCount() override { return level_count; }
@@ -224,9 +217,6 @@ public:
     uint32_t id;
     std::atomic<uint32_t> revision{1};
     Gfx_Backend_Slot backend = {};
-
-private:
-    std::atomic<uint32_t> refs{1};
 };
 
 // The bytes of a vertex or index buffer and their lock bookkeeping.
@@ -240,13 +230,11 @@ struct Gfx_Core_Buffer_Data {
     Gfx_Result Unlock();
 };
 
-class Gfx_Core_Vertex_Buffer final : public Gfx_Vertex_Buffer {
+class Gfx_Core_Vertex_Buffer final : public Gfx_Counted<Gfx_Vertex_Buffer> {
 public:
     Gfx_Core_Vertex_Buffer(Gfx_Registry_Ref registry, uint32_t length, uint32_t usage, uint32_t fvf, Gfx_Pool pool);
     ~Gfx_Core_Vertex_Buffer() override;
 
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override;
     Gfx_Resource_Type GetType() override { return GFX_RTYPE_VERTEXBUFFER; }
     Gfx_Result GetDevice(Gfx_Device **device) override;
     Gfx_Result Lock(uint32_t offset, uint32_t size, void **data, uint32_t flags) override;
@@ -258,19 +246,14 @@ public:
     Gfx_Core_Buffer_Data data;
     uint32_t id;
     Gfx_Backend_Slot backend = {};
-
-private:
-    std::atomic<uint32_t> refs{1};
 };
 
-class Gfx_Core_Index_Buffer final : public Gfx_Index_Buffer {
+class Gfx_Core_Index_Buffer final : public Gfx_Counted<Gfx_Index_Buffer> {
 public:
     Gfx_Core_Index_Buffer(Gfx_Registry_Ref registry, uint32_t length, uint32_t usage, Gfx_Format format,
                           Gfx_Pool pool);
     ~Gfx_Core_Index_Buffer() override;
 
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override;
     Gfx_Resource_Type GetType() override { return GFX_RTYPE_INDEXBUFFER; }
     Gfx_Result GetDevice(Gfx_Device **device) override;
     Gfx_Result Lock(uint32_t offset, uint32_t size, void **data, uint32_t flags) override;
@@ -289,7 +272,6 @@ public:
     Gfx_Backend_Slot backend = {};
 
 private:
-    std::atomic<uint32_t> refs{1};
     uint32_t max_index = 0;
     uint32_t max_index_revision = 0;
 };
@@ -581,6 +563,10 @@ void Stretch_Surface_On_Cpu(Gfx_Core_Surface *source, const Gfx_Rect &source_rec
 
 // Checks behaviour flags: exactly one vertex-processing flag, nothing unknown.
 Gfx_Result Check_Behavior_Flags(uint32_t flags);
+// The display format a back-buffer format is shown in (A8R8G8B8 -> X8R8G8B8).
+Gfx_Format Display_Format_Of(Gfx_Format back_buffer);
+// The format with an alpha channel that a display format can also show (the inverse).
+Gfx_Format Alpha_Sibling(Gfx_Format display);
 // Checks presentation parameters against an adapter's own answers and fills
 // in the windowed defaults and a zero count: a windowed back buffer of size
 // 0 takes the client area of the device window (the parameters' window, else

@@ -482,16 +482,15 @@ Gfx_Result Gfx_Core_Device::StretchRect(Gfx_Surface *source, const Gfx_Rect *sou
     if (!src || !dst || src == dst || src->locked || dst->locked || !Is_Colour_Format(src->desc.Format) ||
         !Is_Colour_Format(dst->desc.Format) || filter > GFX_TEXF_LINEAR)
         return Refuse("StretchRect");
-    const Gfx_Rect src_whole = {0, 0, static_cast<int32_t>(src->desc.Width), static_cast<int32_t>(src->desc.Height)};
-    const Gfx_Rect dst_whole = {0, 0, static_cast<int32_t>(dst->desc.Width), static_cast<int32_t>(dst->desc.Height)};
-    const Gfx_Rect s = source_rect ? *source_rect : src_whole;
-    const Gfx_Rect d = dest_rect ? *dest_rect : dst_whole;
-    auto inside = [](const Gfx_Rect &r, const Gfx_Rect &whole) {
-        return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= whole.right &&
-               r.bottom <= whole.bottom;
-    };
-    if (!inside(s, src_whole) || !inside(d, dst_whole))
+    if (!Gfx_Check_Rect(source_rect, src->desc.Width, src->desc.Height) ||
+        !Gfx_Check_Rect(dest_rect, dst->desc.Width, dst->desc.Height))
         return Refuse("StretchRect");
+    const Gfx_Rect s = source_rect ? *source_rect
+                                   : Gfx_Rect{0, 0, static_cast<int32_t>(src->desc.Width),
+                                              static_cast<int32_t>(src->desc.Height)};
+    const Gfx_Rect d = dest_rect ? *dest_rect
+                                 : Gfx_Rect{0, 0, static_cast<int32_t>(dst->desc.Width),
+                                            static_cast<int32_t>(dst->desc.Height)};
     Backend_Stretch_Rect(src, s, dst, d, filter);
     if (log_on)
         Log_Call("StretchRect %s %s", Gfx_Surface_Log_Name(src).c_str(), Gfx_Surface_Log_Name(dst).c_str());
@@ -606,19 +605,23 @@ Gfx_Result Gfx_Core_Device::Clear(uint32_t rect_count, const Gfx_Rect *rects, ui
 // ---------------------------------------------------------------------------
 // Shared by the Direct3D objects of the backends
 
-namespace {
-
-// The display format a back-buffer format is shown in.
-Gfx_Format Display_Format_Of(Gfx_Format format)
+Gfx_Format Display_Format_Of(Gfx_Format back_buffer)
 {
-    switch (format) {
+    switch (back_buffer) {
     case GFX_FMT_A8R8G8B8: return GFX_FMT_X8R8G8B8;
     case GFX_FMT_A1R5G5B5: return GFX_FMT_X1R5G5B5;
-    default: return format;
+    default: return back_buffer;
     }
 }
 
-}  // namespace
+Gfx_Format Alpha_Sibling(Gfx_Format display)
+{
+    switch (display) {
+    case GFX_FMT_X8R8G8B8: return GFX_FMT_A8R8G8B8;
+    case GFX_FMT_X1R5G5B5: return GFX_FMT_A1R5G5B5;
+    default: return display;
+    }
+}
 
 Gfx_Result Check_Behavior_Flags(uint32_t flags)
 {

@@ -30,6 +30,16 @@ uint32_t Max_Index_Of(const uint8_t *indices, Gfx_Format format, uint32_t first,
 
 }  // namespace
 
+uint32_t Gfx_Core_Index_Buffer::Max_Index()
+{
+    const uint32_t current = data.revision.load(std::memory_order_acquire);
+    if (current == max_index_revision)
+        return max_index;
+    max_index = Max_Index_Of(data.bytes.data(), desc.Format, 0, Index_Count());
+    max_index_revision = current;
+    return max_index;
+}
+
 Gfx_Result Gfx_Core_Device::SetFVF(uint32_t fvf)
 {
     if (fvf != 0 && !Decode_Fvf(fvf).valid)

@@ -39,15 +39,6 @@ Gfx_Result Get_Registry_Device(const Gfx_Registry_Ref &registry, Gfx_Device **de
     return GFX_OK;
 }
 
-// Whether rect (null: all) lies inside a width x height surface and is not empty.
-int Check_Rect(const Gfx_Rect *rect, uint32_t width, uint32_t height)
-{
-    if (!rect)
-        return 1;
-    return rect->left >= 0 && rect->top >= 0 && rect->left < rect->right && rect->top < rect->bottom &&
-           static_cast<uint32_t>(rect->right) <= width && static_cast<uint32_t>(rect->bottom) <= height;
-}
-
 uint32_t Level_Size(uint32_t size, uint32_t level)
 {
     const uint32_t s = level < 32 ? size >> level : 0;
@@ -55,6 +46,15 @@ uint32_t Level_Size(uint32_t size, uint32_t level)
 }
 
 }  // namespace
+
+// Whether rect (null: all) lies inside a width x height surface and is not empty.
+int Gfx_Check_Rect(const Gfx_Rect *rect, uint32_t width, uint32_t height)
+{
+    if (!rect)
+        return 1;
+    return rect->left >= 0 && rect->top >= 0 && rect->left < rect->right && rect->top < rect->bottom &&
+           static_cast<uint32_t>(rect->right) <= width && static_cast<uint32_t>(rect->bottom) <= height;
+}
 
 // ---------------------------------------------------------------------------
 // Surfaces
@@ -169,7 +169,7 @@ void Gfx_Core_Surface::Mark_Changed()
 Gfx_Result Gfx_Core_Surface::LockRect(Gfx_Locked_Rect *out, const Gfx_Rect *rect, uint32_t flags)
 {
     const int bytes = Gfx_Format_Bytes(desc.Format);
-    if (!out || locked || bytes == 0 || Gfx_Format_Is_Depth(desc.Format) || !Check_Rect(rect, desc.Width, desc.Height))
+    if (!out || locked || bytes == 0 || Gfx_Format_Is_Depth(desc.Format) || !Gfx_Check_Rect(rect, desc.Width, desc.Height))
         return GFX_ERR_INVALID_CALL;
     if ((desc.Usage & GFX_USAGE_RENDERTARGET) || device_owned) {
         Gfx_Core_Device *device = nullptr;
@@ -221,14 +221,6 @@ Gfx_Core_Texture::~Gfx_Core_Texture()
 {
     levels.clear();
     registry->Object_Destroyed(GFX_CORE_TEXTURE, 1, pool == GFX_POOL_DEFAULT, backend);
-}
-
-uint32_t Gfx_Core_Texture::Release()
-{
-    const uint32_t n = --refs;
-    if (n == 0)
-        delete this;
-    return n;
 }
 
 Gfx_Result Gfx_Core_Texture::GetDevice(Gfx_Device **device)
@@ -292,14 +284,6 @@ Gfx_Core_Cube_Texture::~Gfx_Core_Cube_Texture()
 {
     surfaces.clear();
     registry->Object_Destroyed(GFX_CORE_CUBE_TEXTURE, 1, pool == GFX_POOL_DEFAULT, backend);
-}
-
-uint32_t Gfx_Core_Cube_Texture::Release()
-{
-    const uint32_t n = --refs;
-    if (n == 0)
-        delete this;
-    return n;
 }
 
 Gfx_Result Gfx_Core_Cube_Texture::GetDevice(Gfx_Device **device)
@@ -387,14 +371,6 @@ Gfx_Core_Vertex_Buffer::~Gfx_Core_Vertex_Buffer()
     registry->Object_Destroyed(GFX_CORE_VERTEX_BUFFER, 1, desc.Pool == GFX_POOL_DEFAULT, backend);
 }
 
-uint32_t Gfx_Core_Vertex_Buffer::Release()
-{
-    const uint32_t n = --refs;
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 Gfx_Result Gfx_Core_Vertex_Buffer::GetDevice(Gfx_Device **device)
 {
     return Get_Registry_Device(registry, device);
@@ -432,14 +408,6 @@ Gfx_Core_Index_Buffer::~Gfx_Core_Index_Buffer()
     registry->Object_Destroyed(GFX_CORE_INDEX_BUFFER, 1, desc.Pool == GFX_POOL_DEFAULT, backend);
 }
 
-uint32_t Gfx_Core_Index_Buffer::Release()
-{
-    const uint32_t n = --refs;
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 Gfx_Result Gfx_Core_Index_Buffer::GetDevice(Gfx_Device **device)
 {
     return Get_Registry_Device(registry, device);
@@ -461,31 +429,6 @@ Gfx_Result Gfx_Core_Index_Buffer::GetDesc(Gfx_Index_Buffer_Desc *out)
         return GFX_ERR_INVALID_CALL;
     *out = desc;
     return GFX_OK;
-}
-
-uint32_t Gfx_Core_Index_Buffer::Max_Index()
-{
-    const uint32_t current = data.revision.load(std::memory_order_acquire);
-    if (current == max_index_revision)
-        return max_index;
-    uint32_t largest = 0;
-    const uint32_t count = Index_Count();
-    if (desc.Format == GFX_FMT_INDEX32) {
-        for (uint32_t i = 0; i < count; i++) {
-            uint32_t v;
-            std::memcpy(&v, data.bytes.data() + i * 4, 4);
-            largest = std::max(largest, v);
-        }
-    } else {
-        for (uint32_t i = 0; i < count; i++) {
-            uint16_t v;
-            std::memcpy(&v, data.bytes.data() + i * 2, 2);
-            largest = std::max<uint32_t>(largest, v);
-        }
-    }
-    max_index = largest;
-    max_index_revision = current;
-    return max_index;
 }
 
 // ---------------------------------------------------------------------------

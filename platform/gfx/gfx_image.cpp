@@ -150,13 +150,10 @@ Gfx_Result Load_Surface_From_File_In_Memory(Gfx_Surface *dest, const Gfx_Rect *d
     if (Gfx_Failed(r))
         return r;
     Gfx_Rect target = {0, 0, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)};
-    if (dest_rect) {
-        if (dest_rect->left < 0 || dest_rect->top < 0 || dest_rect->right > target.right ||
-            dest_rect->bottom > target.bottom || dest_rect->left >= dest_rect->right ||
-            dest_rect->top >= dest_rect->bottom)
-            return GFX_ERR_INVALID_CALL;
+    if (!Gfx_Check_Rect(dest_rect, desc.Width, desc.Height))
+        return GFX_ERR_INVALID_CALL;
+    if (dest_rect)
         target = *dest_rect;
-    }
 
     Gfx_Argb_Image picture;
     Gfx_Image_Info file_info = {};
@@ -164,9 +161,7 @@ Gfx_Result Load_Surface_From_File_In_Memory(Gfx_Surface *dest, const Gfx_Rect *d
         return GFX_ERR_INVALID_DATA;
     Apply_Color_Key(picture, color_key);
     if (src_rect) {
-        if (src_rect->left < 0 || src_rect->top < 0 || src_rect->right > picture.width ||
-            src_rect->bottom > picture.height || src_rect->left >= src_rect->right ||
-            src_rect->top >= src_rect->bottom)
+        if (!Gfx_Check_Rect(src_rect, static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height)))
             return GFX_ERR_INVALID_CALL;
         Gfx_Argb_Image part;
         part.width = src_rect->right - src_rect->left;

@@ -13,6 +13,9 @@ std::string Gfx_Surface_Log_Name(const Gfx_Core_Surface *surface);
 std::string Gfx_Texture_Log_Name(Gfx_Base_Texture *texture);
 const char *Gfx_Transform_Log_Name(uint32_t state, char *buffer, size_t size);
 
+// Whether rect (null: all) lies inside a width x height surface and is not empty.
+int Gfx_Check_Rect(const Gfx_Rect *rect, uint32_t width, uint32_t height);
+
 // Points a binding at object, moving the device's reference from the old one.
 template <class T>
 void Gfx_Bind(T *&slot, T *object)

@@ -28,15 +28,6 @@ int Listed(const T (&list)[N], T value)
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-Gfx_Format Alpha_Sibling(Gfx_Format display)
-{
-    switch (display) {
-    case GFX_FMT_X8R8G8B8: return GFX_FMT_A8R8G8B8;
-    case GFX_FMT_X1R5G5B5: return GFX_FMT_A1R5G5B5;
-    default: return display;
-    }
-}
-
 Gl_Limits Probe_Limits()
 {
     Gl_Limits limits = {};

@@ -65,16 +65,6 @@ int Contains(const std::vector<T> &list, T value)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The format with an alpha channel that a display format can also show.
-Gfx_Format Alpha_Sibling(Gfx_Format display)
-{
-    switch (display) {
-    case GFX_FMT_X8R8G8B8: return GFX_FMT_A8R8G8B8;
-    case GFX_FMT_X1R5G5B5: return GFX_FMT_A1R5G5B5;
-    default: return display;
-    }
-}
-
 class Record_Direct3D final : public Gfx_Counted<Gfx_Direct3D> {
 public:
     uint32_t GetAdapterCount() override { return 1; }
@@ -264,9 +254,5 @@ Gfx_Format Record_Display_Format(const Gfx_Present_Params &params)
 {
     if (params.Windowed)
         return Get_Record_Gfx_Adapter().desktop.Format;
-    switch (params.BackBufferFormat) {
-    case GFX_FMT_A8R8G8B8: return GFX_FMT_X8R8G8B8;
-    case GFX_FMT_A1R5G5B5: return GFX_FMT_X1R5G5B5;
-    default: return params.BackBufferFormat;
-    }
+    return Display_Format_Of(params.BackBufferFormat);
 }
