@@ -27,10 +27,7 @@ int Create_Font(int height)
 {
     if (height < 1 || height > FONT_HEIGHT_MAX)
         return 0;
-    if (g_Font[height]) {
-        g_Font[height]->Release();
-        g_Font[height] = nullptr;
-    }
+    Release_Object(g_Font[height]);
     g_Font_Desc.Height = height;
     if (!g_Device || Gfx_Failed(Create_Font_Indirect(g_Device, &g_Font_Desc, &g_Font[height]))) {
         g_Font[height] = nullptr;
@@ -48,9 +45,7 @@ void Draw_Text(int height, const char *text, float x, float y, uint32_t color)
         x += g_Text_Offset_X[g_Resolution_Index];
     if (Gfx_Failed(g_Sprite->Begin(GFX_SPRITE_ALPHABLEND)))
         return;
-    Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
-    Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);
-    Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_INVSRCALPHA);
+    Set_Alpha_Blend_Cached();
 
     // Heights above the largest font draw it enlarged by whole steps.
     const int steps = height <= FONT_HEIGHT_MAX ? 1 : height / FONT_HEIGHT_MAX;

@@ -21,14 +21,6 @@ Input_Prop_Dword Make_Device_Dword(uint32_t value)
     return p;
 }
 
-void Release_Device(Input_Device *&device)
-{
-    if (device) {
-        device->Release();
-        device = nullptr;
-    }
-}
-
 // Looks through the attached controllers for the player's position. 1 when
 // the enumeration stopped at exactly that position with a device made.
 int Find_Pad(int player)
@@ -158,7 +150,7 @@ bool Init_Dx_Input()
     g_Keyboard_Device->Acquire();
 
     if (!Find_Pad(0)) {
-        Release_Device(g_Pad_Device[0]);
+        Release_Object(g_Pad_Device[0]);
         return false;
     }
     if (!Set_Up_Pad(g_Pad_Device[0]))
@@ -167,7 +159,7 @@ bool Init_Dx_Input()
     // Both players may not share a controller.
     if (!Find_Pad(1) || g_Pad_Index[0] == g_Pad_Index[1] || g_Pad_Device[1] == g_Pad_Device[0]) {
         if (g_Pad_Device[1] != g_Pad_Device[0])
-            Release_Device(g_Pad_Device[1]);
+            Release_Object(g_Pad_Device[1]);
         else
             g_Pad_Device[1] = nullptr;
         return false;
@@ -202,7 +194,7 @@ int Enum_Pad_Device(const Input_Device_Instance *instance, void *)
     g_Pad_Caps.size = sizeof(Input_Dev_Caps);
     if (!Input_Failed(pad->Get_Capabilities(&g_Pad_Caps)))
         return INPUT_ENUM_STOP;
-    Release_Device(pad);
+    Release_Object(pad);
     return INPUT_ENUM_CONTINUE;
 }
 
@@ -300,11 +292,8 @@ void Release_Input_Devices()
 {
     if (g_Keyboard_Device)
         g_Keyboard_Device->Unacquire();
-    Release_Device(g_Pad_Device[0]);
-    Release_Device(g_Pad_Device[1]);
-    Release_Device(g_Keyboard_Device);
-    if (g_Dinput) {
-        g_Dinput->Release();
-        g_Dinput = nullptr;
-    }
+    Release_Object(g_Pad_Device[0]);
+    Release_Object(g_Pad_Device[1]);
+    Release_Object(g_Keyboard_Device);
+    Release_Object(g_Dinput);
 }

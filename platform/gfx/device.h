@@ -63,16 +63,6 @@ protected:
     virtual ~Gfx_Unknown() = default;
 };
 
-// Releases an object when there is one and forgets it.
-template <class T>
-void Release_Object(T *&object)
-{
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
 class Gfx_Resource : public Gfx_Unknown {
 public:
     virtual Gfx_Resource_Type GetType() = 0;
