@@ -114,6 +114,9 @@ inline Gfx_Result Set_Render_State_Cached(Gfx_Render_State state, uint32_t value
     return g_Device->SetRenderState(state, value);
 }
 
+// Plain alpha blending (source alpha over inverse source alpha) through the cache.
+void Set_Alpha_Blend_Cached();
+
 inline Gfx_Result Set_Sampler_State_Cached(uint32_t sampler, Gfx_Sampler_State type, uint32_t value)
 {
     if (!g_Device)

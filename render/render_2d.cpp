@@ -24,14 +24,14 @@ constexpr Blend_Pair SPRITE_BLEND_PAIRS[SPRITE_BLEND_COUNT] = {
     {GFX_BLEND_ZERO, GFX_BLEND_INVSRCCOLOR},       // BLEND_DARKEN
 };
 
+}  // namespace
+
 void Set_Alpha_Blend_Cached()
 {
     Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
     Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);
     Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_INVSRCALPHA);
 }
-
-}  // namespace
 
 int Set_Sprite_Blend(int blend)
 {
