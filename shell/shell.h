@@ -225,8 +225,6 @@ extern uint8_t g_Aspect_Fixed;
 extern int g_Pass_Values[5];        // C10, C11, C12, C13, spare
 
 // "Pad Config.dat" and "Keyboard Config.dat"
-inline constexpr int PAD_BUTTON_COUNT = 128;   // buttons in a pad's state record
-inline constexpr int KEY_CODE_COUNT = 256;     // entries of the keyboard state; code 0 is no key
 extern int g_Pad_Button[2][8];      // 0-based button of light, medium, strong, special, H attack; -1 none
 extern int g_Pad_Index[2];          // position of each player's controller in the enumeration
 extern int g_Key_Up[2];

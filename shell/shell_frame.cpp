@@ -1,6 +1,7 @@
 // shell_frame.cpp -- the paced frame loop, the frame step with its scene dispatcher and the
 // battle frame, and the game thread of network play
 #include "shell/shell.h"
+#include "shell/shell_local.h"
 
 #include "battle/battle.h"
 #include "net/net.h"
@@ -74,7 +75,7 @@ int Net_Gate_Open()
 
 int Is_Screen_Switch_Blocked()
 {
-    return (g_Scene == SCENE_PRE_BATTLE && g_Team_Mode == 0) || g_Loading_Busy == 1 || g_Screen_Toggle_Busy == 1 ||
+    return Is_Pre_Battle_Locked() || g_Loading_Busy == 1 || g_Screen_Toggle_Busy == 1 ||
            g_Palette_Mode == 1;
 }
 
@@ -221,12 +222,12 @@ int Get_Battle_Frame_Period(int game_speed)
 
 bool Is_Pause_Pressed()
 {
-    return (g_Pad_State[0].rgbButtons[PAD_PAUSE_BUTTON] & KEY_HELD_BIT) && g_Pause_Button_Prev == 0;
+    return Is_Pad_Button_Held(0, PAD_PAUSE_BUTTON) && g_Pause_Button_Prev == 0;
 }
 
 void Store_Pause_Button()
 {
-    g_Pause_Button_Prev = (g_Pad_State[0].rgbButtons[PAD_PAUSE_BUTTON] & KEY_HELD_BIT) ? 1 : 0;
+    g_Pause_Button_Prev = static_cast<uint8_t>(Is_Pad_Button_Held(0, PAD_PAUSE_BUTTON));
 }
 
 /*

@@ -37,3 +37,7 @@ int Read_Colon_Values(FILE *f, int max_chars, int *values, int max_values);
 // The "Dx_Input_Release" stage of Release_All: the keyboard is unacquired,
 // then both controllers, the keyboard and the input object are released.
 void Release_Input_Devices();
+
+// The pre-battle screen outside team mode, where Esc and the screen switch
+// are held back (shell_window.cpp).
+int Is_Pre_Battle_Locked();

@@ -25,7 +25,7 @@ int *const KEY_TABLES[KEYS_PER_PLAYER] = {
 int Pad_Button_From_Char(int c)
 {
     int button = c - '1';
-    return button >= 0 && button < PAD_BUTTON_COUNT ? button : -1;
+    return button >= 0 && button < PAD_BUTTON_MAX ? button : -1;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ int Load_Keyboard_Config()
         if (c != ':')
             continue;
         int code = 0;
-        if (!Read_Settings_Int(f, code) || code < 1 || code >= KEY_CODE_COUNT)
+        if (!Read_Settings_Int(f, code) || code < 1 || code >= KEYBOARD_STATE_SIZE)
             code = 0;
         if (count < 2 * KEYS_PER_PLAYER)
             codes[count] = code;

@@ -1,6 +1,5 @@
 // shell_startup.cpp -- the program entry: start-up in its fixed order, the frame loop, and shutdown
 #include "shell/shell.h"
-#include "shell/shell_local.h"
 
 #include "assets/assets.h"
 #include "net/net.h"

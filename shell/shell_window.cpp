@@ -1,5 +1,6 @@
 // shell_window.cpp -- the window procedure: activation, closing, the function keys and the chat line
 #include "shell/shell.h"
+#include "shell/shell_local.h"
 
 #include "battle/battle.h"
 #include "net/net.h"
@@ -10,18 +11,12 @@
 #include "sound/sound.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 constexpr uintptr_t WINDOW_TIMER_ID = 1;
 constexpr int CLOSE_POLL_MS = 100;   // the close handshake with the game thread
 constexpr int KEY_PALETTE_LIGHT = 'L';
-
-int Is_Pre_Battle_Locked()
-{
-    return g_Scene == SCENE_PRE_BATTLE && g_Team_Mode == 0;
-}
 
 /*
 Handle_Activate
@@ -171,6 +166,11 @@ void Take_Chat_Line(Window_Handle window)
 }
 
 }  // namespace
+
+int Is_Pre_Battle_Locked()
+{
+    return g_Scene == SCENE_PRE_BATTLE && g_Team_Mode == 0;
+}
 
 intptr_t Handle_Window_Message(Window_Handle window, unsigned msg, uintptr_t wparam, intptr_t lparam)
 {
