@@ -32,7 +32,7 @@ protected:
     {
         Get_Platform_Env() = saved_env;
         Set_Message_Box_Script("");
-        Release_Test_Input();
+        Release_Input_Devices();
         Release_Test_Device();
         Test_Reset_Platform();
         Use_Virtual_Clock(0, 0);
