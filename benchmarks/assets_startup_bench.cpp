@@ -5,12 +5,11 @@
 #include "render/render.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "support/demo_data.h"
+#include "support/work_dir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace {
 
@@ -20,10 +19,7 @@ class Startup_Setup {
 public:
     Startup_Setup()
     {
-        dir_ = (std::filesystem::temp_directory_path() / "quillane_startup_bench").string();
-        const std::string command = std::string("'") + MAKE_DEMO_DATA_BINARY + "' '" + dir_ + "'";
-        ok_ = std::system(command.c_str()) == 0;
-        std::filesystem::current_path(dir_);
+        ok_ = Copy_Demo_Data(dir_.path()) == 1;
         Use_Virtual_Clock(1, 0);
         g_Custom = {};
         g_Custom.texture_32bit = 1;
@@ -42,7 +38,7 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    std::string dir_;
+    Scoped_Work_Dir dir_;
     bool ok_ = false;
 };
 

@@ -18,7 +18,7 @@
 #include "render/render_fixture.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
-#include "support/demo_data.h"
+#include "support/demo_data_suite.h"
 #include "support/work_dir.h"
 
 #include <filesystem>

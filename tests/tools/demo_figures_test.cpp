@@ -11,7 +11,7 @@
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
-#include "support/demo_data.h"
+#include "support/demo_data_suite.h"
 #include "support/work_dir.h"
 
 #include <algorithm>
