@@ -56,14 +56,6 @@ protected:
         std::remove("Pass.dat");
     }
 
-    // Runs the game headless in the folder: its exit code; stderr goes to "err.txt".
-    int Run_Game(const std::string &env)
-    {
-        std::string cmd = "env QUILLANE_HEADLESS=1 QUILLANE_FAST=1 " + env + " '" GAME_BINARY "' 2> err.txt";
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     void Expect_Normal_Trace()
     {
         std::vector<std::string> lines = Split_Lines(dir.read("Game_Debug.txt"));

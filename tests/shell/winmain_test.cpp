@@ -4,7 +4,6 @@
 #include "platform/env.h"
 #include "platform/msgbox.h"
 #include "support/demo_data.h"
-#include "support/process.h"
 #include "support/work_dir.h"
 
 #include <string>
