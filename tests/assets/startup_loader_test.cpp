@@ -41,12 +41,8 @@ void Release_All_Of(Table &objects)
 void Release_Startup_Objects()
 {
     for (int s = 0; s < STAGE_MAX; s++) {
-        Release_Motion(g_Stage_Motion[s]);
-        delete g_Stage_Motion[s];
-        g_Stage_Motion[s] = nullptr;
-        Release_Model_Work(g_Stage_Model[s]);
-        delete g_Stage_Model[s];
-        g_Stage_Model[s] = nullptr;
+        Delete_Motion(g_Stage_Motion[s]);
+        Delete_Model(g_Stage_Model[s]);
     }
     for (int row = 0; row < MESH_SLOT_MAX; row++)
         Release_Mesh_Slot(row);
