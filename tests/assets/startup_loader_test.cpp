@@ -19,6 +19,7 @@
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "support/demo_data_suite.h"
+#include "support/split_lines.h"
 #include "support/work_dir.h"
 
 #include <filesystem>
@@ -123,18 +124,10 @@ protected:
     {
         std::fflush(g_Debug_Log_File);
         std::vector<std::string> tags;
-        const std::string text = Demo_Dir().read("Game_Debug.txt");
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            const std::string line = text.substr(start, end - start);
+        for (const std::string &line : Split_Lines(Demo_Dir().read("Game_Debug.txt")))
             for (const std::string &t : STEP_TAGS)
                 if (line == t)
                     tags.push_back(line);
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
         return tags;
     }
 };

@@ -1,6 +1,7 @@
 // startup_test.cpp -- the game program started and shut down as a subprocess in a generated data folder
 #include "support/demo_data.h"
 #include "support/process.h"
+#include "support/split_lines.h"
 #include "support/work_dir.h"
 
 #include <gtest/gtest.h>
@@ -31,20 +32,6 @@ const std::vector<std::string> SHUTDOWN_TAGS = {
     "R_3_0", "R_3_1", "R_4", "R_5", "R_6", "R_7", "R_8", "Init_Dx_Draw_Release", "R_9", "Save_Option",
     "All_Close:0", "End",
 };
-
-std::vector<std::string> Split_Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 class GameStartup : public testing::Test {
 protected:
