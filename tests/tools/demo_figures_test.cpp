@@ -7,6 +7,7 @@
 #include "battle/battle.h"
 #include "moves/moves.h"
 #include "platform/file.h"
+#include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
@@ -63,9 +64,7 @@ protected:
         Init_Move_Data();
         Init_Char_Tables();
         d3d = Create_Record_Direct3D();
-        Gfx_Present_Params p = {};
-        p.Windowed = 1;
-        p.SwapEffect = GFX_SWAPEFFECT_DISCARD;
+        Gfx_Present_Params p = Windowed_Params(GFX_FMT_UNKNOWN);
         ASSERT_EQ(d3d->CreateDevice(0, GFX_DEVTYPE_HAL, nullptr, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p, &g_Device),
                   GFX_OK);
     }
