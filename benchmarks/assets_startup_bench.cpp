@@ -5,12 +5,11 @@
 #include "render/render.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "support/demo_data.h"
+#include "support/work_dir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace {
 
@@ -20,10 +19,7 @@ class Startup_Setup {
 public:
     Startup_Setup()
     {
-        dir_ = (std::filesystem::temp_directory_path() / "quillane_startup_bench").string();
-        const std::string command = std::string("'") + MAKE_DEMO_DATA_BINARY + "' '" + dir_ + "'";
-        ok_ = std::system(command.c_str()) == 0;
-        std::filesystem::current_path(dir_);
+        ok_ = Copy_Demo_Data(dir_.path()) == 1;
         Use_Virtual_Clock(1, 0);
         g_Custom = {};
         g_Custom.texture_32bit = 1;
@@ -42,7 +38,7 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    std::string dir_;
+    Scoped_Work_Dir dir_;
     bool ok_ = false;
 };
 
@@ -52,19 +48,11 @@ Startup_Setup &Setup()
     return setup;
 }
 
-template <class T>
-void Release_One(T *&object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
 template <class Table>
 void Release_Table(Table &objects)
 {
     for (auto *&object : objects)
-        Release_One(object);
+        Release_Object(object);
 }
 
 // The start-up loader as the game runs it once: ten stage packs and models,
@@ -87,11 +75,11 @@ void BM_Init_Data(benchmark::State &state)
         Release_Table(g_Char_Sel_Picture);
         Release_Table(g_Toon_Texture);
         Release_Table(g_Effect);
-        Release_One(g_Screen_Capture);
-        Release_One(g_Cube_Texture);
-        Release_One(g_White_Texture);
-        Release_One(g_Screen_Quad_Vb);
-        Release_One(g_Screen_Quad_Ib);
+        Release_Object(g_Screen_Capture);
+        Release_Object(g_Cube_Texture);
+        Release_Object(g_White_Texture);
+        Release_Object(g_Screen_Quad_Vb);
+        Release_Object(g_Screen_Quad_Ib);
         state.ResumeTiming();
     }
 }
@@ -108,10 +96,8 @@ void BM_Load_Char_Motion_Mot(benchmark::State &state)
     for (auto _ : state) {
         Load_Char_Motion_Mot(9, "Obj_Data_Qv\\Obj_9\\Motion.mot", 0, false);
         state.PauseTiming();
-        Release_Model_Work(g_Model_Work[0]);
-        delete g_Model_Work[0];
+        Delete_Model(g_Model_Work[0]);
         delete g_Motion_Set[0];
-        g_Model_Work[0] = nullptr;
         g_Motion_Set[0] = nullptr;
         state.ResumeTiming();
     }

@@ -4,27 +4,23 @@
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "support/demo_data.h"
+#include "support/work_dir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace {
 
-// The demo data set, written once into a temporary folder that becomes the
+// The demo data set, copied once into a temporary folder that becomes the
 // working folder, and a recording device as g_Device.
 class Loader_Setup {
 public:
     Loader_Setup()
     {
-        dir_ = (std::filesystem::temp_directory_path() / "quillane_loader_bench").string();
-        const std::string command = std::string("'") + MAKE_DEMO_DATA_BINARY + "' '" + dir_ + "'";
-        ok_ = std::system(command.c_str()) == 0;
-        std::filesystem::current_path(dir_);
+        ok_ = Copy_Demo_Data(dir_.path()) == 1;
         d3d_ = Create_Record_Direct3D();
         Gfx_Present_Params p = {};
         p.Windowed = 1;
@@ -37,7 +33,7 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    std::string dir_;
+    Scoped_Work_Dir dir_;
     Gfx_Direct3D *d3d_ = nullptr;
     bool ok_ = false;
 };

@@ -10,11 +10,6 @@
 
 namespace {
 
-intptr_t Bench_Proc(Window_Handle w, unsigned msg, uintptr_t wp, intptr_t lp)
-{
-    return Def_Window_Proc(w, msg, wp, lp);
-}
-
 // A shown window, the keyboard and one acquired pad, as the game has them.
 struct Bench_Setup {
     Window_Handle window = nullptr;
@@ -26,7 +21,7 @@ struct Bench_Setup {
     {
         Test_Reset_Platform();
         Use_Virtual_Clock(1, 0);
-        Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Bench_Proc, nullptr, IDC_ARROW, "Bench"};
+        Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Def_Window_Proc, nullptr, IDC_ARROW, "Bench"};
         Register_Class_Ex(&wc);
         window = Create_Window_Ex(0, "Bench", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
         Show_Window(window, SW_SHOWNORMAL);

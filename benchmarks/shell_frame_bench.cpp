@@ -7,6 +7,7 @@
 #include "scenes/scenes.h"
 #include "shell/shell.h"
 #include "shell/shell_devices.h"
+#include "shell/shell_local.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +42,7 @@ struct Shell_Bench {
     ~Shell_Bench()
     {
         g_Scene = SCENE_NONE;
-        Release_Test_Input();
+        Release_Input_Devices();
         Release_Test_Device();
         Test_Reset_Platform();
         Use_Virtual_Clock(0, 0);

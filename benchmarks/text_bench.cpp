@@ -8,6 +8,7 @@
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "shell/shell_devices.h"
 
 namespace {
 
@@ -54,16 +55,8 @@ public:
     }
     ~Text_Device()
     {
-        for (Gfx_Font *&f : g_Font) {
-            if (f)
-                f->Release();
-            f = nullptr;
-        }
-        g_Sprite->Release();
-        g_Device->Release();
+        Release_Test_Device();
         d3d->Release();
-        g_Sprite = nullptr;
-        g_Device = nullptr;
     }
 
     void Draw_Frame()

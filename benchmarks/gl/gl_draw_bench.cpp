@@ -26,11 +26,6 @@ struct Mesh_Vertex {
     float x, y, z, nx, ny, nz, u, v;
 };
 
-intptr_t Bench_Window_Proc(Window_Handle window, unsigned msg, uintptr_t wparam, intptr_t lparam)
-{
-    return Def_Window_Proc(window, msg, wparam, lparam);
-}
-
 // A wavy patch of the grid, so the light falls differently over it.
 void Fill_Mesh(Gfx_Vertex_Buffer *vb, Gfx_Index_Buffer *ib, float phase)
 {
@@ -174,7 +169,7 @@ int main(int argc, char **argv)
     unsetenv("QUILLANE_HEADLESS");
     if (!Start_Desktop_Platform())
         return 1;
-    const Window_Class wc = {sizeof(Window_Class), 0, Bench_Window_Proc, nullptr, IDC_ARROW, "QuillaneGlBench"};
+    const Window_Class wc = {sizeof(Window_Class), 0, Def_Window_Proc, nullptr, IDC_ARROW, "QuillaneGlBench"};
     Register_Class_Ex(&wc);
     g_bench_window = Create_Window_Ex(0, "QuillaneGlBench", "gl benchmark", WS_POPUP, 0, 0, SCREEN_WIDTH,
                                       SCREEN_HEIGHT, nullptr, nullptr, nullptr, nullptr);

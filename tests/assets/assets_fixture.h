@@ -6,6 +6,7 @@
 #include "assets/assets.h"
 #include "platform/file.h"
 #include "platform/gfx/image.h"
+#include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
@@ -72,11 +73,7 @@ protected:
         g_Screen_Height = 480.0f;
         d3d = Create_Record_Direct3D();
         ASSERT_NE(d3d, nullptr);
-        Gfx_Present_Params p = {};
-        p.Windowed = 1;
-        p.SwapEffect = GFX_SWAPEFFECT_DISCARD;
-        p.EnableAutoDepthStencil = 1;
-        p.AutoDepthStencilFormat = GFX_FMT_D24S8;
+        Gfx_Present_Params p = Windowed_Params(GFX_FMT_D24S8);
         ASSERT_EQ(d3d->CreateDevice(0, GFX_DEVTYPE_HAL, nullptr, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p, &g_Device),
                   GFX_OK);
     }

@@ -93,6 +93,22 @@ inline std::vector<uint8_t> Picture(uint32_t argb = 0xFF336699u)
     return file;
 }
 
+// A stage's or mob's motion and model, deleted and cleared.
+inline void Free_Figure(Motion *&motion, Model_Work *&model)
+{
+    Delete_Motion(motion);
+    Delete_Model(model);
+}
+
+// A model slot's model and motion set, deleted, and the slot marked empty.
+inline void Free_Model_Slot(int slot)
+{
+    Delete_Model(g_Model_Work[slot]);
+    delete g_Motion_Set[slot];
+    g_Motion_Set[slot] = nullptr;
+    g_Model_Work_Loaded[slot] = g_Motion_Set_Loaded[slot] = 0;
+}
+
 // Loader tests: a device, a clean trace and message boxes, rows 0-3 with
 // neutral fighters, and every slot the readers fill freed afterwards.
 class Figure_Test : public Assets_Device_Test {
@@ -112,31 +128,17 @@ protected:
 
     void TearDown() override
     {
-        for (int slot = 0; slot < MODEL_SLOT_MAX; slot++) {
-            if (g_Model_Work[slot]) {
-                Release_Model_Work(g_Model_Work[slot]);
-                delete g_Model_Work[slot];
-            }
-            delete g_Motion_Set[slot];
-            g_Model_Work[slot] = nullptr;
-            g_Motion_Set[slot] = nullptr;
-            g_Model_Work_Loaded[slot] = g_Motion_Set_Loaded[slot] = 0;
-        }
+        for (int slot = 0; slot < MODEL_SLOT_MAX; slot++)
+            Free_Model_Slot(slot);
         for (int i = 0; i < MOB_MAX; i++) {
-            Free(g_Mob_Motion[i], g_Mob_Model[i]);
+            Free_Figure(g_Mob_Motion[i], g_Mob_Model[i]);
             if (i < STAGE_MAX)
-                Free(g_Stage_Motion[i], g_Stage_Model[i]);
+                Free_Figure(g_Stage_Motion[i], g_Stage_Model[i]);
         }
         for (Char_Work &cw : g_Char_Work)
             cw = {};
         g_Quit_Request = 0;
         Assets_Device_Test::TearDown();
-    }
-
-    static void Free(Motion *&motion, Model_Work *&model)
-    {
-        Delete_Motion(motion);
-        Delete_Model(model);
     }
 
     void Write_Pack(const std::string &path, const std::string &text) { dir.write(Map_Path(path), Scrambled_Pack(text)); }

@@ -2,6 +2,7 @@
 // checked against the expectation kept in tests/assets/pose_generated_expected.txt
 #include "assets/pose_fixture.h"
 #include "tests/assets/assets_fixture.h"
+#include "tests/assets/figure_fixture.h"
 
 #include "support/demo_data.h"
 #include "support/kept_file.h"
@@ -22,12 +23,7 @@ class PoseGenerated : public Assets_Device_Test {
 protected:
     void TearDown() override
     {
-        Release_Model_Work(g_Model_Work[0]);
-        delete g_Model_Work[0];
-        delete g_Motion_Set[0];
-        g_Model_Work[0] = nullptr;
-        g_Motion_Set[0] = nullptr;
-        g_Model_Work_Loaded[0] = g_Motion_Set_Loaded[0] = 0;
+        figure_test::Free_Model_Slot(0);
         Reset_Pose_State();
         Assets_Device_Test::TearDown();
     }

@@ -1,6 +1,7 @@
 // pose_test.cpp -- Char_Math and Char_Math_Obj_At: known answers, placement, mirroring, clocks,
 // chains, bone-count limits, attachments, the grab fill-in and the refusals
 // test-label: sanitize
+#include "assets/pose_expect.h"
 #include "assets/pose_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,6 @@ using namespace pose_test;
 namespace {
 
 constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
-constexpr float EPS = 1e-3f;
-
-void Expect_Vec(Vec3 got, Vec3 want, float eps = EPS)
-{
-    EXPECT_NEAR(got[0], want[0], eps);
-    EXPECT_NEAR(got[1], want[1], eps);
-    EXPECT_NEAR(got[2], want[2], eps);
-}
 
 void Expect_Identity(const Gfx_Matrix &m)
 {

@@ -18,7 +18,8 @@
 #include "render/render_fixture.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
-#include "support/demo_data.h"
+#include "support/demo_data_suite.h"
+#include "support/split_lines.h"
 #include "support/work_dir.h"
 
 #include <filesystem>
@@ -30,31 +31,19 @@ namespace {
 const std::vector<std::string> STEP_TAGS = {"Init_Toon", "Init_Aud",  "Init_X_D", "Init_T_X",  "Init_T_C", "Init_T_S",
                                             "Init_S_U",  "Init_S_A", "Init_F_S", "Init_F_TX", "Init_ST"};
 
-template <class T>
-void Release(T *&object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
 template <class Table>
 void Release_All_Of(Table &objects)
 {
     for (auto *&object : objects)
-        Release(object);
+        Release_Object(object);
 }
 
 // Everything Init_Data makes, given back.
 void Release_Startup_Objects()
 {
     for (int s = 0; s < STAGE_MAX; s++) {
-        Release_Motion(g_Stage_Motion[s]);
-        delete g_Stage_Motion[s];
-        g_Stage_Motion[s] = nullptr;
-        Release_Model_Work(g_Stage_Model[s]);
-        delete g_Stage_Model[s];
-        g_Stage_Model[s] = nullptr;
+        Delete_Motion(g_Stage_Motion[s]);
+        Delete_Model(g_Stage_Model[s]);
     }
     for (int row = 0; row < MESH_SLOT_MAX; row++)
         Release_Mesh_Slot(row);
@@ -66,16 +55,16 @@ void Release_Startup_Objects()
     Release_All_Of(g_Effect);
     Release_All_Of(g_Glare_Target);
     Release_All_Of(g_Shadow_Target);
-    Release(g_Glare_Full_Target);
-    Release(g_Screen_Copy);
-    Release(g_Screen_Capture);
-    Release(g_Edge_Depth);
-    Release(g_Edge_Id_Target);
-    Release(g_Edge_Target);
-    Release(g_Cube_Texture);
-    Release(g_White_Texture);
-    Release(g_Screen_Quad_Vb);
-    Release(g_Screen_Quad_Ib);
+    Release_Object(g_Glare_Full_Target);
+    Release_Object(g_Screen_Copy);
+    Release_Object(g_Screen_Capture);
+    Release_Object(g_Edge_Depth);
+    Release_Object(g_Edge_Id_Target);
+    Release_Object(g_Edge_Target);
+    Release_Object(g_Cube_Texture);
+    Release_Object(g_White_Texture);
+    Release_Object(g_Screen_Quad_Vb);
+    Release_Object(g_Screen_Quad_Ib);
 }
 
 class InitData : public Demo_Data_Suite {
@@ -119,8 +108,8 @@ protected:
     {
         Release_Startup_Objects();
         g_Sound.Release_Dx_Audio();
-        Release(g_Device);
-        Release(g_D3d);
+        Release_Object(g_Device);
+        Release_Object(g_D3d);
         Close_File(g_Debug_Log_File);
         g_Debug_Log_File = nullptr;
         g_Custom = {};
@@ -135,18 +124,10 @@ protected:
     {
         std::fflush(g_Debug_Log_File);
         std::vector<std::string> tags;
-        const std::string text = Demo_Dir().read("Game_Debug.txt");
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            const std::string line = text.substr(start, end - start);
+        for (const std::string &line : Split_Lines(Demo_Dir().read("Game_Debug.txt")))
             for (const std::string &t : STEP_TAGS)
                 if (line == t)
                     tags.push_back(line);
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
         return tags;
     }
 };
@@ -312,8 +293,6 @@ protected:
     void TearDown() override
     {
         Release_Startup_Objects();
-        for (Gfx_Font *&f : g_Font)
-            Release(f);
         g_Sound.Release_Dx_Audio();
         Render_Test::TearDown();
         Use_Virtual_Clock(0, 0);

@@ -1,5 +1,6 @@
 // swing_test.cpp -- swing bones: which bones swing, the inertia and wave steps, one step per
 // battle frame, the reset on the first pose, and the matrices of a swinging bone
+#include "assets/pose_expect.h"
 #include "assets/pose_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,6 @@ namespace {
 
 constexpr int HAIR = 21;        // inertia bone of most characters, parent: the head (5)
 constexpr int HAIR_TIP = 22;    // wave bone of characters 19 and 26
-constexpr float EPS = 1e-3f;
-
-void Expect_Vec(Vec3 got, Vec3 want, float eps = EPS)
-{
-    EXPECT_NEAR(got[0], want[0], eps);
-    EXPECT_NEAR(got[1], want[1], eps);
-    EXPECT_NEAR(got[2], want[2], eps);
-}
 
 // The humanoid at rest, posed for fighter row 0 of the given character.
 class Swing : public testing::Test {

@@ -15,11 +15,6 @@ namespace {
 constexpr int TEST_WINDOW_WIDTH = 640;
 constexpr int TEST_WINDOW_HEIGHT = 480;
 
-intptr_t Test_Window_Proc(Window_Handle window, unsigned msg, uintptr_t wparam, intptr_t lparam)
-{
-    return Def_Window_Proc(window, msg, wparam, lparam);
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -32,7 +27,7 @@ int main(int argc, char **argv)
     unsetenv("QUILLANE_HEADLESS");
     if (!Start_Desktop_Platform())
         return 1;
-    const Window_Class wc = {sizeof(Window_Class), 0, Test_Window_Proc, nullptr, IDC_ARROW, "QuillaneGlTest"};
+    const Window_Class wc = {sizeof(Window_Class), 0, Def_Window_Proc, nullptr, IDC_ARROW, "QuillaneGlTest"};
     Register_Class_Ex(&wc);
     Window_Handle window = Create_Window_Ex(0, "QuillaneGlTest", "gl tests", WS_POPUP, 0, 0, TEST_WINDOW_WIDTH,
                                             TEST_WINDOW_HEIGHT, nullptr, nullptr, nullptr, nullptr);

@@ -1,21 +1,12 @@
 // game_entry_test.cpp -- the game program's entry on the SDL backend, run headless as a subprocess
+#include "support/process.h"
 #include "support/work_dir.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-// Runs the game in the working folder with extra environment; the exit code, stderr in "err.txt".
-int Run_Game(const std::string &env)
-{
-    std::string cmd = "env QUILLANE_HEADLESS=1 QUILLANE_FAST=1 " + env + " '" GAME_BINARY "' 2> err.txt";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(GameEntry, StartsHeadlessAndEnds)
 {

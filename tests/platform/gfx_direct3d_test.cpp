@@ -238,17 +238,12 @@ TEST_F(RecordAdapter, ResourceCreationFailsWhereTheAdapterSays)
     EXPECT_EQ(device->GetAvailableTextureMem(), 12345u);
 }
 
-intptr_t Quiet_Proc(Window_Handle window, unsigned msg, uintptr_t wparam, intptr_t lparam)
-{
-    return Def_Window_Proc(window, msg, wparam, lparam);
-}
-
 // The window switch of the game: windowed at the window's size, fullscreen,
 // then windowed again.
 TEST_F(RecordAdapter, SwapChainFollowsTheWindowAndTakesTheScreenWhenFullscreen)
 {
     Test_Reset_Platform();
-    const Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Quiet_Proc, nullptr, IDC_ARROW, "Gfx Window"};
+    const Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Def_Window_Proc, nullptr, IDC_ARROW, "Gfx Window"};
     ASSERT_NE(Register_Class_Ex(&wc), 0u);
     Window_Handle window =
         Create_Window_Ex(0, "Gfx Window", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);

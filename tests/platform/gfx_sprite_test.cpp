@@ -1,23 +1,8 @@
 // gfx_sprite_test.cpp -- the sprite batch: its states, its quads, its draws and the lost device
+#include "gfx_draw_capture.h"
 #include "gfx_test_device.h"
 
-#include <cstring>
-#include <vector>
-
 namespace {
-
-struct Drawn_Vertex {
-    float x, y, z, rhw;
-    uint32_t color;
-    float u, v;
-};
-
-struct Drawn_Batch {
-    Gfx_Draw_Call call;
-    uint32_t src_blend;
-    Gfx_Base_Texture *texture;
-    std::vector<Drawn_Vertex> vertices;   // the vertices the draw's indices reach
-};
 
 class SpriteBatch : public Gfx_Device_Test {
 protected:
@@ -27,7 +12,7 @@ protected:
         ASSERT_EQ(Create_Sprite(device, &sprite), GFX_OK);
         ASSERT_EQ(device->CreateTexture(64, 32, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &texture), GFX_OK);
         ASSERT_EQ(device->CreateTexture(16, 16, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &other), GFX_OK);
-        Set_Record_Draw_Hook(device, [this](Gfx_Device *d, const Gfx_Draw_Call &call) { Capture(d, call); });
+        capture.Attach(device);
     }
 
     void TearDown() override
@@ -37,22 +22,6 @@ protected:
         texture->Release();
         other->Release();
         Gfx_Device_Test::TearDown();
-    }
-
-    void Capture(Gfx_Device *d, const Gfx_Draw_Call &call)
-    {
-        Drawn_Batch b = {call, 0, nullptr, {}};
-        d->GetRenderState(GFX_RS_SRCBLEND, &b.src_blend);
-        d->GetTexture(0, &b.texture);
-        if (b.texture)
-            b.texture->Release();
-        const Gfx_Core_Stream &s = core->Core_State().stream[0];
-        for (uint32_t i = 0; i < call.num_vertices; i++) {
-            Drawn_Vertex v;
-            std::memcpy(&v, s.buffer->data.bytes.data() + s.offset + (call.min_index + i) * s.stride, sizeof v);
-            b.vertices.push_back(v);
-        }
-        batches.push_back(b);
     }
 
     uint32_t Render_State(Gfx_Render_State state)
@@ -65,7 +34,7 @@ protected:
     Gfx_Sprite *sprite = nullptr;
     Gfx_Texture *texture = nullptr;
     Gfx_Texture *other = nullptr;
-    std::vector<Drawn_Batch> batches;
+    Draw_Capture capture;
 };
 
 TEST_F(SpriteBatch, BeginSetsTheSpriteStatesAndEndRestoresThem)
@@ -116,18 +85,18 @@ TEST_F(SpriteBatch, DrawPlacesCornersAndFlushUsesTheStatesOfThatMoment)
     ASSERT_EQ(sprite->Draw(texture, &source, &center, &position, 0x80FFFFFF), GFX_OK);
     device->SetRenderState(GFX_RS_SRCBLEND, GFX_BLEND_ONE);
     device->SetRenderState(GFX_RS_DESTBLEND, GFX_BLEND_ONE);
-    EXPECT_TRUE(batches.empty());   // nothing drawn before End
+    EXPECT_TRUE(capture.draws.empty());   // nothing drawn before End
     ASSERT_EQ(sprite->End(), GFX_OK);
     device->EndScene();
 
-    ASSERT_EQ(batches.size(), 1u);
-    const Drawn_Batch &b = batches[0];
+    ASSERT_EQ(capture.draws.size(), 1u);
+    const Captured_Draw &b = capture.draws[0];
     EXPECT_EQ(b.call.type, GFX_PT_TRIANGLELIST);
     EXPECT_EQ(b.call.primitive_count, 2u);
     EXPECT_EQ(b.src_blend, GFX_BLEND_ONE);
     EXPECT_EQ(b.texture, texture);
     ASSERT_EQ(b.vertices.size(), 4u);
-    const Drawn_Vertex &top_left = b.vertices[0], &bottom_right = b.vertices[3];
+    const Captured_Vertex &top_left = b.vertices[0], &bottom_right = b.vertices[3];
     EXPECT_FLOAT_EQ(top_left.x, 180);   // (0 - 10 + 100) x 2
     EXPECT_FLOAT_EQ(top_left.y, 80);    // (0 - 10 + 50) x 2
     EXPECT_FLOAT_EQ(bottom_right.x, 220);
@@ -151,13 +120,13 @@ TEST_F(SpriteBatch, DrawsOneRunPerTexture)
         sprite->Draw(t, nullptr, nullptr, nullptr, 0xFFFFFFFF);
     sprite->End();
     device->EndScene();
-    ASSERT_EQ(batches.size(), 3u);
-    EXPECT_EQ(batches[0].call.primitive_count, 4u);
-    EXPECT_EQ(batches[1].texture, other);
-    EXPECT_EQ(batches[2].call.start_index, 18u);
+    ASSERT_EQ(capture.draws.size(), 3u);
+    EXPECT_EQ(capture.draws[0].call.primitive_count, 4u);
+    EXPECT_EQ(capture.draws[1].texture, other);
+    EXPECT_EQ(capture.draws[2].call.start_index, 18u);
     // A whole texture with no rectangle spans it.
-    EXPECT_FLOAT_EQ(batches[1].vertices[3].x, 16);
-    EXPECT_FLOAT_EQ(batches[1].vertices[3].u, 1.0f);
+    EXPECT_FLOAT_EQ(capture.draws[1].vertices[3].x, 16);
+    EXPECT_FLOAT_EQ(capture.draws[1].vertices[3].u, 1.0f);
 }
 
 TEST_F(SpriteBatch, LongQueuesAreDrawnInSeveralBatches)
@@ -168,7 +137,7 @@ TEST_F(SpriteBatch, LongQueuesAreDrawnInSeveralBatches)
         sprite->Draw(texture, nullptr, nullptr, nullptr, 0xFFFFFFFF);
     EXPECT_EQ(sprite->End(), GFX_OK);
     device->EndScene();
-    ASSERT_EQ(batches.size(), 3u);
+    ASSERT_EQ(capture.draws.size(), 3u);
     EXPECT_EQ(core->Stats().primitives[GFX_PT_TRIANGLELIST], 2200u);
 }
 
@@ -177,7 +146,7 @@ TEST_F(SpriteBatch, DrawsOutsideASceneAreRefused)
     sprite->Begin(GFX_SPRITE_ALPHABLEND);
     sprite->Draw(texture, nullptr, nullptr, nullptr, 0xFFFFFFFF);
     EXPECT_EQ(sprite->End(), GFX_ERR_INVALID_CALL);
-    EXPECT_TRUE(batches.empty());
+    EXPECT_TRUE(capture.draws.empty());
     EXPECT_EQ(sprite->Draw(texture, nullptr, nullptr, nullptr, 0), GFX_ERR_INVALID_CALL);   // no batch
 }
 
@@ -194,7 +163,7 @@ TEST_F(SpriteBatch, LostDeviceFreesItsBufferSoResetSucceeds)
     sprite->Draw(texture, nullptr, nullptr, nullptr, 0xFFFFFFFF);
     EXPECT_EQ(sprite->End(), GFX_OK);
     device->EndScene();
-    EXPECT_EQ(batches.size(), 1u);
+    EXPECT_EQ(capture.draws.size(), 1u);
 }
 
 }  // namespace

@@ -10,11 +10,6 @@
 
 namespace {
 
-intptr_t Quiet_Proc(Window_Handle w, unsigned msg, uintptr_t wp, intptr_t lp)
-{
-    return Def_Window_Proc(w, msg, wp, lp);
-}
-
 int Collect_Pads(const Input_Device_Instance *inst, void *context)
 {
     static_cast<std::vector<Input_Device_Instance> *>(context)->push_back(*inst);
@@ -60,7 +55,7 @@ protected:
     {
         Test_Reset_Platform();
         Use_Virtual_Clock(1, 0);
-        Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Quiet_Proc, nullptr, IDC_ARROW, "Input Test"};
+        Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Def_Window_Proc, nullptr, IDC_ARROW, "Input Test"};
         ASSERT_NE(Register_Class_Ex(&wc), 0u);
         window = Create_Window_Ex(0, "Input Test", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
         Show_Window(window, SW_SHOWNORMAL);

@@ -9,22 +9,8 @@
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "shell/shell_devices.h"
 #include "support/work_dir.h"
-
-// Releases what Init_Dx_G makes, as Release_All would, and forgets it.
-inline void Release_Render_Device()
-{
-    auto release = [](auto *&object) {
-        if (object)
-            object->Release();
-        object = nullptr;
-    };
-    release(g_Fade_Quad_Vb);
-    release(g_Ddraw);
-    release(g_Sprite);
-    release(g_Device);
-    release(g_D3d);
-}
 
 // The settings Init_Dx_G reads, as a plain windowed 640 x 480 start.
 inline void Reset_Render_Settings()
@@ -50,7 +36,7 @@ protected:
 
     void TearDown() override
     {
-        Release_Render_Device();
+        Release_Test_Device();
         Reset_Record_Gfx_Adapter();
     }
 

@@ -1,6 +1,8 @@
 // state_cache_test.cpp -- the cached state setters, their invalidation, the baseline and Set_View_State
 #include "render_fixture.h"
 
+#include "platform/gfx_test_device.h"
+
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -15,11 +17,7 @@ protected:
         Render_Test::SetUp();
         g_D3d = Create_Direct3D(GFX_SDK_VERSION);
         ASSERT_NE(g_D3d, nullptr);
-        g_Present_Params = {};
-        g_Present_Params.Windowed = 1;
-        g_Present_Params.SwapEffect = GFX_SWAPEFFECT_DISCARD;
-        g_Present_Params.EnableAutoDepthStencil = 1;
-        g_Present_Params.AutoDepthStencilFormat = GFX_FMT_D24S8;
+        g_Present_Params = Windowed_Params(GFX_FMT_D24S8);
         ASSERT_EQ(g_D3d->CreateDevice(0, GFX_DEVTYPE_HAL, nullptr,
                                       GFX_CREATE_HARDWARE_VERTEXPROCESSING | GFX_CREATE_MULTITHREADED,
                                       &g_Present_Params, &g_Device),

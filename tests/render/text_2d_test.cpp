@@ -30,11 +30,6 @@ protected:
     {
         if (g_Device)
             g_Device->EndScene();
-        for (Gfx_Font *&f : g_Font) {
-            if (f)
-                f->Release();
-            f = nullptr;
-        }
         Render_Test::TearDown();
     }
 

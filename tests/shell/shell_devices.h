@@ -1,33 +1,19 @@
-// shell_devices.h -- releasing the devices a shell test or benchmark made, so the next one starts clean
+// shell_devices.h -- releasing the devices a test or benchmark made through Init_Dx_G, so the next one starts clean
 #pragma once
 
+#include "platform/gfx/device.h"
+#include "platform/gfx/font.h"
 #include "render/render.h"
-#include "shell/shell.h"
-#include "shell/shell_local.h"
 
+// Releases what Init_Dx_G and Create_Font make, as Release_All would, and forgets it.
 inline void Release_Test_Device()
 {
-    for (Gfx_Font *&font : g_Font) {
-        if (font)
-            font->Release();
-        font = nullptr;
-    }
-    if (g_Sprite)
-        g_Sprite->Release();
-    if (g_Device)
-        g_Device->Release();
-    if (g_D3d)
-        g_D3d->Release();
-    if (g_Ddraw)
-        g_Ddraw->Release();
-    g_Sprite = nullptr;
-    g_Device = nullptr;
-    g_D3d = nullptr;
-    g_Ddraw = nullptr;
+    for (Gfx_Font *&font : g_Font)
+        Release_Object(font);
+    Release_Object(g_Fade_Quad_Vb);
+    Release_Object(g_Ddraw);
+    Release_Object(g_Sprite);
+    Release_Object(g_Device);
+    Release_Object(g_D3d);
     g_Device_Busy = 0;
-}
-
-inline void Release_Test_Input()
-{
-    Release_Input_Devices();
 }

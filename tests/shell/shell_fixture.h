@@ -11,6 +11,7 @@
 #include "scenes/scenes.h"
 #include "shell/shell.h"
 #include "shell/shell_devices.h"
+#include "shell/shell_local.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ protected:
 
     void TearDown() override
     {
-        Release_Test_Input();
+        Release_Input_Devices();
         Release_Test_Device();
         Test_Reset_Platform();
         Use_Virtual_Clock(0, 0);

@@ -1,6 +1,7 @@
 // startup_test.cpp -- the game program started and shut down as a subprocess in a generated data folder
 #include "support/demo_data.h"
 #include "support/process.h"
+#include "support/split_lines.h"
 #include "support/work_dir.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +33,6 @@ const std::vector<std::string> SHUTDOWN_TAGS = {
     "All_Close:0", "End",
 };
 
-std::vector<std::string> Split_Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 class GameStartup : public testing::Test {
 protected:
     void SetUp() override
@@ -54,14 +41,6 @@ protected:
         // Removed, so that a run that must not save can be seen not to.
         std::remove("Option.dat");
         std::remove("Pass.dat");
-    }
-
-    // Runs the game headless in the folder: its exit code; stderr goes to "err.txt".
-    int Run_Game(const std::string &env)
-    {
-        std::string cmd = "env QUILLANE_HEADLESS=1 QUILLANE_FAST=1 " + env + " '" GAME_BINARY "' 2> err.txt";
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     void Expect_Normal_Trace()

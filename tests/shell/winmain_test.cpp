@@ -4,17 +4,11 @@
 #include "platform/env.h"
 #include "platform/msgbox.h"
 #include "support/demo_data.h"
-#include "support/process.h"
 #include "support/work_dir.h"
 
 #include <string>
 
 namespace {
-
-intptr_t Other_Proc(Window_Handle w, unsigned msg, uintptr_t wp, intptr_t lp)
-{
-    return Def_Window_Proc(w, msg, wp, lp);
-}
 
 class WinMainInProcess : public testing::Test {
 protected:
@@ -32,7 +26,7 @@ protected:
     {
         Get_Platform_Env() = saved_env;
         Set_Message_Box_Script("");
-        Release_Test_Input();
+        Release_Input_Devices();
         Release_Test_Device();
         Test_Reset_Platform();
         Use_Virtual_Clock(0, 0);
@@ -61,7 +55,7 @@ TEST_F(WinMainInProcess, RunsItsFramesAndShutsDown)
 TEST_F(WinMainInProcess, WindowThatCannotBeMadeEndsStartUpWithoutSaving)
 {
     // Every window of the desktop is taken, so the game window cannot be made.
-    Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Other_Proc, nullptr, IDC_ARROW, "Other"};
+    Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Def_Window_Proc, nullptr, IDC_ARROW, "Other"};
     ASSERT_NE(Register_Class_Ex(&wc), 0u);
     int made = 0;
     while (Create_Window_Ex(0, "Other", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr))

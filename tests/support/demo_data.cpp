@@ -1,4 +1,4 @@
-// demo_data.cpp -- one demo data set per build, generated once and copied into the tests that need one
+// demo_data.cpp -- one demo data set per build, generated once and copied into the tests and benchmarks that need one
 #include "support/demo_data.h"
 
 #include "support/process.h"
@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -93,33 +92,4 @@ int Copy_Demo_Data(const std::string &dest)
             return 0;
     }
     return ec ? 0 : 1;
-}
-
-namespace {
-
-std::unique_ptr<Scoped_Work_Dir> s_suite_dir;
-bool s_suite_ready = false;
-
-}  // namespace
-
-void Demo_Data_Suite::SetUpTestSuite()
-{
-    s_suite_dir = std::make_unique<Scoped_Work_Dir>();
-    s_suite_ready = Copy_Demo_Data(s_suite_dir->path()) == 1;
-}
-
-void Demo_Data_Suite::TearDownTestSuite()
-{
-    s_suite_dir.reset();
-    s_suite_ready = false;
-}
-
-bool Demo_Data_Suite::Demo_Data_Ready()
-{
-    return s_suite_ready;
-}
-
-Scoped_Work_Dir &Demo_Data_Suite::Demo_Dir()
-{
-    return *s_suite_dir;
 }

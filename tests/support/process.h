@@ -7,3 +7,8 @@
 // Runs argv[0] with the given arguments in the current folder and waits for
 // it. The exit code, or -1 when it could not be started or did not exit.
 int Run_Program(const std::vector<std::string> &argv);
+
+// Runs the game headless (QUILLANE_HEADLESS=1 QUILLANE_FAST=1) in the current
+// folder with extra environment ("NAME=value ..."). The exit code, or -1 when
+// it did not exit; its stderr goes to "err.txt".
+int Run_Game(const std::string &env);

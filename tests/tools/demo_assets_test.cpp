@@ -6,11 +6,12 @@
 #include "platform/file.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/mesh.h"
+#include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
-#include "support/demo_data.h"
+#include "support/demo_data_suite.h"
 #include "support/work_dir.h"
 
 #include <cstdio>
@@ -35,9 +36,7 @@ protected:
         g_Screen_Height = 480.0f;
         g_Debug_Log_File = Open_File("Game_Debug.txt", "w");
         d3d = Create_Record_Direct3D();
-        Gfx_Present_Params p = {};
-        p.Windowed = 1;
-        p.SwapEffect = GFX_SWAPEFFECT_DISCARD;
+        Gfx_Present_Params p = Windowed_Params(GFX_FMT_UNKNOWN);
         ASSERT_EQ(d3d->CreateDevice(0, GFX_DEVTYPE_HAL, nullptr, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p, &g_Device),
                   GFX_OK);
     }

@@ -7,12 +7,14 @@
 #include "battle/battle.h"
 #include "moves/moves.h"
 #include "platform/file.h"
+#include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
-#include "support/demo_data.h"
+#include "support/demo_data_suite.h"
 #include "support/work_dir.h"
+#include "tests/assets/figure_fixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+using figure_test::Free_Figure;
+using figure_test::Free_Model_Slot;
 
 constexpr int FIGHTER_BONE_COUNT = 31;      // joints 0-30 are hit points of character 6
 constexpr int FIGHTER_MATERIAL_COUNT = 20;
@@ -59,42 +64,24 @@ protected:
         Init_Move_Data();
         Init_Char_Tables();
         d3d = Create_Record_Direct3D();
-        Gfx_Present_Params p = {};
-        p.Windowed = 1;
-        p.SwapEffect = GFX_SWAPEFFECT_DISCARD;
+        Gfx_Present_Params p = Windowed_Params(GFX_FMT_UNKNOWN);
         ASSERT_EQ(d3d->CreateDevice(0, GFX_DEVTYPE_HAL, nullptr, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p, &g_Device),
                   GFX_OK);
     }
 
     void TearDown() override
     {
-        Free_Slot(0);
+        Free_Model_Slot(0);
         for (int i = 0; i < STAGE_MAX; i++)
-            Free(g_Stage_Motion[i], g_Stage_Model[i]);
+            Free_Figure(g_Stage_Motion[i], g_Stage_Model[i]);
         for (int i = 0; i < MOB_MAX; i++)
-            Free(g_Mob_Motion[i], g_Mob_Model[i]);
+            Free_Figure(g_Mob_Motion[i], g_Mob_Model[i]);
         g_Device->Release();
         g_Device = nullptr;
         d3d->Release();
         Close_File(g_Debug_Log_File);
         g_Debug_Log_File = nullptr;
         g_Quit_Request = 0;
-    }
-
-    static void Free(Motion *&motion, Model_Work *&model)
-    {
-        Delete_Motion(motion);
-        Delete_Model(model);
-    }
-
-    static void Free_Slot(int slot)
-    {
-        Release_Model_Work(g_Model_Work[slot]);
-        delete g_Model_Work[slot];
-        delete g_Motion_Set[slot];
-        g_Model_Work[slot] = nullptr;
-        g_Motion_Set[slot] = nullptr;
-        g_Model_Work_Loaded[slot] = g_Motion_Set_Loaded[slot] = 0;
     }
 
     std::string Trace()
@@ -148,7 +135,7 @@ TEST_F(DemoFigures, EveryFighterLoadsAllItsMotionsAndItsModel)
         ASSERT_TRUE(Load_Point_Reps((std::string(path).substr(0, std::string(path).size() - 10) + "Char.msd").c_str(),
                                     id, 0, g_Model_Work[0]));
         EXPECT_EQ(model.point_reps_loaded, 1);
-        Free_Slot(0);
+        Free_Model_Slot(0);
     }
     EXPECT_EQ(Get_Message_Box_Count(), 0);
     EXPECT_EQ(g_Quit_Request, 0);
