@@ -57,19 +57,6 @@ void Handle_Key_Event(int scan_code, int down)
                  Key_Lparam(scan_code, was_down, !down));
 }
 
-void Release_All_Keys()
-{
-    for (int code = 1; code < KEYBOARD_STATE_SIZE; code++) {
-        int held;
-        {
-            std::lock_guard<std::mutex> lock(s_lock);
-            held = s_scan_state[code] & 0x80;
-        }
-        if (held)
-            Handle_Key_Event(code, 0);
-    }
-}
-
 void Copy_Keyboard_State(uint8_t out[KEYBOARD_STATE_SIZE])
 {
     std::lock_guard<std::mutex> lock(s_lock);

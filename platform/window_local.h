@@ -73,9 +73,6 @@ void Release_Instance_Lock();
 // Scan code 0 is ignored.
 void Handle_Key_Event(int scan_code, int down);
 
-// Releases every held key (with WM_KEYUP), as when the keyboard goes away.
-void Release_All_Keys();
-
 void Copy_Keyboard_State(uint8_t out[KEYBOARD_STATE_SIZE]);
 void Reset_Keyboard_State();
 
