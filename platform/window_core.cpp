@@ -156,27 +156,26 @@ int Show_Window(Window_Handle window, int show_cmd)
     Window_Rec *w = Get_Live(window);
     if (!w)
         return 0;
-    int was_visible = w->visible;
+    int was_visible = (w->style & WS_VISIBLE) ? 1 : 0;
     int activate = 0;
     switch (show_cmd) {
     case SW_HIDE:
-        w->visible = 0;
+        w->style &= ~WS_VISIBLE;
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-        w->visible = 1;
+        w->style |= WS_VISIBLE;
         w->minimised = 1;
         break;
     default:
-        w->visible = 1;
+        w->style |= WS_VISIBLE;
         if (w->minimised && show_cmd == SW_RESTORE)
             w->minimised = 0;
         activate = !w->shown_once || show_cmd == SW_RESTORE;
         break;
     }
-    if (w->visible)
+    if (w->style & WS_VISIBLE)
         w->shown_once = 1;
-    w->style = w->visible ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
     Backend_Apply_Window(*w);
     if (show_cmd == SW_SHOWMINIMIZED || show_cmd == SW_MINIMIZE)
         Set_Window_Activation(w, 0, 1);
@@ -210,11 +209,8 @@ uint32_t Set_Window_Long(Window_Handle window, int index, uint32_t value)
         return 0;
     uint32_t old = w->style;
     w->style = value;
-    int visible = (value & WS_VISIBLE) ? 1 : 0;
-    if (visible != w->visible) {
-        w->visible = visible;
+    if ((value & WS_VISIBLE) != (old & WS_VISIBLE))
         Backend_Apply_Window(*w);
-    }
     return old;
 }
 
@@ -249,14 +245,11 @@ int Set_Window_Pos(Window_Handle window, Window_Handle insert_after, int x, int 
     int first_show = 0;
     if (flags & SWP_SHOWWINDOW) {
         first_show = !w->shown_once;
-        w->visible = 1;
         w->shown_once = 1;
         w->style |= WS_VISIBLE;
     }
-    if (flags & SWP_HIDEWINDOW) {
-        w->visible = 0;
+    if (flags & SWP_HIDEWINDOW)
         w->style &= ~WS_VISIBLE;
-    }
     Backend_Apply_Window(*w);
     if (first_show)
         Set_Window_Activation(w, 1, 0);

@@ -20,7 +20,6 @@ struct Window_Rec {
     uint32_t style;
     char title[WINDOW_TITLE_SIZE];
     int x, y, width, height;      // outer rectangle, desktop coordinates
-    int visible;
     int minimised;
     int active;
     int shown_once;               // the first show activates

@@ -164,9 +164,10 @@ void Backend_Apply_Window(Window_Rec &w)
     }
     if (((flags & SDL_WINDOW_ALWAYS_ON_TOP) != 0) != (w.topmost != 0))
         SDL_SetWindowAlwaysOnTop(win, w.topmost ? SDL_TRUE : SDL_FALSE);
-    if (!w.visible && (flags & SDL_WINDOW_SHOWN)) {
+    int visible = (w.style & WS_VISIBLE) ? 1 : 0;
+    if (!visible && (flags & SDL_WINDOW_SHOWN)) {
         SDL_HideWindow(win);
-    } else if (w.visible) {
+    } else if (visible) {
         if (!(flags & SDL_WINDOW_SHOWN))
             SDL_ShowWindow(win);
         if (w.minimised && !(flags & SDL_WINDOW_MINIMIZED))
