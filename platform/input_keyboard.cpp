@@ -53,7 +53,7 @@ void Handle_Key_Event(int scan_code, int down)
     Window_Rec *main = Get_Main_Window_Rec();
     if (!vk || !main)
         return;
-    Post_Message(reinterpret_cast<Window_Handle>(main), down ? WM_KEYDOWN : WM_KEYUP, static_cast<uintptr_t>(vk),
+    Post_Message(main, down ? WM_KEYDOWN : WM_KEYUP, static_cast<uintptr_t>(vk),
                  Key_Lparam(scan_code, was_down, !down));
 }
 

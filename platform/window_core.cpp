@@ -22,17 +22,15 @@ constinit int s_next_slot = 0;
 
 constinit uint32_t s_next_serial = 1;
 
-Window_Rec *Get_Live(Window_Handle window)
+// A handle from the game may be stale or made up: only a slot of the table is read.
+int Is_Window_Slot(const Window_Rec *w)
 {
-    Window_Rec *w = reinterpret_cast<Window_Rec *>(window);
-    if (w < s_windows || w >= s_windows + WINDOW_MAX || !w->alive)
-        return nullptr;
-    return w;
+    return w >= s_windows && w < s_windows + WINDOW_MAX;
 }
 
-Window_Handle Handle_Of(Window_Rec *w)
+Window_Rec *Get_Live(Window_Handle window)
 {
-    return reinterpret_cast<Window_Handle>(w);
+    return (Is_Window_Slot(window) && window->alive) ? window : nullptr;
 }
 
 int Find_Class(const char *name)
@@ -116,14 +114,13 @@ Window_Handle Create_Window_Ex(uint32_t, const char *class_name, const char *tit
         std::lock_guard<std::mutex> lock(Get_Window_Lock());
         w->alive = 1;
     }
-    Window_Handle h = Handle_Of(w);
-    if (s_classes[class_index].proc(h, WM_CREATE, 0, 0) == -1) {
-        Destroy_Window(h);
+    if (s_classes[class_index].proc(w, WM_CREATE, 0, 0) == -1) {
+        Destroy_Window(w);
         return nullptr;
     }
     if (style & WS_VISIBLE)
-        Show_Window(h, SW_SHOW);
-    return h;
+        Show_Window(w, SW_SHOW);
+    return w;
 }
 
 int Destroy_Window(Window_Handle window)
@@ -337,8 +334,7 @@ Window_Proc Get_Window_Proc(Window_Handle window)
 
 int Is_Window_Alive_Locked(Window_Handle window)
 {
-    Window_Rec *w = reinterpret_cast<Window_Rec *>(window);
-    return w >= s_windows && w < s_windows + WINDOW_MAX && w->alive;
+    return Is_Window_Slot(window) && window->alive;
 }
 
 Window_Rec *Get_Main_Window_Rec()
@@ -379,18 +375,17 @@ void Set_Window_Activation(Window_Rec *w, int active, int minimised)
     // Sent, not queued: the procedure sees the change before anything else
     // runs (a first show activates during start-up, before any loop).
     uintptr_t wparam = (active ? WA_ACTIVE : WA_INACTIVE) | (static_cast<uintptr_t>(minimised ? 1 : 0) << 16);
-    Send_Message(Handle_Of(w), WM_ACTIVATE, wparam, 0);
+    Send_Message(w, WM_ACTIVATE, wparam, 0);
 }
 
 int Get_Window_Focus(Window_Handle window, uint32_t *epoch)
 {
-    Window_Rec *w = reinterpret_cast<Window_Rec *>(window);
-    if (w < s_windows || w >= s_windows + WINDOW_MAX)
+    if (!Is_Window_Slot(window))
         return 0;
     std::lock_guard<std::mutex> lock(Get_Window_Lock());
     if (epoch)
-        *epoch = w->deactivations;
-    return w->alive && w->active ? 1 : 0;
+        *epoch = window->deactivations;
+    return window->alive && window->active ? 1 : 0;
 }
 
 void Reset_Window_Service()

@@ -54,11 +54,6 @@ size_t Whole_Chars(const std::string &sjis, size_t size)
     return i;
 }
 
-Window_Handle Main_Handle()
-{
-    return reinterpret_cast<Window_Handle>(Get_Main_Window_Rec());
-}
-
 }  // namespace
 
 void Set_Ime_Composition(std::string_view utf8, int cursor, int target_start, int target_length)
@@ -86,7 +81,7 @@ void Set_Ime_Composition(std::string_view utf8, int cursor, int target_start, in
                 s_ime.attr[i] = static_cast<char>(ATTR_TARGET_CONVERTED);
         }
     }
-    Window_Handle main = Main_Handle();
+    Window_Handle main = Get_Main_Window_Rec();
     if (started)
         Post_Message(main, WM_IME_STARTCOMPOSITION, 0, 0);
     if (ended) {
@@ -99,7 +94,7 @@ void Set_Ime_Composition(std::string_view utf8, int cursor, int target_start, in
 
 void Commit_Ime_Text(std::string_view utf8)
 {
-    Window_Handle main = Main_Handle();
+    Window_Handle main = Get_Main_Window_Rec();
     std::string sjis = Utf8_To_Sjis(utf8);
     int composing;
     {

@@ -278,7 +278,7 @@ void Begin_Platform_Frame()
     if (frames > 0 && s_frame_count == frames) {
         Window_Rec *main = Get_Main_Window_Rec();
         if (main)
-            Post_Message(reinterpret_cast<Window_Handle>(main), WM_CLOSE, 0, 0);
+            Post_Message(main, WM_CLOSE, 0, 0);
     }
 }
 

@@ -40,11 +40,6 @@ void Get_Client_Origin(const Window_Rec &w, int *x, int *y)
     *y = w.y + (Has_Frame(w) ? WINDOW_FRAME_BORDER + WINDOW_FRAME_CAPTION : 0);
 }
 
-Window_Handle Handle_Of(Window_Rec *w)
-{
-    return reinterpret_cast<Window_Handle>(w);
-}
-
 void Handle_Window_Event(const SDL_WindowEvent &e)
 {
     Window_Rec *w = Find_Window_Rec(SDL_GetWindowFromID(e.windowID));
@@ -52,7 +47,7 @@ void Handle_Window_Event(const SDL_WindowEvent &e)
         return;
     switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        Post_Message(Handle_Of(w), WM_CLOSE, 0, 0);
+        Post_Message(w, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         Set_Window_Activation(w, 1, 0);
@@ -86,7 +81,7 @@ void Handle_Event(const SDL_Event &e)
         // A signal (Ctrl-C, a terminating desktop): close as the close button does.
         Window_Rec *main = Get_Main_Window_Rec();
         if (main)
-            Post_Message(Handle_Of(main), WM_CLOSE, 0, 0);
+            Post_Message(main, WM_CLOSE, 0, 0);
         break;
     }
     case SDL_WINDOWEVENT:
@@ -113,7 +108,7 @@ SDL_Window *Get_Sdl_Window(Window_Handle window)
 {
     if (!Is_Window(window))
         return nullptr;
-    return Native(*reinterpret_cast<Window_Rec *>(window));
+    return Native(*window);
 }
 
 int Backend_Create_Window(Window_Rec &w)
