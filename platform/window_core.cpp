@@ -62,11 +62,6 @@ void Copy_Text(char *dst, size_t size, const char *src)
     dst[size - 1] = 0;
 }
 
-int Has_Frame(uint32_t style)
-{
-    return (style & WS_CAPTION) == WS_CAPTION ? 1 : 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -266,6 +261,11 @@ int Adjust_Window_Rect(Window_Rect *rect, uint32_t style, int)
     return 1;
 }
 
+int Has_Frame(uint32_t style)
+{
+    return (style & WS_CAPTION) == WS_CAPTION ? 1 : 0;
+}
+
 void Get_Client_Size(const Window_Rec &w, int *width, int *height)
 {
     int cw = w.width, ch = w.height;
@@ -278,6 +278,12 @@ void Get_Client_Size(const Window_Rec &w, int *width, int *height)
     }
     *width = cw < 0 ? 0 : cw;
     *height = ch < 0 ? 0 : ch;
+}
+
+void Get_Client_Origin(const Window_Rec &w, int *x, int *y)
+{
+    *x = w.x + (Has_Frame(w.style) ? WINDOW_FRAME_BORDER : 0);
+    *y = w.y + (Has_Frame(w.style) ? WINDOW_FRAME_BORDER + WINDOW_FRAME_CAPTION : 0);
 }
 
 int Get_Client_Rect(Window_Handle window, Window_Rect *rect)

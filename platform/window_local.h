@@ -42,8 +42,14 @@ Window_Proc Get_Window_Proc(Window_Handle window);
 void Drop_Window_Messages(Window_Handle window);
 void Reset_Message_Queue();
 
+// 1 when a style has the frame (caption and borders) around the client area.
+int Has_Frame(uint32_t style);
+
 // The client size of a window record under its current style.
 void Get_Client_Size(const Window_Rec &w, int *width, int *height);
+
+// Where the client area starts: the outer rectangle holds the frame.
+void Get_Client_Origin(const Window_Rec &w, int *x, int *y);
 
 // The main window: the first live window, which gets key messages and the
 // WM_CLOSE of QUILLANE_FRAMES. Null when there is none.

@@ -28,18 +28,6 @@ SDL_Window *Native(const Window_Rec &w)
     return static_cast<SDL_Window *>(w.native);
 }
 
-int Has_Frame(const Window_Rec &w)
-{
-    return (w.style & WS_CAPTION) == WS_CAPTION;
-}
-
-// Our outer rectangle holds the frame; SDL places the client area.
-void Get_Client_Origin(const Window_Rec &w, int *x, int *y)
-{
-    *x = w.x + (Has_Frame(w) ? WINDOW_FRAME_BORDER : 0);
-    *y = w.y + (Has_Frame(w) ? WINDOW_FRAME_BORDER + WINDOW_FRAME_CAPTION : 0);
-}
-
 void Handle_Window_Event(const SDL_WindowEvent &e)
 {
     Window_Rec *w = Find_Window_Rec(SDL_GetWindowFromID(e.windowID));
@@ -116,7 +104,7 @@ int Backend_Create_Window(Window_Rec &w)
     int cw, ch, x, y;
     Get_Client_Size(w, &cw, &ch);
     Get_Client_Origin(w, &x, &y);
-    Uint32 flags = SDL_WINDOW_HIDDEN | (Has_Frame(w) ? 0 : SDL_WINDOW_BORDERLESS);
+    Uint32 flags = SDL_WINDOW_HIDDEN | (Has_Frame(w.style) ? 0 : SDL_WINDOW_BORDERLESS);
     SDL_Window *win = nullptr;
     if (s_gl_windows)
         win = SDL_CreateWindow(w.title, x, y, cw > 0 ? cw : 1, ch > 0 ? ch : 1, flags | SDL_WINDOW_OPENGL);
@@ -143,7 +131,7 @@ void Backend_Apply_Window(Window_Rec &w)
     if (!win)
         return;
     Uint32 flags = SDL_GetWindowFlags(win);
-    SDL_bool bordered = Has_Frame(w) ? SDL_TRUE : SDL_FALSE;
+    SDL_bool bordered = Has_Frame(w.style) ? SDL_TRUE : SDL_FALSE;
     if (((flags & SDL_WINDOW_BORDERLESS) == 0) != (bordered == SDL_TRUE))
         SDL_SetWindowBordered(win, bordered);
     if (!w.fullscreen) {
