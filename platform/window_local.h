@@ -108,6 +108,7 @@ inline constexpr uint32_t VIRTUAL_PAD_ID_BIT = 0x80000000u;
 void Set_Virtual_Pad_Count(int count);            // attaches or detaches from the end
 void Detach_Virtual_Pad(int index);               // that pad alone goes away
 void Set_Virtual_Pad(int index, const Pad_Input &input);
+Pad_Input Rest_Pad_Input();                       // no axis moved, no button held, pov centred
 int List_Virtual_Pads(Pad_Info *out, int max);
 int Read_Virtual_Pad(uint32_t id, Pad_Reading *out);   // 0 when not attached
 void Reset_Virtual_Pads();
