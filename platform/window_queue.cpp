@@ -2,7 +2,6 @@
 #include "platform/window_local.h"
 
 #include <atomic>
-#include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/env.h"

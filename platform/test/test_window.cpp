@@ -2,8 +2,6 @@
 #include "platform/test/test_backend.h"
 #include "platform/window_local.h"
 
-#include <cstring>
-#include <string>
 #include <thread>
 
 namespace {
