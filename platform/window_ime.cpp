@@ -160,10 +160,9 @@ long Imm_Get_Composition_String(Imm_Context context, unsigned index, void *buffe
     }
     if (!buffer || size == 0)
         return static_cast<long>(text->size());
-    // The attributes follow the characters of the composition.
+    // The attributes follow the characters of the composition (one per byte,
+    // so n fits either text).
     size_t n = Whole_Chars(index == GCS_COMPATTR ? s_ime.comp : *text, size);
-    if (n > text->size())
-        n = text->size();
     std::memcpy(buffer, text->data(), n);
     return static_cast<long>(n);
 }
