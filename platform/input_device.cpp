@@ -23,12 +23,10 @@ struct Input_Device_Rec {
     uint32_t refs;
     int is_keyboard;
     Pad_Info info;                 // controllers: what the enumeration listed
-    int is_virtual;
     void *native;                  // the desktop's controller
     int format;                    // Input_Data_Format, 0 until set
     Window_Handle coop_window;
     unsigned coop_flags;
-    uint32_t buffer_size;
     uint32_t axis_mode;
     int32_t range_min[PAD_AXIS_MAX];
     int32_t range_max[PAD_AXIS_MAX];
@@ -59,7 +57,7 @@ void Check_Focus(Input_Device_Rec &d)
 
 int Read_Pad(Input_Device_Rec &d, Pad_Reading *out)
 {
-    if (d.is_virtual)
+    if (d.info.id & VIRTUAL_PAD_ID_BIT)
         return Read_Virtual_Pad(d.info.id, out);
     return Backend_Read_Pad(d.native, out);
 }
@@ -168,10 +166,8 @@ int Input_Device::Set_Property(int property, const Input_Prop_Header *header)
         uint32_t value = reinterpret_cast<const Input_Prop_Dword *>(header)->data;
         if (d.acquired)
             return INPUT_ERR_ACQUIRED;
-        if (property == INPUT_PROP_BUFFERSIZE) {
-            d.buffer_size = value;
-            return INPUT_OK;
-        }
+        if (property == INPUT_PROP_BUFFERSIZE)
+            return INPUT_OK;   // accepted: only immediate state is read, so no buffer is kept
         if (d.is_keyboard || (value != INPUT_PROPAXISMODE_ABS && value != INPUT_PROPAXISMODE_REL))
             return INPUT_ERR_INVALIDPARAM;
         d.axis_mode = value;
@@ -372,8 +368,7 @@ int Input_System::Create_Device(const Input_Guid &guid, Input_Device **device, v
         if (found < 0)
             return INPUT_ERR_DEVICENOTREG;
         d.info = pads[found];
-        d.is_virtual = (guid.id & VIRTUAL_PAD_ID_BIT) != 0;
-        if (!d.is_virtual) {
+        if (!(d.info.id & VIRTUAL_PAD_ID_BIT)) {
             d.native = Backend_Open_Pad(guid.id);
             if (!d.native)
                 return INPUT_ERR_DEVICENOTREG;

@@ -53,21 +53,8 @@ void Handle_Key_Event(int scan_code, int down)
     Window_Rec *main = Get_Main_Window_Rec();
     if (!vk || !main)
         return;
-    Post_Message(reinterpret_cast<Window_Handle>(main), down ? WM_KEYDOWN : WM_KEYUP, static_cast<uintptr_t>(vk),
+    Post_Message(main, down ? WM_KEYDOWN : WM_KEYUP, static_cast<uintptr_t>(vk),
                  Key_Lparam(scan_code, was_down, !down));
-}
-
-void Release_All_Keys()
-{
-    for (int code = 1; code < KEYBOARD_STATE_SIZE; code++) {
-        int held;
-        {
-            std::lock_guard<std::mutex> lock(s_lock);
-            held = s_scan_state[code] & 0x80;
-        }
-        if (held)
-            Handle_Key_Event(code, 0);
-    }
 }
 
 void Copy_Keyboard_State(uint8_t out[KEYBOARD_STATE_SIZE])

@@ -22,10 +22,17 @@ void Attach(Virtual_Pad &p)
     p = Virtual_Pad{};
     p.attached = 1;
     p.serial = s_next_serial++;
-    p.input.pov = -1;
+    p.input = Rest_Pad_Input();
 }
 
 }  // namespace
+
+Pad_Input Rest_Pad_Input()
+{
+    Pad_Input rest{};
+    rest.pov = -1;
+    return rest;
+}
 
 void Set_Virtual_Pad_Count(int count)
 {

@@ -69,7 +69,7 @@ Pad_Input &Pad_Of(Script_Line &line, int pad)
             return p.input;
     Script_Pad fresh{};
     fresh.pad = pad;
-    fresh.input.pov = -1;
+    fresh.input = Rest_Pad_Input();
     line.pads.push_back(fresh);
     return line.pads.back().input;
 }
@@ -190,23 +190,6 @@ int Parse_Script(std::string_view text, Input_Script &out, std::string &error)
     return 1;
 }
 
-void Release_Script_Keys()
-{
-    for (int code = 1; code < KEYBOARD_STATE_SIZE; code++) {
-        if (s_held[code])
-            Handle_Key_Event(code, 0);
-        s_held[code] = 0;
-    }
-}
-
-void Rest_Script_Pads()
-{
-    Pad_Input rest{};
-    rest.pov = -1;
-    for (int p = 0; p < s_script.pads; p++)
-        Set_Virtual_Pad(p, rest);
-}
-
 void Apply_Line(const Script_Line &line)
 {
     bool want[KEYBOARD_STATE_SIZE] = {};
@@ -230,8 +213,7 @@ void Apply_Line(const Script_Line &line)
             Handle_Key_Event(code, 1);
     }
     for (int p = 0; p < s_script.pads; p++) {
-        Pad_Input state{};
-        state.pov = -1;
+        Pad_Input state = Rest_Pad_Input();
         for (const Script_Pad &sp : line.pads)
             if (sp.pad == p)
                 state = sp.input;
@@ -252,7 +234,7 @@ int Start_Input_Script(std::string_view text, std::string &error)
     s_used = 0;
     s_running = 1;
     Set_Virtual_Pad_Count(s_script.pads);
-    Rest_Script_Pads();
+    Apply_Line(Script_Line{});   // the new script's pads at rest; the stop released the keys
     return 1;
 }
 
@@ -284,8 +266,7 @@ int Load_Input_Script(const char *path, std::string &error)
 
 void Stop_Input_Script()
 {
-    Release_Script_Keys();
-    Rest_Script_Pads();
+    Apply_Line(Script_Line{});   // every scripted key up, every pad at rest
     s_running = 0;
 }
 

@@ -22,17 +22,15 @@ constinit int s_next_slot = 0;
 
 constinit uint32_t s_next_serial = 1;
 
-Window_Rec *Get_Live(Window_Handle window)
+// A handle from the game may be stale or made up: only a slot of the table is read.
+int Is_Window_Slot(const Window_Rec *w)
 {
-    Window_Rec *w = reinterpret_cast<Window_Rec *>(window);
-    if (w < s_windows || w >= s_windows + WINDOW_MAX || !w->alive)
-        return nullptr;
-    return w;
+    return w >= s_windows && w < s_windows + WINDOW_MAX;
 }
 
-Window_Handle Handle_Of(Window_Rec *w)
+Window_Rec *Get_Live(Window_Handle window)
 {
-    return reinterpret_cast<Window_Handle>(w);
+    return (Is_Window_Slot(window) && window->alive) ? window : nullptr;
 }
 
 int Find_Class(const char *name)
@@ -62,11 +60,6 @@ void Copy_Text(char *dst, size_t size, const char *src)
 {
     std::strncpy(dst, src ? src : "", size - 1);
     dst[size - 1] = 0;
-}
-
-int Has_Frame(uint32_t style)
-{
-    return (style & WS_CAPTION) == WS_CAPTION ? 1 : 0;
 }
 
 }  // namespace
@@ -116,14 +109,13 @@ Window_Handle Create_Window_Ex(uint32_t, const char *class_name, const char *tit
         std::lock_guard<std::mutex> lock(Get_Window_Lock());
         w->alive = 1;
     }
-    Window_Handle h = Handle_Of(w);
-    if (s_classes[class_index].proc(h, WM_CREATE, 0, 0) == -1) {
-        Destroy_Window(h);
+    if (s_classes[class_index].proc(w, WM_CREATE, 0, 0) == -1) {
+        Destroy_Window(w);
         return nullptr;
     }
     if (style & WS_VISIBLE)
-        Show_Window(h, SW_SHOW);
-    return h;
+        Show_Window(w, SW_SHOW);
+    return w;
 }
 
 int Destroy_Window(Window_Handle window)
@@ -156,27 +148,26 @@ int Show_Window(Window_Handle window, int show_cmd)
     Window_Rec *w = Get_Live(window);
     if (!w)
         return 0;
-    int was_visible = w->visible;
+    int was_visible = (w->style & WS_VISIBLE) ? 1 : 0;
     int activate = 0;
     switch (show_cmd) {
     case SW_HIDE:
-        w->visible = 0;
+        w->style &= ~WS_VISIBLE;
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-        w->visible = 1;
+        w->style |= WS_VISIBLE;
         w->minimised = 1;
         break;
     default:
-        w->visible = 1;
+        w->style |= WS_VISIBLE;
         if (w->minimised && show_cmd == SW_RESTORE)
             w->minimised = 0;
         activate = !w->shown_once || show_cmd == SW_RESTORE;
         break;
     }
-    if (w->visible)
+    if (w->style & WS_VISIBLE)
         w->shown_once = 1;
-    w->style = w->visible ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
     Backend_Apply_Window(*w);
     if (show_cmd == SW_SHOWMINIMIZED || show_cmd == SW_MINIMIZE)
         Set_Window_Activation(w, 0, 1);
@@ -210,11 +201,8 @@ uint32_t Set_Window_Long(Window_Handle window, int index, uint32_t value)
         return 0;
     uint32_t old = w->style;
     w->style = value;
-    int visible = (value & WS_VISIBLE) ? 1 : 0;
-    if (visible != w->visible) {
-        w->visible = visible;
+    if ((value & WS_VISIBLE) != (old & WS_VISIBLE))
         Backend_Apply_Window(*w);
-    }
     return old;
 }
 
@@ -249,14 +237,11 @@ int Set_Window_Pos(Window_Handle window, Window_Handle insert_after, int x, int 
     int first_show = 0;
     if (flags & SWP_SHOWWINDOW) {
         first_show = !w->shown_once;
-        w->visible = 1;
         w->shown_once = 1;
         w->style |= WS_VISIBLE;
     }
-    if (flags & SWP_HIDEWINDOW) {
-        w->visible = 0;
+    if (flags & SWP_HIDEWINDOW)
         w->style &= ~WS_VISIBLE;
-    }
     Backend_Apply_Window(*w);
     if (first_show)
         Set_Window_Activation(w, 1, 0);
@@ -276,6 +261,11 @@ int Adjust_Window_Rect(Window_Rect *rect, uint32_t style, int)
     return 1;
 }
 
+int Has_Frame(uint32_t style)
+{
+    return (style & WS_CAPTION) == WS_CAPTION ? 1 : 0;
+}
+
 void Get_Client_Size(const Window_Rec &w, int *width, int *height)
 {
     int cw = w.width, ch = w.height;
@@ -288,6 +278,12 @@ void Get_Client_Size(const Window_Rec &w, int *width, int *height)
     }
     *width = cw < 0 ? 0 : cw;
     *height = ch < 0 ? 0 : ch;
+}
+
+void Get_Client_Origin(const Window_Rec &w, int *x, int *y)
+{
+    *x = w.x + (Has_Frame(w.style) ? WINDOW_FRAME_BORDER : 0);
+    *y = w.y + (Has_Frame(w.style) ? WINDOW_FRAME_BORDER + WINDOW_FRAME_CAPTION : 0);
 }
 
 int Get_Client_Rect(Window_Handle window, Window_Rect *rect)
@@ -344,8 +340,7 @@ Window_Proc Get_Window_Proc(Window_Handle window)
 
 int Is_Window_Alive_Locked(Window_Handle window)
 {
-    Window_Rec *w = reinterpret_cast<Window_Rec *>(window);
-    return w >= s_windows && w < s_windows + WINDOW_MAX && w->alive;
+    return Is_Window_Slot(window) && window->alive;
 }
 
 Window_Rec *Get_Main_Window_Rec()
@@ -386,18 +381,17 @@ void Set_Window_Activation(Window_Rec *w, int active, int minimised)
     // Sent, not queued: the procedure sees the change before anything else
     // runs (a first show activates during start-up, before any loop).
     uintptr_t wparam = (active ? WA_ACTIVE : WA_INACTIVE) | (static_cast<uintptr_t>(minimised ? 1 : 0) << 16);
-    Send_Message(Handle_Of(w), WM_ACTIVATE, wparam, 0);
+    Send_Message(w, WM_ACTIVATE, wparam, 0);
 }
 
 int Get_Window_Focus(Window_Handle window, uint32_t *epoch)
 {
-    Window_Rec *w = reinterpret_cast<Window_Rec *>(window);
-    if (w < s_windows || w >= s_windows + WINDOW_MAX)
+    if (!Is_Window_Slot(window))
         return 0;
     std::lock_guard<std::mutex> lock(Get_Window_Lock());
     if (epoch)
-        *epoch = w->deactivations;
-    return w->alive && w->active ? 1 : 0;
+        *epoch = window->deactivations;
+    return window->alive && window->active ? 1 : 0;
 }
 
 void Reset_Window_Service()

@@ -54,11 +54,6 @@ size_t Whole_Chars(const std::string &sjis, size_t size)
     return i;
 }
 
-Window_Handle Main_Handle()
-{
-    return reinterpret_cast<Window_Handle>(Get_Main_Window_Rec());
-}
-
 }  // namespace
 
 void Set_Ime_Composition(std::string_view utf8, int cursor, int target_start, int target_length)
@@ -86,7 +81,7 @@ void Set_Ime_Composition(std::string_view utf8, int cursor, int target_start, in
                 s_ime.attr[i] = static_cast<char>(ATTR_TARGET_CONVERTED);
         }
     }
-    Window_Handle main = Main_Handle();
+    Window_Handle main = Get_Main_Window_Rec();
     if (started)
         Post_Message(main, WM_IME_STARTCOMPOSITION, 0, 0);
     if (ended) {
@@ -99,7 +94,7 @@ void Set_Ime_Composition(std::string_view utf8, int cursor, int target_start, in
 
 void Commit_Ime_Text(std::string_view utf8)
 {
-    Window_Handle main = Main_Handle();
+    Window_Handle main = Get_Main_Window_Rec();
     std::string sjis = Utf8_To_Sjis(utf8);
     int composing;
     {
@@ -165,10 +160,9 @@ long Imm_Get_Composition_String(Imm_Context context, unsigned index, void *buffe
     }
     if (!buffer || size == 0)
         return static_cast<long>(text->size());
-    // The attributes follow the characters of the composition.
+    // The attributes follow the characters of the composition (one per byte,
+    // so n fits either text).
     size_t n = Whole_Chars(index == GCS_COMPATTR ? s_ime.comp : *text, size);
-    if (n > text->size())
-        n = text->size();
     std::memcpy(buffer, text->data(), n);
     return static_cast<long>(n);
 }

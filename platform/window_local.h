@@ -20,7 +20,6 @@ struct Window_Rec {
     uint32_t style;
     char title[WINDOW_TITLE_SIZE];
     int x, y, width, height;      // outer rectangle, desktop coordinates
-    int visible;
     int minimised;
     int active;
     int shown_once;               // the first show activates
@@ -43,8 +42,14 @@ Window_Proc Get_Window_Proc(Window_Handle window);
 void Drop_Window_Messages(Window_Handle window);
 void Reset_Message_Queue();
 
+// 1 when a style has the frame (caption and borders) around the client area.
+int Has_Frame(uint32_t style);
+
 // The client size of a window record under its current style.
 void Get_Client_Size(const Window_Rec &w, int *width, int *height);
+
+// Where the client area starts: the outer rectangle holds the frame.
+void Get_Client_Origin(const Window_Rec &w, int *x, int *y);
 
 // The main window: the first live window, which gets key messages and the
 // WM_CLOSE of QUILLANE_FRAMES. Null when there is none.
@@ -72,9 +77,6 @@ void Release_Instance_Lock();
 // the key-state queries and the key messages to the main window follow.
 // Scan code 0 is ignored.
 void Handle_Key_Event(int scan_code, int down);
-
-// Releases every held key (with WM_KEYUP), as when the keyboard goes away.
-void Release_All_Keys();
 
 void Copy_Keyboard_State(uint8_t out[KEYBOARD_STATE_SIZE]);
 void Reset_Keyboard_State();
@@ -106,6 +108,7 @@ inline constexpr uint32_t VIRTUAL_PAD_ID_BIT = 0x80000000u;
 void Set_Virtual_Pad_Count(int count);            // attaches or detaches from the end
 void Detach_Virtual_Pad(int index);               // that pad alone goes away
 void Set_Virtual_Pad(int index, const Pad_Input &input);
+Pad_Input Rest_Pad_Input();                       // no axis moved, no button held, pov centred
 int List_Virtual_Pads(Pad_Info *out, int max);
 int Read_Virtual_Pad(uint32_t id, Pad_Reading *out);   // 0 when not attached
 void Reset_Virtual_Pads();

@@ -2,7 +2,6 @@
 #include "platform/window_local.h"
 
 #include <atomic>
-#include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/env.h"
@@ -278,7 +277,7 @@ void Begin_Platform_Frame()
     if (frames > 0 && s_frame_count == frames) {
         Window_Rec *main = Get_Main_Window_Rec();
         if (main)
-            Post_Message(reinterpret_cast<Window_Handle>(main), WM_CLOSE, 0, 0);
+            Post_Message(main, WM_CLOSE, 0, 0);
     }
 }
 

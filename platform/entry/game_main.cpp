@@ -6,10 +6,8 @@
 #include "platform/desktop.h"
 #include "platform/env.h"
 #include "platform/input.h"
+#include "platform/window.h"
 #include "shell/shell.h"
-
-// The show command a desktop gives a program started normally.
-inline constexpr int START_SHOW_COMMAND = 1;   // SW_SHOWNORMAL
 
 int main()
 {
@@ -26,7 +24,8 @@ int main()
             return 2;
         }
     }
-    int result = WinMain(nullptr, nullptr, "", START_SHOW_COMMAND);
+    // The show command a desktop gives a program started normally.
+    int result = WinMain(nullptr, nullptr, "", SW_SHOWNORMAL);
     Stop_Desktop_Platform();
     return result;
 }

@@ -28,23 +28,6 @@ SDL_Window *Native(const Window_Rec &w)
     return static_cast<SDL_Window *>(w.native);
 }
 
-int Has_Frame(const Window_Rec &w)
-{
-    return (w.style & WS_CAPTION) == WS_CAPTION;
-}
-
-// Our outer rectangle holds the frame; SDL places the client area.
-void Get_Client_Origin(const Window_Rec &w, int *x, int *y)
-{
-    *x = w.x + (Has_Frame(w) ? WINDOW_FRAME_BORDER : 0);
-    *y = w.y + (Has_Frame(w) ? WINDOW_FRAME_BORDER + WINDOW_FRAME_CAPTION : 0);
-}
-
-Window_Handle Handle_Of(Window_Rec *w)
-{
-    return reinterpret_cast<Window_Handle>(w);
-}
-
 void Handle_Window_Event(const SDL_WindowEvent &e)
 {
     Window_Rec *w = Find_Window_Rec(SDL_GetWindowFromID(e.windowID));
@@ -52,7 +35,7 @@ void Handle_Window_Event(const SDL_WindowEvent &e)
         return;
     switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        Post_Message(Handle_Of(w), WM_CLOSE, 0, 0);
+        Post_Message(w, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         Set_Window_Activation(w, 1, 0);
@@ -86,7 +69,7 @@ void Handle_Event(const SDL_Event &e)
         // A signal (Ctrl-C, a terminating desktop): close as the close button does.
         Window_Rec *main = Get_Main_Window_Rec();
         if (main)
-            Post_Message(Handle_Of(main), WM_CLOSE, 0, 0);
+            Post_Message(main, WM_CLOSE, 0, 0);
         break;
     }
     case SDL_WINDOWEVENT:
@@ -113,7 +96,7 @@ SDL_Window *Get_Sdl_Window(Window_Handle window)
 {
     if (!Is_Window(window))
         return nullptr;
-    return Native(*reinterpret_cast<Window_Rec *>(window));
+    return Native(*window);
 }
 
 int Backend_Create_Window(Window_Rec &w)
@@ -121,7 +104,7 @@ int Backend_Create_Window(Window_Rec &w)
     int cw, ch, x, y;
     Get_Client_Size(w, &cw, &ch);
     Get_Client_Origin(w, &x, &y);
-    Uint32 flags = SDL_WINDOW_HIDDEN | (Has_Frame(w) ? 0 : SDL_WINDOW_BORDERLESS);
+    Uint32 flags = SDL_WINDOW_HIDDEN | (Has_Frame(w.style) ? 0 : SDL_WINDOW_BORDERLESS);
     SDL_Window *win = nullptr;
     if (s_gl_windows)
         win = SDL_CreateWindow(w.title, x, y, cw > 0 ? cw : 1, ch > 0 ? ch : 1, flags | SDL_WINDOW_OPENGL);
@@ -148,7 +131,7 @@ void Backend_Apply_Window(Window_Rec &w)
     if (!win)
         return;
     Uint32 flags = SDL_GetWindowFlags(win);
-    SDL_bool bordered = Has_Frame(w) ? SDL_TRUE : SDL_FALSE;
+    SDL_bool bordered = Has_Frame(w.style) ? SDL_TRUE : SDL_FALSE;
     if (((flags & SDL_WINDOW_BORDERLESS) == 0) != (bordered == SDL_TRUE))
         SDL_SetWindowBordered(win, bordered);
     if (!w.fullscreen) {
@@ -164,9 +147,10 @@ void Backend_Apply_Window(Window_Rec &w)
     }
     if (((flags & SDL_WINDOW_ALWAYS_ON_TOP) != 0) != (w.topmost != 0))
         SDL_SetWindowAlwaysOnTop(win, w.topmost ? SDL_TRUE : SDL_FALSE);
-    if (!w.visible && (flags & SDL_WINDOW_SHOWN)) {
+    int visible = (w.style & WS_VISIBLE) ? 1 : 0;
+    if (!visible && (flags & SDL_WINDOW_SHOWN)) {
         SDL_HideWindow(win);
-    } else if (w.visible) {
+    } else if (visible) {
         if (!(flags & SDL_WINDOW_SHOWN))
             SDL_ShowWindow(win);
         if (w.minimised && !(flags & SDL_WINDOW_MINIMIZED))

@@ -2,8 +2,6 @@
 #include "platform/test/test_backend.h"
 #include "platform/window_local.h"
 
-#include <cstring>
-#include <string>
 #include <thread>
 
 namespace {
@@ -18,7 +16,7 @@ constinit int s_ime_y = 0;
 
 Window_Rec *Rec(Window_Handle window)
 {
-    return Is_Window(window) ? reinterpret_cast<Window_Rec *>(window) : nullptr;
+    return Is_Window(window) ? window : nullptr;
 }
 
 }  // namespace
