@@ -145,3 +145,12 @@ struct Gfx_Fx_File {
 int Gfx_Read_Effect_File(const char *text, size_t size, Gfx_Fx_File &file, std::string *errors);
 // The complete GLSL source of a vertex or fragment code block.
 std::string Gfx_Compose_Effect_Shader(const Gfx_Fx_File &file, int code);
+
+// ---------------------------------------------------------------------------
+// Meshes (mesh.h): the three corners of every face, whatever the index size.
+
+// Sizes corners to the mesh's faces times 3 and reads them; 0 when the
+// index buffer cannot be locked.
+int Read_Mesh_Indices(Gfx_Mesh *mesh, std::vector<uint32_t> &corners);
+// Writes corners into the index buffer; the lock's failure, else GFX_OK.
+Gfx_Result Write_Mesh_Indices(Gfx_Mesh *mesh, const std::vector<uint32_t> &corners);

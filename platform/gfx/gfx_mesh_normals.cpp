@@ -1,4 +1,5 @@
 // gfx_mesh_normals.cpp -- vertex normals and tangents computed from a mesh's faces
+#include "platform/gfx/gfx_local.h"
 #include "platform/gfx/mesh.h"
 
 #include <cmath>
@@ -23,17 +24,8 @@ struct Mesh_Access {
         layout = Decode_Fvf(m->GetFVF());
         vertex_count = m->GetNumVertices();
         face_count = m->GetNumFaces();
-        void *indices = nullptr;
-        if (Gfx_Failed(m->LockIndexBuffer(GFX_LOCK_READONLY, &indices)))
+        if (!Read_Mesh_Indices(m, corners))
             return 0;
-        corners.resize(static_cast<size_t>(face_count) * 3);
-        if (m->GetOptions() & GFX_MESH_32BIT) {
-            std::memcpy(corners.data(), indices, corners.size() * 4);
-        } else {
-            for (size_t i = 0; i < corners.size(); i++)
-                corners[i] = static_cast<const uint16_t *>(indices)[i];
-        }
-        m->UnlockIndexBuffer();
         for (uint32_t c : corners) {
             if (c >= vertex_count)
                 return 0;

@@ -1,4 +1,5 @@
 // gfx_mesh_x.cpp -- the text .x mesh file: frames, meshes, normals, texture coordinates and materials
+#include "platform/gfx/gfx_local.h"
 #include "platform/gfx/mesh.h"
 
 #include <charconv>
@@ -712,15 +713,8 @@ Gfx_Result Upload_Mesh(const Merged_Mesh &merged, uint32_t options, Gfx_Device *
         std::memcpy(data, merged.vertices.data(), merged.vertices.size() * 4);
         mesh->UnlockVertexBuffer();
     }
-    if (Gfx_Succeeded(r) && Gfx_Succeeded(r = mesh->LockIndexBuffer(0, &data))) {
-        if (options & GFX_MESH_32BIT) {
-            std::memcpy(data, merged.corners.data(), merged.corners.size() * 4);
-        } else {
-            for (size_t i = 0; i < merged.corners.size(); i++)
-                static_cast<uint16_t *>(data)[i] = static_cast<uint16_t>(merged.corners[i]);
-        }
-        mesh->UnlockIndexBuffer();
-    }
+    if (Gfx_Succeeded(r))
+        r = Write_Mesh_Indices(mesh, merged.corners);
     uint32_t *attributes = nullptr;
     if (Gfx_Succeeded(r) && Gfx_Succeeded(r = mesh->LockAttributeBuffer(0, &attributes))) {
         std::memcpy(attributes, merged.attributes.data(), merged.attributes.size() * 4);
