@@ -182,12 +182,19 @@ private:
         return 1;
     }
 
-    // The next number, past any separators before it.
-    int Read_Number(double *out)
+    // The next token that is no separator.
+    Token Next_Past_Separators()
     {
         Token t = lex.Next();
         while (t.kind == TOKEN_SEPARATOR)
             t = lex.Next();
+        return t;
+    }
+
+    // The next number, past any separators before it.
+    int Read_Number(double *out)
+    {
+        const Token t = Next_Past_Separators();
         if (t.kind != TOKEN_NUMBER)
             return Fail();
         *out = t.number;
@@ -328,9 +335,7 @@ int X_Reader::Read_Material(X_Material &m)
     mat.Specular.a = 1.0f;
     mat.Emissive.a = 1.0f;
     for (;;) {
-        Token t = lex.Next();
-        while (t.kind == TOKEN_SEPARATOR)
-            t = lex.Next();
+        const Token t = Next_Past_Separators();
         if (t.kind == TOKEN_CLOSE)
             return 1;
         if (t.kind == TOKEN_OPEN) {   // a reference inside a material: nothing of ours
@@ -414,9 +419,7 @@ int X_Reader::Read_Material_List(X_Mesh &mesh)
         mesh.face_materials[i] = mesh.face_materials[indexes - 1];
     mesh.materials.clear();
     for (;;) {
-        Token t = lex.Next();
-        while (t.kind == TOKEN_SEPARATOR)
-            t = lex.Next();
+        const Token t = Next_Past_Separators();
         if (t.kind == TOKEN_CLOSE)
             break;
         if (t.kind == TOKEN_OPEN) {   // {Name} or {<guid>}: a top-level material
@@ -473,9 +476,7 @@ int X_Reader::Read_Mesh(X_Mesh &mesh)
         }
     }
     for (;;) {
-        Token t = lex.Next();
-        while (t.kind == TOKEN_SEPARATOR)
-            t = lex.Next();
+        const Token t = Next_Past_Separators();
         if (t.kind == TOKEN_CLOSE)
             return 1;
         if (t.kind == TOKEN_OPEN) {
@@ -522,9 +523,7 @@ int X_Reader::Read_Frame(int depth, std::vector<X_Mesh> &out)
     Matrix_Identity(&local);
     std::vector<X_Mesh> inside;
     for (;;) {
-        Token t = lex.Next();
-        while (t.kind == TOKEN_SEPARATOR)
-            t = lex.Next();
+        const Token t = Next_Past_Separators();
         if (t.kind == TOKEN_CLOSE)
             break;
         if (t.kind == TOKEN_OPEN) {   // a reference to an object elsewhere: not followed
