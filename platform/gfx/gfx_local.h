@@ -120,7 +120,6 @@ struct Gfx_Fx_State_Def {
 };
 
 struct Gfx_Fx_Pass_Def {
-    std::string name;
     int vertex_code;             // index into codes
     int fragment_code;
     std::vector<Gfx_Fx_State_Def> states;

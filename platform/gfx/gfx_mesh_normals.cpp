@@ -18,10 +18,11 @@ struct Mesh_Access {
     uint32_t face_count = 0;
 
     // Locks the vertices for writing and reads the corners; 0 on failure.
-    int Open(Gfx_Mesh *m)
+    // decoded is the layout of the mesh's FVF.
+    int Open(Gfx_Mesh *m, const Gfx_Vertex_Layout &decoded)
     {
         mesh = m;
-        layout = Decode_Fvf(m->GetFVF());
+        layout = decoded;
         vertex_count = m->GetNumVertices();
         face_count = m->GetNumFaces();
         if (!Read_Mesh_Indices(m, corners))
@@ -109,9 +110,9 @@ Gfx_Result Compute_Normals(Gfx_Mesh *mesh, const uint32_t *adjacency)
 {
     if (!mesh)
         return GFX_ERR_INVALID_CALL;
+    const Gfx_Vertex_Layout layout = Decode_Fvf(mesh->GetFVF());
     Mesh_Access m;
-    m.mesh = mesh;
-    if (Decode_Fvf(mesh->GetFVF()).normal < 0 || !m.Open(mesh))
+    if (layout.normal < 0 || !m.Open(mesh, layout))
         return GFX_ERR_INVALID_CALL;
     const std::vector<uint32_t> group = Make_Groups(m, adjacency);
     std::vector<Gfx_Vector3> sum(m.vertex_count, Gfx_Vector3{0.0f, 0.0f, 0.0f});
@@ -149,7 +150,7 @@ Gfx_Result Compute_Tangent(Gfx_Mesh *mesh, uint32_t texture_set, uint32_t tangen
         layout.texcoord_floats[tangent_set] < 3 || texture_set == tangent_set)
         return GFX_ERR_INVALID_CALL;
     Mesh_Access m;
-    if (!m.Open(mesh))
+    if (!m.Open(mesh, layout))
         return GFX_ERR_INVALID_CALL;
     const std::vector<uint32_t> group = Make_Groups(m, adjacency);
     std::vector<Gfx_Vector3> sum(m.vertex_count, Gfx_Vector3{0.0f, 0.0f, 0.0f});
