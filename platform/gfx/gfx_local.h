@@ -27,6 +27,12 @@ void Gfx_Bind(T *&slot, T *object)
     slot = object;
 }
 
+// Whether the device takes only textures with power-of-two sides.
+inline int Gfx_Caps_Pow2_Only(const Gfx_Caps &caps)
+{
+    return (caps.TextureCaps & GFX_PTEXTURECAPS_POW2) && !(caps.TextureCaps & GFX_PTEXTURECAPS_NONPOW2CONDITIONAL);
+}
+
 // ---------------------------------------------------------------------------
 // Font faces (gfx_font_face.cpp): FreeType and fontconfig behind plain types
 
