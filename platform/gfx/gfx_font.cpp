@@ -2,7 +2,6 @@
 #include "platform/gfx/font.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
 #include <unordered_map>

@@ -3,7 +3,6 @@
 #include "platform/gfx/image.h"
 
 #include <climits>
-#include <cstring>
 
 // Only the formats the game's data uses are compiled in; every other file
 // type is refused as invalid data.

@@ -3,7 +3,6 @@
 #include "platform/gfx/gfx_local.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>

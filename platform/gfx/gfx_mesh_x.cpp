@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
