@@ -328,8 +328,7 @@ Gfx_Result Gfx_Core_Device::CreateTexture(uint32_t width, uint32_t height, uint3
         return Refuse("CreateTexture");
     *texture = nullptr;
     const int target = (usage & GFX_USAGE_RENDERTARGET) != 0;
-    const int pow2_only =
-        (caps.TextureCaps & GFX_PTEXTURECAPS_POW2) && !(caps.TextureCaps & GFX_PTEXTURECAPS_NONPOW2CONDITIONAL);
+    const int pow2_only = Gfx_Caps_Pow2_Only(caps);
     if (width == 0 || height == 0 || (usage & ~(GFX_USAGE_RENDERTARGET | GFX_USAGE_DYNAMIC)) ||
         !Is_Colour_Format(format) || pool > GFX_POOL_SYSTEMMEM || (target && pool != GFX_POOL_DEFAULT) ||
         ((usage & GFX_USAGE_DYNAMIC) && pool == GFX_POOL_MANAGED) || width > caps.MaxTextureWidth ||

@@ -3,7 +3,6 @@
 #include "platform/gfx/gfx_local.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
 

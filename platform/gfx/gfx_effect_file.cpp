@@ -439,7 +439,6 @@ int Effect_Reader::Read_Pass(Gfx_Fx_Technique_Def &technique, const std::vector<
     if (w.size() != 2 || !Is_Identifier(w[1]))
         return Fail("pass needs a name");
     Gfx_Fx_Pass_Def pass = {};
-    pass.name.assign(w[1]);
     pass.vertex_code = -1;
     pass.fragment_code = -1;
     std::string_view line;

@@ -2,7 +2,6 @@
 #include "platform/gfx/font.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -78,7 +77,6 @@ int Skip_Line_Break(const char *text, size_t length, size_t *at)
 
 struct Font_Glyph {
     int ready;            // 0: not rendered yet
-    uint32_t index;       // the face's glyph; 0: the face has none
     int page;             // -1: nothing to draw (blank, or it does not fit a page)
     Gfx_Rect source;      // texels of the page
     int left, top;        // image offset from the pen and from the cell top
@@ -299,9 +297,9 @@ private:
 
     int Render_Glyph(uint32_t cp, Font_Glyph *g, Gfx_Sprite *flush_sprite)
     {
-        g->index = Get_Font_Face_Glyph(face, cp);
+        const uint32_t index = Get_Font_Face_Glyph(face, cp);   // 0: the face has none
         Gfx_Glyph_Image image = {};
-        if (!Render_Font_Face_Glyph(face, g->index, &image))
+        if (!Render_Font_Face_Glyph(face, index, &image))
             return 0;
         g->ready = 1;
         g->page = -1;

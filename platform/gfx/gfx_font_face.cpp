@@ -170,8 +170,9 @@ int Size_Face(Gfx_Font_Face *f, const Gfx_Font_Desc &desc)
     const double em_y = desc.Height * units / cell;
     double em_x = em_y;
     const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const double average = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : units / 2;
     if (desc.Width > 0)
-        em_x = desc.Width * units / (os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : units / 2);
+        em_x = desc.Width * units / average;
     if (FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(em_x * 64)),
                          static_cast<FT_F26Dot6>(std::lround(em_y * 64)), 72, 72))
         return 0;
@@ -184,7 +185,6 @@ int Size_Face(Gfx_Font_Face *f, const Gfx_Font_Desc &desc)
     m.ascent = static_cast<int>(std::lround(face->ascender * desc.Height / cell));
     m.descent = m.height - m.ascent;
     const double x_scale = em_x / units;
-    const double average = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : units / 2;
     m.ave_char_width = std::max(1, static_cast<int>(std::lround(average * x_scale)));
     m.max_char_width = std::max(1, static_cast<int>(std::lround(face->max_advance_width * x_scale)));
     return 1;

@@ -31,9 +31,7 @@ void Fit_Texture_Size(Gfx_Device *device, uint32_t *width, uint32_t *height)
 {
     Gfx_Caps caps = {};
     device->GetDeviceCaps(&caps);
-    const int pow2_only =
-        (caps.TextureCaps & GFX_PTEXTURECAPS_POW2) && !(caps.TextureCaps & GFX_PTEXTURECAPS_NONPOW2CONDITIONAL);
-    if (pow2_only) {
+    if (Gfx_Caps_Pow2_Only(caps)) {
         *width = Round_Up_Power_Of_Two(*width);
         *height = Round_Up_Power_Of_Two(*height);
     }

@@ -3,7 +3,6 @@
 #include "platform/gfx/image.h"
 
 #include <climits>
-#include <cstring>
 
 // Only the formats the game's data uses are compiled in; every other file
 // type is refused as invalid data.
@@ -99,19 +98,6 @@ Gfx_Result Get_Image_Info_From_File_In_Memory(const void *data, uint32_t size, G
         return GFX_ERR_INVALID_DATA;
     Fill_Info(info, w, h, channels, bytes, size);
     return GFX_OK;
-}
-
-int Decode_Image_File(const void *data, uint32_t size, std::vector<uint32_t> &argb, int *width, int *height)
-{
-    Gfx_Argb_Image image;
-    if (!Gfx_Decode_Argb(data, size, image, nullptr))
-        return 0;
-    argb = std::move(image.pixels);
-    if (width)
-        *width = image.width;
-    if (height)
-        *height = image.height;
-    return 1;
 }
 
 int Encode_Image_File(Gfx_Image_File_Format format, const uint32_t *argb, int width, int height,

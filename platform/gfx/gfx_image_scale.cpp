@@ -264,19 +264,13 @@ int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither,
         }
         return 1;
     }
-    if (format == GFX_FMT_A8R8G8B8 || format == GFX_FMT_X8R8G8B8) {
-        const uint32_t or_mask = format == GFX_FMT_X8R8G8B8 ? 0xFF000000u : 0;
+    // The texels are the words as they are; every other format (X8R8G8B8
+    // too) packs texel by texel below.
+    if (format == GFX_FMT_A8R8G8B8) {
         for (int y = 0; y < image.height; y++) {
             auto *row = base + static_cast<ptrdiff_t>(y) * pitch;
             const uint32_t *in = &image.pixels[static_cast<size_t>(y) * image.width];
-            if (!or_mask) {
-                std::memcpy(row, in, static_cast<size_t>(image.width) * 4);
-                continue;
-            }
-            for (int x = 0; x < image.width; x++) {
-                const uint32_t v = in[x] | or_mask;
-                std::memcpy(row + x * 4, &v, 4);
-            }
+            std::memcpy(row, in, static_cast<size_t>(image.width) * 4);
         }
         return 1;
     }

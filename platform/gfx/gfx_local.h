@@ -27,6 +27,12 @@ void Gfx_Bind(T *&slot, T *object)
     slot = object;
 }
 
+// Whether the device takes only textures with power-of-two sides.
+inline int Gfx_Caps_Pow2_Only(const Gfx_Caps &caps)
+{
+    return (caps.TextureCaps & GFX_PTEXTURECAPS_POW2) && !(caps.TextureCaps & GFX_PTEXTURECAPS_NONPOW2CONDITIONAL);
+}
+
 // ---------------------------------------------------------------------------
 // Font faces (gfx_font_face.cpp): FreeType and fontconfig behind plain types
 
@@ -120,7 +126,6 @@ struct Gfx_Fx_State_Def {
 };
 
 struct Gfx_Fx_Pass_Def {
-    std::string name;
     int vertex_code;             // index into codes
     int fragment_code;
     std::vector<Gfx_Fx_State_Def> states;
@@ -145,3 +150,12 @@ struct Gfx_Fx_File {
 int Gfx_Read_Effect_File(const char *text, size_t size, Gfx_Fx_File &file, std::string *errors);
 // The complete GLSL source of a vertex or fragment code block.
 std::string Gfx_Compose_Effect_Shader(const Gfx_Fx_File &file, int code);
+
+// ---------------------------------------------------------------------------
+// Meshes (mesh.h): the three corners of every face, whatever the index size.
+
+// Sizes corners to the mesh's faces times 3 and reads them; 0 when the
+// index buffer cannot be locked.
+int Read_Mesh_Indices(Gfx_Mesh *mesh, std::vector<uint32_t> &corners);
+// Writes corners into the index buffer; the lock's failure, else GFX_OK.
+Gfx_Result Write_Mesh_Indices(Gfx_Mesh *mesh, const std::vector<uint32_t> &corners);

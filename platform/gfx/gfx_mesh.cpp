@@ -1,9 +1,8 @@
 // gfx_mesh.cpp -- the mesh object: buffers on the device, attributes, drawing, clones and sorting
 #include "platform/gfx/mesh.h"
-#include "platform/gfx/gfx_backend.h"
+#include "platform/gfx/gfx_local.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -209,10 +208,6 @@ public:
     Gfx_Result Optimize(uint32_t flags, const uint32_t *adjacency_in, uint32_t *adjacency_out, uint32_t *face_remap,
                         Gfx_Buffer **vertex_remap, Gfx_Mesh **optimized) override;
 
-    // The three corners of every face, whatever the index size.
-    std::vector<uint32_t> Read_Indices();
-    void Write_Indices(const std::vector<uint32_t> &corners);
-
     Gfx_Device *device = nullptr;
     Gfx_Vertex_Buffer *vertex_buffer = nullptr;
     Gfx_Index_Buffer *index_buffer = nullptr;
@@ -266,38 +261,6 @@ Core_Mesh *Make_Mesh(uint32_t faces, uint32_t vertices, uint32_t options, uint32
     return m;
 }
 
-std::vector<uint32_t> Core_Mesh::Read_Indices()
-{
-    std::vector<uint32_t> corners(static_cast<size_t>(faces) * 3);
-    void *data = nullptr;
-    if (Gfx_Failed(index_buffer->Lock(0, 0, &data, GFX_LOCK_READONLY)))
-        return corners;
-    if (options & GFX_MESH_32BIT) {
-        std::memcpy(corners.data(), data, corners.size() * 4);
-    } else {
-        const auto *in = static_cast<const uint16_t *>(data);
-        for (size_t i = 0; i < corners.size(); i++)
-            corners[i] = in[i];
-    }
-    index_buffer->Unlock();
-    return corners;
-}
-
-void Core_Mesh::Write_Indices(const std::vector<uint32_t> &corners)
-{
-    void *data = nullptr;
-    if (Gfx_Failed(index_buffer->Lock(0, 0, &data, 0)))
-        return;
-    if (options & GFX_MESH_32BIT) {
-        std::memcpy(data, corners.data(), corners.size() * 4);
-    } else {
-        auto *out = static_cast<uint16_t *>(data);
-        for (size_t i = 0; i < corners.size(); i++)
-            out[i] = static_cast<uint16_t>(corners[i]);
-    }
-    index_buffer->Unlock();
-}
-
 Gfx_Result Core_Mesh::DrawSubset(uint32_t attrib_id)
 {
     device->SetFVF(fvf);
@@ -341,7 +304,8 @@ Gfx_Result Core_Mesh::GenerateAdjacency(float epsilon, uint32_t *adjacency)
         return r;
     const std::vector<uint32_t> reps = Make_Point_Reps(static_cast<const uint8_t *>(data), vertices, stride, epsilon);
     vertex_buffer->Unlock();
-    const std::vector<uint32_t> corners = Read_Indices();
+    std::vector<uint32_t> corners;
+    Read_Mesh_Indices(this, corners);
     std::fill_n(adjacency, static_cast<size_t>(faces) * 3, GFX_NO_ADJACENT_FACE);
     // First face seen on each edge (by its ends' point reps), waiting for its partner.
     std::unordered_map<uint64_t, uint32_t> open;
@@ -427,7 +391,9 @@ Gfx_Result Core_Mesh::CloneMeshFVF(uint32_t new_options, uint32_t new_fvf, Gfx_D
                        static_cast<const uint8_t *>(src) + static_cast<size_t>(v) * stride);
     m->vertex_buffer->Unlock();
     vertex_buffer->Unlock();
-    m->Write_Indices(Read_Indices());
+    std::vector<uint32_t> corners;
+    Read_Mesh_Indices(this, corners);
+    Write_Mesh_Indices(m, corners);
     m->attributes = attributes;
     m->table = table;
     *clone = m;
@@ -455,7 +421,8 @@ Gfx_Result Core_Mesh::Optimize(uint32_t flags, const uint32_t *adjacency_in, uin
 
     // New vertices by first use; a vertex used under another attribute is
     // copied when splitting.
-    const std::vector<uint32_t> old_corners = Read_Indices();
+    std::vector<uint32_t> old_corners;
+    Read_Mesh_Indices(this, old_corners);
     std::vector<uint32_t> new_corners(old_corners.size());
     std::vector<uint32_t> new_to_old;
     std::unordered_map<uint64_t, uint32_t> placed;
@@ -491,7 +458,7 @@ Gfx_Result Core_Mesh::Optimize(uint32_t flags, const uint32_t *adjacency_in, uin
                     static_cast<const uint8_t *>(src) + static_cast<size_t>(new_to_old[v]) * stride, stride);
     m->vertex_buffer->Unlock();
     vertex_buffer->Unlock();
-    m->Write_Indices(new_corners);
+    Write_Mesh_Indices(m, new_corners);
     for (uint32_t nf = 0; nf < faces; nf++)
         m->attributes[nf] = attributes[order[nf]];
 
@@ -546,6 +513,40 @@ Gfx_Result Create_Buffer(uint32_t size, Gfx_Buffer **buffer)
         return GFX_ERR_INVALID_CALL;
     *buffer = new (std::nothrow) Core_Buffer(size);
     return *buffer ? GFX_OK : GFX_ERR_OUT_OF_MEMORY;
+}
+
+int Read_Mesh_Indices(Gfx_Mesh *mesh, std::vector<uint32_t> &corners)
+{
+    corners.resize(static_cast<size_t>(mesh->GetNumFaces()) * 3);
+    void *data = nullptr;
+    if (Gfx_Failed(mesh->LockIndexBuffer(GFX_LOCK_READONLY, &data)))
+        return 0;
+    if (mesh->GetOptions() & GFX_MESH_32BIT) {
+        std::memcpy(corners.data(), data, corners.size() * 4);
+    } else {
+        const auto *in = static_cast<const uint16_t *>(data);
+        for (size_t i = 0; i < corners.size(); i++)
+            corners[i] = in[i];
+    }
+    mesh->UnlockIndexBuffer();
+    return 1;
+}
+
+Gfx_Result Write_Mesh_Indices(Gfx_Mesh *mesh, const std::vector<uint32_t> &corners)
+{
+    void *data = nullptr;
+    const Gfx_Result r = mesh->LockIndexBuffer(0, &data);
+    if (Gfx_Failed(r))
+        return r;
+    if (mesh->GetOptions() & GFX_MESH_32BIT) {
+        std::memcpy(data, corners.data(), corners.size() * 4);
+    } else {
+        auto *out = static_cast<uint16_t *>(data);
+        for (size_t i = 0; i < corners.size(); i++)
+            out[i] = static_cast<uint16_t>(corners[i]);
+    }
+    mesh->UnlockIndexBuffer();
+    return GFX_OK;
 }
 
 Gfx_Result Create_Mesh_FVF(uint32_t faces, uint32_t vertices, uint32_t options, uint32_t fvf, Gfx_Device *device,

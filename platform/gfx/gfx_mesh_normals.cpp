@@ -1,4 +1,5 @@
 // gfx_mesh_normals.cpp -- vertex normals and tangents computed from a mesh's faces
+#include "platform/gfx/gfx_local.h"
 #include "platform/gfx/mesh.h"
 
 #include <cmath>
@@ -17,23 +18,15 @@ struct Mesh_Access {
     uint32_t face_count = 0;
 
     // Locks the vertices for writing and reads the corners; 0 on failure.
-    int Open(Gfx_Mesh *m)
+    // decoded is the layout of the mesh's FVF.
+    int Open(Gfx_Mesh *m, const Gfx_Vertex_Layout &decoded)
     {
         mesh = m;
-        layout = Decode_Fvf(m->GetFVF());
+        layout = decoded;
         vertex_count = m->GetNumVertices();
         face_count = m->GetNumFaces();
-        void *indices = nullptr;
-        if (Gfx_Failed(m->LockIndexBuffer(GFX_LOCK_READONLY, &indices)))
+        if (!Read_Mesh_Indices(m, corners))
             return 0;
-        corners.resize(static_cast<size_t>(face_count) * 3);
-        if (m->GetOptions() & GFX_MESH_32BIT) {
-            std::memcpy(corners.data(), indices, corners.size() * 4);
-        } else {
-            for (size_t i = 0; i < corners.size(); i++)
-                corners[i] = static_cast<const uint16_t *>(indices)[i];
-        }
-        m->UnlockIndexBuffer();
         for (uint32_t c : corners) {
             if (c >= vertex_count)
                 return 0;
@@ -117,9 +110,9 @@ Gfx_Result Compute_Normals(Gfx_Mesh *mesh, const uint32_t *adjacency)
 {
     if (!mesh)
         return GFX_ERR_INVALID_CALL;
+    const Gfx_Vertex_Layout layout = Decode_Fvf(mesh->GetFVF());
     Mesh_Access m;
-    m.mesh = mesh;
-    if (Decode_Fvf(mesh->GetFVF()).normal < 0 || !m.Open(mesh))
+    if (layout.normal < 0 || !m.Open(mesh, layout))
         return GFX_ERR_INVALID_CALL;
     const std::vector<uint32_t> group = Make_Groups(m, adjacency);
     std::vector<Gfx_Vector3> sum(m.vertex_count, Gfx_Vector3{0.0f, 0.0f, 0.0f});
@@ -157,7 +150,7 @@ Gfx_Result Compute_Tangent(Gfx_Mesh *mesh, uint32_t texture_set, uint32_t tangen
         layout.texcoord_floats[tangent_set] < 3 || texture_set == tangent_set)
         return GFX_ERR_INVALID_CALL;
     Mesh_Access m;
-    if (!m.Open(mesh))
+    if (!m.Open(mesh, layout))
         return GFX_ERR_INVALID_CALL;
     const std::vector<uint32_t> group = Make_Groups(m, adjacency);
     std::vector<Gfx_Vector3> sum(m.vertex_count, Gfx_Vector3{0.0f, 0.0f, 0.0f});

@@ -1,9 +1,9 @@
 // gfx_mesh_x.cpp -- the text .x mesh file: frames, meshes, normals, texture coordinates and materials
+#include "platform/gfx/gfx_local.h"
 #include "platform/gfx/mesh.h"
 
 #include <charconv>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -181,12 +181,19 @@ private:
         return 1;
     }
 
-    // The next number, past any separators before it.
-    int Read_Number(double *out)
+    // The next token that is no separator.
+    Token Next_Past_Separators()
     {
         Token t = lex.Next();
         while (t.kind == TOKEN_SEPARATOR)
             t = lex.Next();
+        return t;
+    }
+
+    // The next number, past any separators before it.
+    int Read_Number(double *out)
+    {
+        const Token t = Next_Past_Separators();
         if (t.kind != TOKEN_NUMBER)
             return Fail();
         *out = t.number;
@@ -327,9 +334,7 @@ int X_Reader::Read_Material(X_Material &m)
     mat.Specular.a = 1.0f;
     mat.Emissive.a = 1.0f;
     for (;;) {
-        Token t = lex.Next();
-        while (t.kind == TOKEN_SEPARATOR)
-            t = lex.Next();
+        const Token t = Next_Past_Separators();
         if (t.kind == TOKEN_CLOSE)
             return 1;
         if (t.kind == TOKEN_OPEN) {   // a reference inside a material: nothing of ours
@@ -413,9 +418,7 @@ int X_Reader::Read_Material_List(X_Mesh &mesh)
         mesh.face_materials[i] = mesh.face_materials[indexes - 1];
     mesh.materials.clear();
     for (;;) {
-        Token t = lex.Next();
-        while (t.kind == TOKEN_SEPARATOR)
-            t = lex.Next();
+        const Token t = Next_Past_Separators();
         if (t.kind == TOKEN_CLOSE)
             break;
         if (t.kind == TOKEN_OPEN) {   // {Name} or {<guid>}: a top-level material
@@ -472,9 +475,7 @@ int X_Reader::Read_Mesh(X_Mesh &mesh)
         }
     }
     for (;;) {
-        Token t = lex.Next();
-        while (t.kind == TOKEN_SEPARATOR)
-            t = lex.Next();
+        const Token t = Next_Past_Separators();
         if (t.kind == TOKEN_CLOSE)
             return 1;
         if (t.kind == TOKEN_OPEN) {
@@ -521,9 +522,7 @@ int X_Reader::Read_Frame(int depth, std::vector<X_Mesh> &out)
     Matrix_Identity(&local);
     std::vector<X_Mesh> inside;
     for (;;) {
-        Token t = lex.Next();
-        while (t.kind == TOKEN_SEPARATOR)
-            t = lex.Next();
+        const Token t = Next_Past_Separators();
         if (t.kind == TOKEN_CLOSE)
             break;
         if (t.kind == TOKEN_OPEN) {   // a reference to an object elsewhere: not followed
@@ -712,15 +711,8 @@ Gfx_Result Upload_Mesh(const Merged_Mesh &merged, uint32_t options, Gfx_Device *
         std::memcpy(data, merged.vertices.data(), merged.vertices.size() * 4);
         mesh->UnlockVertexBuffer();
     }
-    if (Gfx_Succeeded(r) && Gfx_Succeeded(r = mesh->LockIndexBuffer(0, &data))) {
-        if (options & GFX_MESH_32BIT) {
-            std::memcpy(data, merged.corners.data(), merged.corners.size() * 4);
-        } else {
-            for (size_t i = 0; i < merged.corners.size(); i++)
-                static_cast<uint16_t *>(data)[i] = static_cast<uint16_t>(merged.corners[i]);
-        }
-        mesh->UnlockIndexBuffer();
-    }
+    if (Gfx_Succeeded(r))
+        r = Write_Mesh_Indices(mesh, merged.corners);
     uint32_t *attributes = nullptr;
     if (Gfx_Succeeded(r) && Gfx_Succeeded(r = mesh->LockAttributeBuffer(0, &attributes))) {
         std::memcpy(attributes, merged.attributes.data(), merged.attributes.size() * 4);

@@ -3,7 +3,6 @@
 #include "platform/gfx/gfx_backend.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace {

@@ -98,10 +98,8 @@ Gfx_Result Load_Surface_From_File_In_Memory(Gfx_Surface *dest, const Gfx_Rect *d
 Gfx_Result Create_Fitted_Texture(Gfx_Device *device, uint32_t width, uint32_t height, uint32_t levels,
                                  uint32_t usage, Gfx_Format format, Gfx_Pool pool, Gfx_Texture **texture);
 
-// Image files from pixels and back (tools, tests, screenshots).
+// Image files from pixels (tools, tests, screenshots).
 // Encode_Image_File writes PNG, BMP or JPEG (quality 90; alpha dropped for
 // BMP and JPEG); 1 on success.
 int Encode_Image_File(Gfx_Image_File_Format format, const uint32_t *argb, int width, int height,
                       std::vector<uint8_t> &out);
-// 1 and the pixels on success; 0 for bytes that are no readable image.
-int Decode_Image_File(const void *data, uint32_t size, std::vector<uint32_t> &argb, int *width, int *height);
