@@ -185,9 +185,7 @@ int Read_Pack_File(const char *path, std::vector<uint8_t> &work)
         return 0;
     work.assign(g_Load_Buffer, g_Load_Buffer + n);
     uint8_t keys[SCRAMBLE_PASSES];
-    keys[0] = static_cast<uint8_t>(g_Motion_Key_Pass & 0xFF);
-    for (int i = 1; i < SCRAMBLE_PASSES; i++)
-        keys[i] = MOTION_KEYS[i - 1];
+    Make_Family_Keys(static_cast<uint8_t>(g_Motion_Key_Pass & 0xFF), MOTION_KEYS, keys);
     Run_Scramble_Passes(work.data(), n, keys);
     return 1;
 }

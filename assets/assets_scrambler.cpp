@@ -36,9 +36,7 @@ void Run_Scramble_Passes(uint8_t *buffer, int length, const uint8_t (&keys)[SCRA
 
 void Get_Image_Keys(uint8_t (&keys)[SCRAMBLE_PASSES])
 {
-    keys[0] = static_cast<uint8_t>(g_Image_Key & 0xFF);
-    for (int i = 1; i < SCRAMBLE_PASSES; i++)
-        keys[i] = IMAGE_KEYS[i - 1];
+    Make_Family_Keys(static_cast<uint8_t>(g_Image_Key & 0xFF), IMAGE_KEYS, keys);
 }
 
 void Get_Effect_Keys(uint8_t (&keys)[SCRAMBLE_PASSES])
