@@ -6,7 +6,21 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
+
+// ---------------------------------------------------------------------------
+// Sets of costumes or palette variants in the per-character tables: bit v for value v.
+
+constexpr unsigned Set_Of(std::initializer_list<int> values)
+{
+    unsigned bits = 0;
+    for (int v : values)
+        bits |= 1u << v;
+    return bits;
+}
+
+inline constexpr unsigned COSTUMES_012 = Set_Of({0, 1, 2});
 
 // ---------------------------------------------------------------------------
 // Key sampling (blending and pose)
