@@ -308,7 +308,7 @@ Demo_Model Make_Fighter_Model(int model_id)
     const int char_id = model_id >= 100 ? -1 : model_id;
     Demo_Model m;
     for (int k = 0; k < FIGHTER_MATERIALS; k++) {
-        const int index = char_id >= 0 ? char_id * MODEL_MATERIAL_MAX + k : -1;
+        const int index = Get_Material_Kind_Index(0, char_id, k);
         const int kind = index >= 0 ? g_Material_Kind[static_cast<size_t>(index)] : 0;
         m.Add_Material({colors[k], k == FM_BELT || k == FM_GRIP ? 40.0f : 10.0f, {}, kind});
     }
