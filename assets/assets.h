@@ -25,6 +25,8 @@ struct Gfx_Attribute_Range;   // platform/gfx/mesh.h
 
 inline constexpr int LOAD_BUFFER_MAX = 10000000;   // capacity of g_Load_Buffer: larger files are refused
 inline constexpr int LOAD_WARN_SIZE = 1000000;     // files this large are reported, then loaded
+// The text the readers report such a file with.
+inline constexpr const char *LOAD_WARN_TEXT = "1000000オーバー";
 
 // Every data file is read whole into this one buffer (with a 0 after its
 // last byte); it holds only the file being read. No lock: the scenes keep

@@ -12,13 +12,6 @@ constinit int g_Image_Key = IMAGE_KEY_FIRST;
 constinit int g_Texture_Dither = 0;
 constinit int g_Target_Screen_Size = 0;
 
-namespace {
-
-// The readers of this part warn from LOAD_WARN_SIZE bytes with this text.
-constexpr const char *LOAD_WARN_TEXT = "1000000オーバー";
-
-}  // namespace
-
 int Xor_Buffer(uint8_t *buffer, int length, uint8_t key)
 {
     if (!buffer || length <= 0)
