@@ -25,6 +25,8 @@ struct Gfx_Attribute_Range;   // platform/gfx/mesh.h
 
 inline constexpr int LOAD_BUFFER_MAX = 10000000;   // capacity of g_Load_Buffer: larger files are refused
 inline constexpr int LOAD_WARN_SIZE = 1000000;     // files this large are reported, then loaded
+// The text the readers report such a file with.
+inline constexpr const char *LOAD_WARN_TEXT = "1000000オーバー";
 
 // Every data file is read whole into this one buffer (with a 0 after its
 // last byte); it holds only the file being read. No lock: the scenes keep
@@ -331,6 +333,13 @@ extern std::array<int, FOOTSTEP_OBJ_IDS * FOOTSTEP_COSTUMES> g_Footstep_Set;
 // tests, anime materials, footsteps, swing factors); the data generator
 // writes the same kinds into the palette files.
 void Init_Char_Tables();
+// Entries of g_Material_Kind (variant x 1500 + char x 50 + material) and
+// g_Costume_Part (variant x 270 + char x 9 + state x 3 + part), or -1 when
+// a value lies outside its range (char_id 0-29, material 0-49, state and
+// part 0-2, variant within the table), so that no other character's entry
+// is ever addressed. The generator's palette files use the same layout.
+int Get_Material_Kind_Index(int variant, int char_id, int material);
+int Get_Costume_Part_Index(int variant, int char_id, int state, int part);
 
 // Loads the shared data behind the loading screen and sets g_Scene to
 // SCENE_RESET. Stops early (the scene stays SCENE_NONE) only when a stage

@@ -6,7 +6,21 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
+
+// ---------------------------------------------------------------------------
+// Sets of costumes or palette variants in the per-character tables: bit v for value v.
+
+constexpr unsigned Set_Of(std::initializer_list<int> values)
+{
+    unsigned bits = 0;
+    for (int v : values)
+        bits |= 1u << v;
+    return bits;
+}
+
+inline constexpr unsigned COSTUMES_012 = Set_Of({0, 1, 2});
 
 // ---------------------------------------------------------------------------
 // Key sampling (blending and pose)
@@ -110,14 +124,3 @@ int Read_Motion_Block(Motion *motion, int model_id, Text_Scan &s, int slot, Mode
 
 // The fighter row a reader's slot names, or null (stage and mob slots).
 Char_Work *Get_Slot_Row(int slot);
-
-// ---------------------------------------------------------------------------
-// Per-character tables (assets_startup_tables.cpp)
-
-// Entries of g_Material_Kind (variant x 1500 + char x 50 + material) and
-// g_Costume_Part (variant x 270 + char x 9 + state x 3 + part), or -1 when
-// a value lies outside its range (char_id 0-29, material 0-49, state and
-// part 0-2, variant within the table), so that no other character's entry
-// is ever addressed.
-int Get_Material_Kind_Index(int variant, int char_id, int material);
-int Get_Costume_Part_Index(int variant, int char_id, int state, int part);

@@ -62,7 +62,7 @@ bool Load_Point_Reps(const char *path, int, int, Model_Work *model)
     }
     const int n = Read_Into_Load_Buffer(f);
     if (n < 0 || n >= LOAD_WARN_SIZE)
-        Warn_Load_Size("1000000オーバー");
+        Warn_Load_Size(LOAD_WARN_TEXT);
     if (Close_File(f) != 0)
         Message_Box(g_Main_Window, "C:止まりました", "", MB_OK);
     if (n < 0)

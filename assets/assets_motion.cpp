@@ -34,8 +34,6 @@ constexpr int STILL_BONE_FIRST = 11;
 constexpr int STILL_BONE_LAST = 16;
 constexpr int STILL_CHAR_ID = 43;
 
-constexpr const char *PACK_WARN_TEXT = "1000000オーバー";
-
 // Characters whose costumes keep bone 1 at its size.
 constexpr bool KEEPS_BODY_SIZE[30] = {
     true, true, true, true, true, true, true, false, true, true,     // 7 grows
@@ -176,7 +174,7 @@ int Read_Pack_File(const char *path, std::vector<uint8_t> &work)
         return 0;
     const int n = Read_Into_Load_Buffer(f);
     if (n < 0 || n >= LOAD_WARN_SIZE)
-        Warn_Load_Size(PACK_WARN_TEXT);
+        Warn_Load_Size(LOAD_WARN_TEXT);
     if (Close_File(f) != 0) {
         Write_Debug_Log("ME_500\n");
         Message_Box(g_Main_Window, "C:止", "", MB_OK);
@@ -185,9 +183,7 @@ int Read_Pack_File(const char *path, std::vector<uint8_t> &work)
         return 0;
     work.assign(g_Load_Buffer, g_Load_Buffer + n);
     uint8_t keys[SCRAMBLE_PASSES];
-    keys[0] = static_cast<uint8_t>(g_Motion_Key_Pass & 0xFF);
-    for (int i = 1; i < SCRAMBLE_PASSES; i++)
-        keys[i] = MOTION_KEYS[i - 1];
+    Make_Family_Keys(static_cast<uint8_t>(g_Motion_Key_Pass & 0xFF), MOTION_KEYS, keys);
     Run_Scramble_Passes(work.data(), n, keys);
     return 1;
 }

@@ -12,13 +12,6 @@ constinit int g_Image_Key = IMAGE_KEY_FIRST;
 constinit int g_Texture_Dither = 0;
 constinit int g_Target_Screen_Size = 0;
 
-namespace {
-
-// The readers of this part warn from LOAD_WARN_SIZE bytes with this text.
-constexpr const char *LOAD_WARN_TEXT = "1000000オーバー";
-
-}  // namespace
-
 int Xor_Buffer(uint8_t *buffer, int length, uint8_t key)
 {
     if (!buffer || length <= 0)
@@ -36,9 +29,7 @@ void Run_Scramble_Passes(uint8_t *buffer, int length, const uint8_t (&keys)[SCRA
 
 void Get_Image_Keys(uint8_t (&keys)[SCRAMBLE_PASSES])
 {
-    keys[0] = static_cast<uint8_t>(g_Image_Key & 0xFF);
-    for (int i = 1; i < SCRAMBLE_PASSES; i++)
-        keys[i] = IMAGE_KEYS[i - 1];
+    Make_Family_Keys(static_cast<uint8_t>(g_Image_Key & 0xFF), IMAGE_KEYS, keys);
 }
 
 void Get_Effect_Keys(uint8_t (&keys)[SCRAMBLE_PASSES])

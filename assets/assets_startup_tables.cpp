@@ -5,7 +5,6 @@
 #include "render/render.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 constinit std::array<int, FOOTSTEP_OBJ_IDS * FOOTSTEP_COSTUMES> g_Footstep_Set = {};
 static_assert(FOOTSTEP_OBJ_IDS == OBJ_ID_COUNT);
@@ -16,14 +15,6 @@ constexpr int CHAR_TABLE_IDS = CHAR_ID_COUNT;
 constexpr int PART_STATES = 3;
 constexpr int PART_SLOTS = 3;
 constexpr int EDGE_COSTUMES = MODEL_MATERIAL_MAX;   // costume stride of the edge and alpha tables
-
-constexpr unsigned Set_Of(std::initializer_list<int> values)
-{
-    unsigned bits = 0;
-    for (int v : values)
-        bits |= 1u << v;
-    return bits;
-}
 
 constexpr int VARIANT_BITS = 16;
 
@@ -105,7 +96,6 @@ struct Footstep_Row {
     int set;
 };
 
-constexpr unsigned COSTUMES_012 = Set_Of({0, 1, 2});
 constexpr Footstep_Row FOOTSTEPS[] = {
     {0, COSTUMES_012, 1},   {1, COSTUMES_012, 1},   {10, COSTUMES_012, 1},  {11, COSTUMES_012, 1},
     {23, COSTUMES_012, 1},  {24, COSTUMES_012, 1},  {26, COSTUMES_012, 1},  {28, COSTUMES_012, 1},

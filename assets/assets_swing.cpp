@@ -4,7 +4,6 @@
 #include "battle/battle.h"
 
 #include <cmath>
-#include <initializer_list>
 
 constinit std::array<float, POSE_ROWS> g_Swing_Amplitude = {};
 constinit std::array<float, POSE_ROWS> g_Swing_Phase = {};
@@ -27,14 +26,6 @@ constexpr float WAVE_CREST = 90.0f;               // phase at which a new wave s
 constexpr float WAVE_PUSH_MAX = 100.0f;
 constexpr float WAVE_ANGLE_MAX = 180.0f;
 
-constexpr unsigned Costumes(std::initializer_list<int> list)
-{
-    unsigned mask = 0;
-    for (int c : list)
-        mask |= 1u << c;
-    return mask;
-}
-
 struct Swing_Rule {
     int char_id;
     int bone;
@@ -42,11 +33,9 @@ struct Swing_Rule {
     Swing_Mode mode;
 };
 
-constexpr unsigned COSTUMES_012 = Costumes({0, 1, 2});
-
 constexpr Swing_Rule SWING_RULES[] = {
-    {0, 21, Costumes({2}), SWING_INERTIA},
-    {1, 21, Costumes({2}), SWING_INERTIA},
+    {0, 21, Set_Of({2}), SWING_INERTIA},
+    {1, 21, Set_Of({2}), SWING_INERTIA},
     {3, 21, COSTUMES_012, SWING_INERTIA},
     {4, 21, COSTUMES_012, SWING_INERTIA},
     {7, 21, COSTUMES_012, SWING_INERTIA},
@@ -61,11 +50,11 @@ constexpr Swing_Rule SWING_RULES[] = {
     {29, 21, COSTUMES_012, SWING_INERTIA},
     {100, 21, COSTUMES_012, SWING_INERTIA},
     {8, 21, COSTUMES_012, SWING_INERTIA},
-    {8, 24, Costumes({0, 1}), SWING_INERTIA},
-    {8, 25, Costumes({0, 1}), SWING_INERTIA},
+    {8, 24, Set_Of({0, 1}), SWING_INERTIA},
+    {8, 25, Set_Of({0, 1}), SWING_INERTIA},
     {10, 23, COSTUMES_012, SWING_INERTIA},
-    {19, 21, Costumes({0, 1, 2, 3}), SWING_INERTIA},
-    {19, 22, Costumes({0, 1, 2, 3}), SWING_WAVE},
+    {19, 21, Set_Of({0, 1, 2, 3}), SWING_INERTIA},
+    {19, 22, Set_Of({0, 1, 2, 3}), SWING_WAVE},
     {26, 21, COSTUMES_012, SWING_INERTIA},
     {26, 22, COSTUMES_012, SWING_WAVE},
 };

@@ -29,6 +29,16 @@ inline constexpr uint8_t MODEL_KEYS[SCRAMBLE_PASSES] = {0x2F, 0xD4, 0x86, 0x3B, 
 // Point-representative files ".msd".
 inline constexpr uint8_t POINT_REP_KEYS[SCRAMBLE_PASSES] = {0xA9, 0x5E, 0x13, 0xC7, 0x62};
 
+// The keys of a family whose first key is given apart: "first", then the
+// family's other four.
+constexpr void Make_Family_Keys(uint8_t first, const uint8_t (&rest)[SCRAMBLE_PASSES - 1],
+                                uint8_t (&keys)[SCRAMBLE_PASSES])
+{
+    keys[0] = first;
+    for (int i = 1; i < SCRAMBLE_PASSES; i++)
+        keys[i] = rest[i - 1];
+}
+
 // Five XOR passes act as one XOR with the passes' combined key; a family
 // whose keys cancel out would leave its files in the clear.
 constexpr uint8_t Combined_Key(const uint8_t *keys, int count, uint8_t first = 0)

@@ -5,21 +5,16 @@
 #include "render/render.h"
 #include "platform/gfx/image.h"
 #include "tools/demo_canvas.h"
+#include "tools/demo_geometry.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr float PI = 3.14159265f;
 constexpr int TUBE_SIDES = 6;
 constexpr float SPECULAR_LEVEL = 0.3f;
 constexpr float AMBIENT_SHARE = 0.6f;
-
-Gfx_Vector3 V(float x, float y, float z)
-{
-    return {x, y, z};
-}
 
 Gfx_Vector3 Sub(Gfx_Vector3 a, Gfx_Vector3 b)
 {
@@ -69,9 +64,8 @@ uint32_t Shade(uint32_t argb, float k)
 void Add_Face(Demo_Model &m, int material, int a, int b, int c, Gfx_Vector3 outward)
 {
     const std::vector<Demo_Vertex> &vs = m.vertices[static_cast<size_t>(material)];
-    const Gfx_Vector3 n = Cross(Sub(vs[static_cast<size_t>(b)].pos, vs[static_cast<size_t>(a)].pos),
-                                Sub(vs[static_cast<size_t>(c)].pos, vs[static_cast<size_t>(a)].pos));
-    if (Dot(n, outward) < 0.0f)
+    if (!Faces_Along(vs[static_cast<size_t>(a)].pos, vs[static_cast<size_t>(b)].pos, vs[static_cast<size_t>(c)].pos,
+                     outward))
         std::swap(b, c);
     m.faces[static_cast<size_t>(material)].push_back({a, b, c});
 }
@@ -308,7 +302,7 @@ Demo_Model Make_Fighter_Model(int model_id)
     const int char_id = model_id >= 100 ? -1 : model_id;
     Demo_Model m;
     for (int k = 0; k < FIGHTER_MATERIALS; k++) {
-        const int index = char_id >= 0 ? char_id * MODEL_MATERIAL_MAX + k : -1;
+        const int index = Get_Material_Kind_Index(0, char_id, k);
         const int kind = index >= 0 ? g_Material_Kind[static_cast<size_t>(index)] : 0;
         m.Add_Material({colors[k], k == FM_BELT || k == FM_GRIP ? 40.0f : 10.0f, {}, kind});
     }

@@ -17,13 +17,6 @@ constexpr int DEMO_MOB_COUNT = 4;
 constexpr int MOB_KEYS[DEMO_MOB_COUNT] = {3, 3, 2, 7};
 constexpr float MOB_SWAY_DEGREES[DEMO_MOB_COUNT] = {8, 10, 4, 3};
 
-void Get_Motion_Keys(uint8_t (&keys)[SCRAMBLE_PASSES])
-{
-    keys[0] = MOTION_KEY_FIRST;
-    for (int i = 1; i < SCRAMBLE_PASSES; i++)
-        keys[i] = MOTION_KEYS[i - 1];
-}
-
 /*
 Write_Pack
 
@@ -36,7 +29,7 @@ int Write_Pack(const std::string &dir, const std::string &path, const std::strin
 {
     std::vector<uint8_t> bytes(text.begin(), text.end());
     uint8_t keys[SCRAMBLE_PASSES];
-    Get_Motion_Keys(keys);
+    Make_Family_Keys(MOTION_KEY_FIRST, MOTION_KEYS, keys);
     Run_Scramble_Passes(bytes.data(), static_cast<int>(bytes.size()), keys);
     for (size_t i = 0; i < bytes.size(); i++) {
         if (bytes[i] == 0x1A || (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
@@ -54,15 +47,9 @@ int Write_Pack(const std::string &dir, const std::string &path, const std::strin
 // The model, point representatives and palette under "<base>.mbd" and so on.
 int Write_Model(const std::string &dir, const std::string &base, const Demo_Model &model, int check_value)
 {
-    uint8_t model_keys[SCRAMBLE_PASSES];
-    uint8_t rep_keys[SCRAMBLE_PASSES];
-    for (int i = 0; i < SCRAMBLE_PASSES; i++) {
-        model_keys[i] = MODEL_KEYS[i];
-        rep_keys[i] = POINT_REP_KEYS[i];
-    }
     const std::string palette = Format_Palette(model);
-    return Write_Scrambled_Demo_File(dir, base + ".mbd", Format_Model_File(model, check_value), model_keys) &&
-           Write_Scrambled_Demo_File(dir, base + ".msd", Format_Point_Reps(model), rep_keys) &&
+    return Write_Scrambled_Demo_File(dir, base + ".mbd", Format_Model_File(model, check_value), MODEL_KEYS) &&
+           Write_Scrambled_Demo_File(dir, base + ".msd", Format_Point_Reps(model), POINT_REP_KEYS) &&
            Write_Demo_File(dir, base + ".pcf", std::vector<uint8_t>(palette.begin(), palette.end()));
 }
 

@@ -38,7 +38,5 @@ int Write_Scrambled_Demo_File(const std::string &dir, const std::string &game_pa
 
 void Get_Demo_Image_Keys(uint8_t (&keys)[SCRAMBLE_PASSES])
 {
-    keys[0] = IMAGE_KEY_FIRST;
-    for (int i = 1; i < SCRAMBLE_PASSES; i++)
-        keys[i] = IMAGE_KEYS[i - 1];
+    Make_Family_Keys(IMAGE_KEY_FIRST, IMAGE_KEYS, keys);
 }

@@ -1,6 +1,7 @@
 // demo_meshes.cpp -- the static meshes of the demo data set: simple shapes written as text .x files,
 // stored scrambled under their ".hxf" names
 #include "tools/demo_data.h"
+#include "tools/demo_geometry.h"
 
 #include "assets/assets.h"
 #include "platform/gfx/gfx_math.h"
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 struct Demo_Material {
     float r, g, b, a;
@@ -48,20 +47,13 @@ struct Mesh_Builder {
     // device's clockwise winding when they are not.
     void Face(std::vector<int> corners, Gfx_Vector3 facing, int material)
     {
-        Gfx_Vector3 e1;
-        Gfx_Vector3 e2;
-        Gfx_Vector3 n;
-        Vec3_Subtract(&e1, &positions[static_cast<size_t>(corners[1])], &positions[static_cast<size_t>(corners[0])]);
-        Vec3_Subtract(&e2, &positions[static_cast<size_t>(corners[2])], &positions[static_cast<size_t>(corners[0])]);
-        Vec3_Cross(&n, &e1, &e2);
-        if (Vec3_Dot(&n, &facing) < 0.0f)
+        if (!Faces_Along(positions[static_cast<size_t>(corners[0])], positions[static_cast<size_t>(corners[1])],
+                         positions[static_cast<size_t>(corners[2])], facing))
             std::reverse(corners.begin(), corners.end());
         faces.push_back(std::move(corners));
         face_material.push_back(material);
     }
 };
-
-Gfx_Vector3 V(float x, float y, float z) { return {x, y, z}; }
 
 // A rectangle from corner c along the axes a and b, facing n, texture repeated.
 void Add_Quad(Mesh_Builder &m, Gfx_Vector3 c, Gfx_Vector3 a, Gfx_Vector3 b, Gfx_Vector3 n, float repeat, int material)

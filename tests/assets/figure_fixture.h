@@ -24,19 +24,12 @@ inline std::string Block(int bones, int keys, const std::string &model = "Obj\\C
     return s + model + "\n";
 }
 
-inline void Motion_Keys(uint8_t (&keys)[SCRAMBLE_PASSES])
-{
-    keys[0] = static_cast<uint8_t>(MOTION_KEY_FIRST);
-    for (int i = 1; i < SCRAMBLE_PASSES; i++)
-        keys[i] = MOTION_KEYS[i - 1];
-}
-
 // The stored bytes of a pack: the text scrambled with the pack keys.
 inline std::string Scrambled_Pack(const std::string &text)
 {
     std::vector<uint8_t> bytes(text.begin(), text.end());
     uint8_t keys[SCRAMBLE_PASSES];
-    Motion_Keys(keys);
+    Make_Family_Keys(MOTION_KEY_FIRST, MOTION_KEYS, keys);
     Run_Scramble_Passes(bytes.data(), static_cast<int>(bytes.size()), keys);
     return std::string(bytes.begin(), bytes.end());
 }
