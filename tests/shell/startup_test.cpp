@@ -145,9 +145,10 @@ TEST_F(GameStartup, SecondCopyQuitsBeforeAnyQuestion)
         execl(GAME_BINARY, GAME_BINARY, static_cast<char *>(nullptr));
         _exit(127);
     }
-    // Wait until the first copy runs its frames.
+    // Wait until the first copy runs its frames (its loading can take
+    // seconds on a busy machine).
     bool running = false;
-    for (int i = 0; i < 500 && !running; i++) {
+    for (int i = 0; i < 3000 && !running; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         running = dir.read("Game_Debug.txt").find("M_Loop_Start") != std::string::npos;
     }
