@@ -335,6 +335,7 @@ struct Gfx_Core_State {
     Gfx_Core_Surface *render_target[GFX_MAX_RENDER_TARGETS];
     Gfx_Core_Surface *depth_stencil;
     std::unordered_map<std::string, Gfx_Shader_Constant> shader_constants;
+    uint32_t constants_revision;   // grows whenever shader_constants change; never 0 once the device is made
     int in_scene;
 };
 

@@ -173,6 +173,7 @@ void Gfx_Core_Device::Set_Default_States()
     state.light_set.clear();
     state.light_enabled.clear();
     state.shader_constants.clear();
+    state.constants_revision++;
     state.fvf = 0;
     state.in_scene = 0;
     Gfx_Bind(state.render_target[0], back_buffer);

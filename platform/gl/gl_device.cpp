@@ -138,7 +138,6 @@ Gfx_Result Gl_Device::Backend_Reset(const Gfx_Present_Params &params)
     Free_Objects();
     swap_interval = params.PresentationInterval;
     Apply_Swap_Interval();
-    constants_serial++;   // the parameters are cleared with the states
     Reset_Applied();
     return GFX_OK;
 }

@@ -183,7 +183,7 @@ struct Gl_Program {
     GLint clip_adjust;                  // location of gfx_Clip_Adjust (-1: none)
     float clip_adjust_sent[3];
     std::vector<Gl_Uniform> uniforms;   // the effect's parameters
-    uint32_t constants_serial;          // of the values uploaded last
+    uint32_t constants_revision;        // the state's constants_revision uploaded last (0: none yet)
     std::array<GLenum, GL_MAX_UNITS> unit_target;   // texture target each sampler reads (0: unused)
 };
 
@@ -232,8 +232,6 @@ public:
     Gfx_Result Start(const Gfx_Present_Params &params);
 
     void Backend_Object_Destroyed(Gfx_Core_Kind kind, const Gfx_Backend_Slot &slot) override;
-    Gfx_Result SetShaderConstantF(const char *name, const float *values, uint32_t count) override;
-    Gfx_Result SetShaderConstantI(const char *name, const int32_t *values, uint32_t count) override;
 
     // ---- for gl_gfx.h
     int Read_Back_Buffer(std::vector<uint32_t> *pixels, uint32_t *width, uint32_t *height);
@@ -345,7 +343,6 @@ private:
     std::unordered_map<Gl_Fixed_Key, Gl_Program, Gl_Fixed_Key_Hash> programs;
     GLuint copy_program = 0;            // the textured quad of Copy_With_Quad
     GLuint copy_vertex_array = 0;
-    uint32_t constants_serial = 1;
 
     GLuint vertex_array = 0;
     GLuint stream_vertices = 0;         // data of the *UP draws

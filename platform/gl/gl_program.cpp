@@ -258,7 +258,7 @@ int Gl_Device::Link_Program(const Gl_Fixed_Key &key, Gfx_Core_Vertex_Shader *ver
     out->clip_adjust = glGetUniformLocation(program, "gfx_Clip_Adjust");
     out->clip_adjust_sent[0] = -1.0f;   // no viewport has that size: the first draw sends it
     out->program = program;
-    out->constants_serial = 0;
+    out->constants_revision = 0;
     counters.programs_linked++;
     return 1;
 }
@@ -294,22 +294,6 @@ void Gl_Device::Forget_Programs(uint32_t shader_handle)
 
 // ---------------------------------------------------------------------------
 // Parameters and textures
-
-Gfx_Result Gl_Device::SetShaderConstantF(const char *name, const float *values, uint32_t count)
-{
-    const Gfx_Result r = Gfx_Core_Device::SetShaderConstantF(name, values, count);
-    if (Gfx_Succeeded(r))
-        constants_serial++;
-    return r;
-}
-
-Gfx_Result Gl_Device::SetShaderConstantI(const char *name, const int32_t *values, uint32_t count)
-{
-    const Gfx_Result r = Gfx_Core_Device::SetShaderConstantI(name, values, count);
-    if (Gfx_Succeeded(r))
-        constants_serial++;
-    return r;
-}
 
 namespace {
 
@@ -372,9 +356,10 @@ void Send_Ints(const Gl_Uniform &u, const GLint *v, GLsizei n)
 
 void Gl_Device::Upload_Constants(Gl_Program &program)
 {
-    if (program.constants_serial == constants_serial)
+    const Gfx_Core_State &st = Core_State();
+    if (program.constants_revision == st.constants_revision)
         return;
-    const auto &constants = Core_State().shader_constants;
+    const auto &constants = st.shader_constants;
     program.unit_target.fill(0);
     std::vector<float> floats;
     std::vector<GLint> ints;
@@ -416,7 +401,7 @@ void Gl_Device::Upload_Constants(Gl_Program &program)
                 Send_Ints(u, ints.data(), n);
         }
     }
-    program.constants_serial = constants_serial;
+    program.constants_revision = st.constants_revision;
 }
 
 // An effect's vertex stage ends in Gfx_Clip(position), which this uniform
