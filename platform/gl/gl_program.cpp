@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cctype>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -354,6 +355,9 @@ void Send_Ints(const Gl_Uniform &u, const GLint *v, GLsizei n)
 
 }  // namespace
 
+// Integer constants are kept as int32_t and sent as GLint without a copy.
+static_assert(std::is_same_v<GLint, int32_t>);
+
 void Gl_Device::Upload_Constants(Gl_Program &program)
 {
     const Gfx_Core_State &st = Core_State();
@@ -380,25 +384,31 @@ void Gl_Device::Upload_Constants(Gl_Program &program)
         }
         if (!c)
             continue;
+        // Values of the uniform's own kind go as they are; only a conversion needs a copy.
         if (const int fc = Float_Components(u.type)) {
-            floats.clear();
-            if (c->is_int)
+            const float *values = c->floats.data();
+            size_t count = c->floats.size();
+            if (c->is_int) {
                 floats.assign(c->ints.begin(), c->ints.end());
-            else
-                floats = c->floats;
-            const GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(floats.size() / fc));
+                values = floats.data();
+                count = floats.size();
+            }
+            const GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(count / fc));
             if (n > 0)
-                Send_Floats(u, floats.data(), n);
+                Send_Floats(u, values, n);
         } else if (const int ic = Int_Components(u.type)) {
-            ints.clear();
-            if (c->is_int)
-                ints.assign(c->ints.begin(), c->ints.end());
-            else
+            const GLint *values = c->ints.data();
+            size_t count = c->ints.size();
+            if (!c->is_int) {
+                ints.clear();
                 for (float f : c->floats)
                     ints.push_back(static_cast<GLint>(f));
-            const GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(ints.size() / ic));
+                values = ints.data();
+                count = ints.size();
+            }
+            const GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(count / ic));
             if (n > 0)
-                Send_Ints(u, ints.data(), n);
+                Send_Ints(u, values, n);
         }
     }
     program.constants_revision = st.constants_revision;
