@@ -477,6 +477,14 @@ protected:
     // state to its default.
     Gfx_Result Init_Core(const Gfx_Present_Params &params);
 
+    Gfx_Direct3D *Direct3D() const { return d3d; }
+    const Gfx_Device_Creation_Params &Creation() const { return creation; }
+    // The window the frames of these parameters show in: theirs, else the focus window.
+    Window_Handle Device_Window(const Gfx_Present_Params &params) const;
+    // Resolve_Present_Params with this device's adapter, type and focus window.
+    Gfx_Result Resolve_Device_Present_Params(Gfx_Present_Params *params, uint32_t fallback_width,
+                                             uint32_t fallback_height) const;
+
     // ---- hooks
 
     // Checks and fills presentation parameters for Reset (as CreateDevice did).
@@ -511,7 +519,6 @@ private:
     friend class Gfx_Core_Surface;
 
     void Destroy();
-    Window_Handle Device_Window(const Gfx_Present_Params &params) const;
     void Take_Screen(const Gfx_Present_Params &params);
     void Set_Default_States();
     void Unbind_All();

@@ -126,6 +126,13 @@ Window_Handle Gfx_Core_Device::Device_Window(const Gfx_Present_Params &params) c
     return params.hDeviceWindow ? params.hDeviceWindow : creation.hFocusWindow;
 }
 
+Gfx_Result Gfx_Core_Device::Resolve_Device_Present_Params(Gfx_Present_Params *params, uint32_t fallback_width,
+                                                          uint32_t fallback_height) const
+{
+    return Resolve_Present_Params(d3d, creation.AdapterOrdinal, creation.DeviceType, creation.hFocusWindow, params,
+                                  fallback_width, fallback_height);
+}
+
 // A fullscreen swap chain takes the screen for its mode. Should the desktop
 // refuse, the frames still show in the window, so the device goes on.
 void Gfx_Core_Device::Take_Screen(const Gfx_Present_Params &params)

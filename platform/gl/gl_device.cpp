@@ -29,7 +29,7 @@ void Make_White_Texture(GLenum target, GLuint *name)
 }  // namespace
 
 Gl_Device::Gl_Device(Gfx_Direct3D *adapter_in, const Gfx_Device_Creation_Params &creation, const Gfx_Caps &caps)
-    : Gfx_Core_Device(adapter_in, creation, caps), adapter(adapter_in)
+    : Gfx_Core_Device(adapter_in, creation, caps)
 {
 }
 
@@ -70,9 +70,7 @@ void Gl_Device::Apply_Swap_Interval()
 
 Gfx_Result Gl_Device::Start(const Gfx_Present_Params &params)
 {
-    Gfx_Device_Creation_Params creation = {};
-    GetCreationParameters(&creation);
-    window = params.hDeviceWindow ? params.hDeviceWindow : creation.hFocusWindow;
+    window = Device_Window(params);
     SDL_Window *w = Window();
     if (!w)
         return GFX_ERR_INVALID_CALL;
@@ -116,19 +114,14 @@ Gfx_Result Gl_Device::Start(const Gfx_Present_Params &params)
 
 Gfx_Result Gl_Device::Backend_Check_Present_Params(Gfx_Present_Params *params)
 {
-    Gfx_Device_Creation_Params creation = {};
-    GetCreationParameters(&creation);
-    return Resolve_Present_Params(adapter, creation.AdapterOrdinal, creation.DeviceType, creation.hFocusWindow, params,
-                                  FALLBACK_CLIENT_WIDTH, FALLBACK_CLIENT_HEIGHT);
+    return Resolve_Device_Present_Params(params, FALLBACK_CLIENT_WIDTH, FALLBACK_CLIENT_HEIGHT);
 }
 
 Gfx_Result Gl_Device::Backend_Reset(const Gfx_Present_Params &params)
 {
     // OpenGL keeps its objects over a reset: managed resources stay as they
     // are, and the new back buffer and depth surface are made at first use.
-    Gfx_Device_Creation_Params creation = {};
-    GetCreationParameters(&creation);
-    Window_Handle next = params.hDeviceWindow ? params.hDeviceWindow : creation.hFocusWindow;
+    const Window_Handle next = Device_Window(params);
     SDL_Window *w = Get_Sdl_Window(next);
     if (!w || !(SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL))
         return GFX_ERR_INVALID_CALL;

@@ -317,7 +317,6 @@ private:
     void Point_Attributes(GLuint buffer, uint32_t offset, uint32_t stride, const Gfx_Vertex_Layout &layout,
                           int integer_indices);
 
-    Gfx_Direct3D *adapter;
     Window_Handle window = nullptr;   // where the frames are shown
     void *context = nullptr;          // SDL_GLContext
     uint32_t swap_interval = 0;
