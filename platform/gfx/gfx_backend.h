@@ -43,7 +43,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -509,7 +508,6 @@ protected:
     virtual uint32_t Backend_Available_Texture_Mem() { return 0; }
 
     void Log_Call(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    int Logging() const { return log_on; }
     Gfx_Result Refuse(const char *call);   // counts, logs "<call> refused" and returns INVALID_CALL
 
     Gfx_Registry_Ref registry;
@@ -522,7 +520,7 @@ private:
     void Take_Screen(const Gfx_Present_Params &params);
     void Set_Default_States();
     void Unbind_All();
-    Gfx_Result Make_Swap_Chain(const Gfx_Present_Params &params);
+    void Make_Swap_Chain(const Gfx_Present_Params &params);
     Gfx_Result Check_Draw(const Gfx_Draw_Call &call, uint32_t stride);
     void Count_Draw(const Gfx_Draw_Call &call);
     Gfx_Core_Texture *Own_Texture(Gfx_Base_Texture *texture);

@@ -113,9 +113,7 @@ void Gfx_Core_Device::Destroy()
 Gfx_Result Gfx_Core_Device::Init_Core(const Gfx_Present_Params &params)
 {
     present_params = params;
-    const Gfx_Result r = Make_Swap_Chain(params);
-    if (Gfx_Failed(r))
-        return r;
+    Make_Swap_Chain(params);
     Set_Default_States();
     Take_Screen(params);
     return GFX_OK;
@@ -142,7 +140,7 @@ void Gfx_Core_Device::Take_Screen(const Gfx_Present_Params &params)
                               static_cast<int>(params.BackBufferHeight));
 }
 
-Gfx_Result Gfx_Core_Device::Make_Swap_Chain(const Gfx_Present_Params &params)
+void Gfx_Core_Device::Make_Swap_Chain(const Gfx_Present_Params &params)
 {
     const Gfx_Surface_Desc colour = {params.BackBufferFormat, GFX_RTYPE_SURFACE, GFX_USAGE_RENDERTARGET,
                                      GFX_POOL_DEFAULT, params.MultiSampleType, params.MultiSampleQuality,
@@ -154,7 +152,6 @@ Gfx_Result Gfx_Core_Device::Make_Swap_Chain(const Gfx_Present_Params &params)
                                         params.BackBufferWidth, params.BackBufferHeight};
         auto_depth = new Gfx_Core_Surface(registry, nullptr, nullptr, depth, 1);
     }
-    return GFX_OK;
 }
 
 void Gfx_Core_Device::Set_Default_States()

@@ -55,20 +55,6 @@ int Gfx_Format_Stencil_Bits(Gfx_Format format)
     }
 }
 
-int Gfx_Format_Has_Alpha(Gfx_Format format)
-{
-    switch (format) {
-    case GFX_FMT_A8R8G8B8:
-    case GFX_FMT_A1R5G5B5:
-    case GFX_FMT_A4R4G4B4:
-    case GFX_FMT_A8:
-    case GFX_FMT_DXT5:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 const char *Gfx_Format_Name(Gfx_Format format)
 {
     switch (format) {
