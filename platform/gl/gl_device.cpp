@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr uint32_t FALLBACK_CLIENT_WIDTH = 640;
-constexpr uint32_t FALLBACK_CLIENT_HEIGHT = 480;
-
 void Make_White_Texture(GLenum target, GLuint *name)
 {
     static const uint32_t WHITE = 0xFFFFFFFFu;

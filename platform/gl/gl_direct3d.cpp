@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t FALLBACK_CLIENT_WIDTH = 640;   // a windowed back buffer of size 0 without a window
-constexpr uint32_t FALLBACK_CLIENT_HEIGHT = 480;
 constexpr uint32_t DESKTOP_REFRESH_FALLBACK = 60;
 
 // The display formats; textures and depth surfaces take the formats gl_objects.cpp maps.

@@ -25,6 +25,9 @@ inline constexpr int GL_CONTEXT_MINOR = 3;
 inline constexpr uint64_t GL_NOTIONAL_VIDEO_MEMORY = 256ull << 20;
 // Lights the fixed-function programs evaluate (the first enabled ones).
 inline constexpr int GL_MAX_LIGHTS = 8;
+// The size of a windowed back buffer of size 0 when there is no window to take it from.
+inline constexpr uint32_t FALLBACK_CLIENT_WIDTH = 640;
+inline constexpr uint32_t FALLBACK_CLIENT_HEIGHT = 480;
 // Texture stages the fixed-function programs run.
 inline constexpr int GL_MAX_STAGES = GFX_MAX_TEXTURE_STAGES;
 // Samplers a program may read (texture units in use).
@@ -62,6 +65,9 @@ struct Gl_Format {
 // 0 for formats the backend does not make.
 int Get_Gl_Format(Gfx_Format format, Gl_Format *out);
 GLenum Get_Gl_Depth_Format(Gfx_Format format);   // 0 when not a usable depth format
+
+// An ARGB word as r, g, b, a from 0 to 1 (gl_state.cpp).
+void Argb_To_Vec4(uint32_t argb, float out[4]);
 
 // ---------------------------------------------------------------------------
 // Vertex inputs shared by every program

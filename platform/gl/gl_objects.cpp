@@ -272,8 +272,7 @@ GLuint Gl_Device::Upload_Cube(Gfx_Core_Cube_Texture *t)
                 Read_Attachment({t->backend.handle, index, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, o->name, 0},
                                 levels[i]);
         }
-        glActiveTexture(GL_SCRATCH_UNIT);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, o->name);
+        // Read_Attachment works through framebuffers: the cube bound above is still bound.
         Upload_Levels(*o, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, levels.data(), count, create);
     }
     t->backend.revision = revision;
