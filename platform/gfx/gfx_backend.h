@@ -329,6 +329,7 @@ struct Gfx_Core_State {
     Gfx_Core_Stream stream[GFX_MAX_STREAMS];
     Gfx_Core_Index_Buffer *indices;
     uint32_t fvf;
+    Gfx_Vertex_Layout layout;              // Decode_Fvf(fvf), decoded once when fvf is set
     Gfx_Core_Vertex_Shader *vertex_shader;
     Gfx_Core_Pixel_Shader *pixel_shader;
     Gfx_Core_Surface *render_target[GFX_MAX_RENDER_TARGETS];

@@ -179,6 +179,7 @@ void Gfx_Core_Device::Set_Default_States()
     state.shader_constants.clear();
     state.constants_revision++;
     state.fvf = 0;
+    state.layout = Decode_Fvf(0);
     state.in_scene = 0;
     Gfx_Bind(state.render_target[0], back_buffer);
     Gfx_Bind(state.depth_stencil, auto_depth);

@@ -63,10 +63,9 @@ void Trim_Key_For_Shaders(Gl_Fixed_Key *key)
 
 }  // namespace
 
-void Gl_Device::Make_Program_Key(const Gfx_Vertex_Layout &layout, Gfx_Core_Vertex_Shader *vertex,
-                                 Gfx_Core_Pixel_Shader *pixel, Gl_Fixed_Key *key)
+void Gl_Device::Make_Program_Key(Gfx_Core_Vertex_Shader *vertex, Gfx_Core_Pixel_Shader *pixel, Gl_Fixed_Key *key)
 {
-    Make_Fixed_Key(Core_State(), layout, key);
+    Make_Fixed_Key(Core_State(), Core_State().layout, key);
     if (vertex)
         key->vertex_shader = Shader_Handle(vertex->backend);
     if (pixel)
@@ -162,9 +161,9 @@ void Gl_Device::Backend_Draw(const Gfx_Draw_Call &call)
     if (!Bind_Targets())
         return;
     const Gfx_Core_State &st = Core_State();
-    const Gfx_Vertex_Layout layout = Decode_Fvf(st.fvf);
+    const Gfx_Vertex_Layout &layout = st.layout;
     Gl_Fixed_Key key;
-    Make_Program_Key(layout, st.vertex_shader, st.pixel_shader, &key);
+    Make_Program_Key(st.vertex_shader, st.pixel_shader, &key);
     Gl_Program *program = Program_For(key, st.vertex_shader, st.pixel_shader);
     if (!program->program)
         return;
@@ -200,7 +199,7 @@ int Gl_Device::Check_Shaders(Gfx_Core_Vertex_Shader *vs, Gfx_Core_Pixel_Shader *
         return 0;
     Free_Objects();
     Gl_Fixed_Key key;
-    Make_Program_Key(Decode_Fvf(Core_State().fvf), vs, ps, &key);
+    Make_Program_Key(vs, ps, &key);
     // Built anew so that the log is this build's.
     if (vs)
         Object(key.vertex_shader)->compiled = 0;

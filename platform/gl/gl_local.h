@@ -316,9 +316,8 @@ private:
     void Forget_Programs(uint32_t shader_handle);
 
     // ---- draws (gl_draw.cpp)
-    // The key of the program for the state with this layout and these effect stages (null: fixed function).
-    void Make_Program_Key(const Gfx_Vertex_Layout &layout, Gfx_Core_Vertex_Shader *vertex,
-                          Gfx_Core_Pixel_Shader *pixel, Gl_Fixed_Key *key);
+    // The key of the program for the state with these effect stages (null: fixed function).
+    void Make_Program_Key(Gfx_Core_Vertex_Shader *vertex, Gfx_Core_Pixel_Shader *pixel, Gl_Fixed_Key *key);
     int Bind_Vertices(const Gfx_Draw_Call &call, const Gfx_Vertex_Layout &layout, const Gl_Program &program);
     void Point_Attributes(GLuint buffer, uint32_t offset, uint32_t stride, const Gfx_Vertex_Layout &layout,
                           int integer_indices);
