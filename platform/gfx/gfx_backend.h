@@ -43,7 +43,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -330,11 +329,13 @@ struct Gfx_Core_State {
     Gfx_Core_Stream stream[GFX_MAX_STREAMS];
     Gfx_Core_Index_Buffer *indices;
     uint32_t fvf;
+    Gfx_Vertex_Layout layout;              // Decode_Fvf(fvf), decoded once when fvf is set
     Gfx_Core_Vertex_Shader *vertex_shader;
     Gfx_Core_Pixel_Shader *pixel_shader;
     Gfx_Core_Surface *render_target[GFX_MAX_RENDER_TARGETS];
     Gfx_Core_Surface *depth_stencil;
     std::unordered_map<std::string, Gfx_Shader_Constant> shader_constants;
+    uint32_t constants_revision;   // grows whenever shader_constants change; never 0 once the device is made
     int in_scene;
 };
 
@@ -476,6 +477,14 @@ protected:
     // state to its default.
     Gfx_Result Init_Core(const Gfx_Present_Params &params);
 
+    Gfx_Direct3D *Direct3D() const { return d3d; }
+    const Gfx_Device_Creation_Params &Creation() const { return creation; }
+    // The window the frames of these parameters show in: theirs, else the focus window.
+    Window_Handle Device_Window(const Gfx_Present_Params &params) const;
+    // Resolve_Present_Params with this device's adapter, type and focus window.
+    Gfx_Result Resolve_Device_Present_Params(Gfx_Present_Params *params, uint32_t fallback_width,
+                                             uint32_t fallback_height) const;
+
     // ---- hooks
 
     // Checks and fills presentation parameters for Reset (as CreateDevice did).
@@ -500,7 +509,6 @@ protected:
     virtual uint32_t Backend_Available_Texture_Mem() { return 0; }
 
     void Log_Call(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    int Logging() const { return log_on; }
     Gfx_Result Refuse(const char *call);   // counts, logs "<call> refused" and returns INVALID_CALL
 
     Gfx_Registry_Ref registry;
@@ -510,11 +518,10 @@ private:
     friend class Gfx_Core_Surface;
 
     void Destroy();
-    Window_Handle Device_Window(const Gfx_Present_Params &params) const;
     void Take_Screen(const Gfx_Present_Params &params);
     void Set_Default_States();
     void Unbind_All();
-    Gfx_Result Make_Swap_Chain(const Gfx_Present_Params &params);
+    void Make_Swap_Chain(const Gfx_Present_Params &params);
     Gfx_Result Check_Draw(const Gfx_Draw_Call &call, uint32_t stride);
     void Count_Draw(const Gfx_Draw_Call &call);
     Gfx_Core_Texture *Own_Texture(Gfx_Base_Texture *texture);

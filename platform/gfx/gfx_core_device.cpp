@@ -113,9 +113,7 @@ void Gfx_Core_Device::Destroy()
 Gfx_Result Gfx_Core_Device::Init_Core(const Gfx_Present_Params &params)
 {
     present_params = params;
-    const Gfx_Result r = Make_Swap_Chain(params);
-    if (Gfx_Failed(r))
-        return r;
+    Make_Swap_Chain(params);
     Set_Default_States();
     Take_Screen(params);
     return GFX_OK;
@@ -124,6 +122,13 @@ Gfx_Result Gfx_Core_Device::Init_Core(const Gfx_Present_Params &params)
 Window_Handle Gfx_Core_Device::Device_Window(const Gfx_Present_Params &params) const
 {
     return params.hDeviceWindow ? params.hDeviceWindow : creation.hFocusWindow;
+}
+
+Gfx_Result Gfx_Core_Device::Resolve_Device_Present_Params(Gfx_Present_Params *params, uint32_t fallback_width,
+                                                          uint32_t fallback_height) const
+{
+    return Resolve_Present_Params(d3d, creation.AdapterOrdinal, creation.DeviceType, creation.hFocusWindow, params,
+                                  fallback_width, fallback_height);
 }
 
 // A fullscreen swap chain takes the screen for its mode. Should the desktop
@@ -135,7 +140,7 @@ void Gfx_Core_Device::Take_Screen(const Gfx_Present_Params &params)
                               static_cast<int>(params.BackBufferHeight));
 }
 
-Gfx_Result Gfx_Core_Device::Make_Swap_Chain(const Gfx_Present_Params &params)
+void Gfx_Core_Device::Make_Swap_Chain(const Gfx_Present_Params &params)
 {
     const Gfx_Surface_Desc colour = {params.BackBufferFormat, GFX_RTYPE_SURFACE, GFX_USAGE_RENDERTARGET,
                                      GFX_POOL_DEFAULT, params.MultiSampleType, params.MultiSampleQuality,
@@ -147,7 +152,6 @@ Gfx_Result Gfx_Core_Device::Make_Swap_Chain(const Gfx_Present_Params &params)
                                         params.BackBufferWidth, params.BackBufferHeight};
         auto_depth = new Gfx_Core_Surface(registry, nullptr, nullptr, depth, 1);
     }
-    return GFX_OK;
 }
 
 void Gfx_Core_Device::Set_Default_States()
@@ -173,7 +177,9 @@ void Gfx_Core_Device::Set_Default_States()
     state.light_set.clear();
     state.light_enabled.clear();
     state.shader_constants.clear();
+    state.constants_revision++;
     state.fvf = 0;
+    state.layout = Decode_Fvf(0);
     state.in_scene = 0;
     Gfx_Bind(state.render_target[0], back_buffer);
     Gfx_Bind(state.depth_stencil, auto_depth);

@@ -42,9 +42,11 @@ uint32_t Gfx_Core_Index_Buffer::Max_Index()
 
 Gfx_Result Gfx_Core_Device::SetFVF(uint32_t fvf)
 {
-    if (fvf != 0 && !Decode_Fvf(fvf).valid)
+    const Gfx_Vertex_Layout layout = Decode_Fvf(fvf);
+    if (fvf != 0 && !layout.valid)
         return Refuse("SetFVF");
     state.fvf = fvf;
+    state.layout = layout;
     if (log_on)
         Log_Call("SetFVF 0x%x", fvf);
     return GFX_OK;
@@ -121,7 +123,7 @@ Gfx_Result Gfx_Core_Device::GetIndices(Gfx_Index_Buffer **buffer)
 // vertex format whose vertices fit in the stride they are read with.
 Gfx_Result Gfx_Core_Device::Check_Draw(const Gfx_Draw_Call &call, uint32_t stride)
 {
-    const Gfx_Vertex_Layout layout = Decode_Fvf(state.fvf);
+    const Gfx_Vertex_Layout &layout = state.layout;
     if (!state.in_scene || call.vertex_count == 0 || call.primitive_count > caps.MaxPrimitiveCount ||
         !layout.valid || stride < static_cast<uint32_t>(layout.stride))
         return GFX_ERR_INVALID_CALL;

@@ -1,5 +1,5 @@
 // gfx_core_resources.cpp -- CPU-backed surfaces, textures, buffers and shaders of the device core
-#include "platform/gfx/gfx_backend.h"
+#include "platform/gfx/gfx_local.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,15 +46,6 @@ uint32_t Level_Size(uint32_t size, uint32_t level)
 }
 
 }  // namespace
-
-// Whether rect (null: all) lies inside a width x height surface and is not empty.
-int Gfx_Check_Rect(const Gfx_Rect *rect, uint32_t width, uint32_t height)
-{
-    if (!rect)
-        return 1;
-    return rect->left >= 0 && rect->top >= 0 && rect->left < rect->right && rect->top < rect->bottom &&
-           static_cast<uint32_t>(rect->right) <= width && static_cast<uint32_t>(rect->bottom) <= height;
-}
 
 // ---------------------------------------------------------------------------
 // Surfaces

@@ -327,6 +327,7 @@ Gfx_Result Gfx_Core_Device::SetShaderConstantF(const char *name, const float *va
     c.is_int = 0;
     c.ints.clear();
     c.floats.assign(values, values + count);
+    state.constants_revision++;
     if (log_on)
         Log_Call("SetShaderConstantF %s %u", name, count);
     return GFX_OK;
@@ -340,6 +341,7 @@ Gfx_Result Gfx_Core_Device::SetShaderConstantI(const char *name, const int32_t *
     c.is_int = 1;
     c.floats.clear();
     c.ints.assign(values, values + count);
+    state.constants_revision++;
     if (log_on)
         Log_Call("SetShaderConstantI %s %u", name, count);
     return GFX_OK;

@@ -1,5 +1,5 @@
-// gfx_format.cpp -- texel formats, vertex-format codes and primitive counts
-#include "platform/gfx/gfx_types.h"
+// gfx_format.cpp -- texel formats, vertex-format codes, primitive counts and the rectangle check
+#include "platform/gfx/gfx_local.h"
 
 #include <cstring>
 
@@ -49,20 +49,6 @@ int Gfx_Format_Stencil_Bits(Gfx_Format format)
     case GFX_FMT_D24S8:
         return 8;
     case GFX_FMT_D15S1:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-int Gfx_Format_Has_Alpha(Gfx_Format format)
-{
-    switch (format) {
-    case GFX_FMT_A8R8G8B8:
-    case GFX_FMT_A1R5G5B5:
-    case GFX_FMT_A4R4G4B4:
-    case GFX_FMT_A8:
-    case GFX_FMT_DXT5:
         return 1;
     default:
         return 0;
@@ -328,4 +314,14 @@ const char *Gfx_Primitive_Name(Gfx_Primitive_Type type)
     case GFX_PT_TRIANGLEFAN: return "TRIANGLEFAN";
     default: return "UNKNOWN";
     }
+}
+
+// Here, apart from the device core, so that the image code that also checks
+// rectangles links without the device (and its window calls).
+int Gfx_Check_Rect(const Gfx_Rect *rect, uint32_t width, uint32_t height)
+{
+    if (!rect)
+        return 1;
+    return rect->left >= 0 && rect->top >= 0 && rect->left < rect->right && rect->top < rect->bottom &&
+           static_cast<uint32_t>(rect->right) <= width && static_cast<uint32_t>(rect->bottom) <= height;
 }

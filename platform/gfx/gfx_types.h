@@ -116,8 +116,6 @@ enum Gfx_Texture_Filter : uint32_t {
 int Gfx_Format_Bytes(Gfx_Format format);
 int Gfx_Format_Is_Depth(Gfx_Format format);
 int Gfx_Format_Stencil_Bits(Gfx_Format format);
-// A colour format with an alpha channel.
-int Gfx_Format_Has_Alpha(Gfx_Format format);
 const char *Gfx_Format_Name(Gfx_Format format);   // "A8R8G8B8", or "UNKNOWN"
 
 // Convert one texel between a colour format and a 32-bit ARGB word. Formats

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr uint32_t FALLBACK_CLIENT_WIDTH = 640;
-constexpr uint32_t FALLBACK_CLIENT_HEIGHT = 480;
-
 void Make_White_Texture(GLenum target, GLuint *name)
 {
     static const uint32_t WHITE = 0xFFFFFFFFu;
@@ -29,7 +26,7 @@ void Make_White_Texture(GLenum target, GLuint *name)
 }  // namespace
 
 Gl_Device::Gl_Device(Gfx_Direct3D *adapter_in, const Gfx_Device_Creation_Params &creation, const Gfx_Caps &caps)
-    : Gfx_Core_Device(adapter_in, creation, caps), adapter(adapter_in)
+    : Gfx_Core_Device(adapter_in, creation, caps)
 {
 }
 
@@ -70,9 +67,7 @@ void Gl_Device::Apply_Swap_Interval()
 
 Gfx_Result Gl_Device::Start(const Gfx_Present_Params &params)
 {
-    Gfx_Device_Creation_Params creation = {};
-    GetCreationParameters(&creation);
-    window = params.hDeviceWindow ? params.hDeviceWindow : creation.hFocusWindow;
+    window = Device_Window(params);
     SDL_Window *w = Window();
     if (!w)
         return GFX_ERR_INVALID_CALL;
@@ -116,19 +111,14 @@ Gfx_Result Gl_Device::Start(const Gfx_Present_Params &params)
 
 Gfx_Result Gl_Device::Backend_Check_Present_Params(Gfx_Present_Params *params)
 {
-    Gfx_Device_Creation_Params creation = {};
-    GetCreationParameters(&creation);
-    return Resolve_Present_Params(adapter, creation.AdapterOrdinal, creation.DeviceType, creation.hFocusWindow, params,
-                                  FALLBACK_CLIENT_WIDTH, FALLBACK_CLIENT_HEIGHT);
+    return Resolve_Device_Present_Params(params, FALLBACK_CLIENT_WIDTH, FALLBACK_CLIENT_HEIGHT);
 }
 
 Gfx_Result Gl_Device::Backend_Reset(const Gfx_Present_Params &params)
 {
     // OpenGL keeps its objects over a reset: managed resources stay as they
     // are, and the new back buffer and depth surface are made at first use.
-    Gfx_Device_Creation_Params creation = {};
-    GetCreationParameters(&creation);
-    Window_Handle next = params.hDeviceWindow ? params.hDeviceWindow : creation.hFocusWindow;
+    const Window_Handle next = Device_Window(params);
     SDL_Window *w = Get_Sdl_Window(next);
     if (!w || !(SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL))
         return GFX_ERR_INVALID_CALL;
@@ -138,7 +128,6 @@ Gfx_Result Gl_Device::Backend_Reset(const Gfx_Present_Params &params)
     Free_Objects();
     swap_interval = params.PresentationInterval;
     Apply_Swap_Interval();
-    constants_serial++;   // the parameters are cleared with the states
     Reset_Applied();
     return GFX_OK;
 }

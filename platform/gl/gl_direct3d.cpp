@@ -12,14 +12,9 @@
 
 namespace {
 
-constexpr uint32_t FALLBACK_CLIENT_WIDTH = 640;   // a windowed back buffer of size 0 without a window
-constexpr uint32_t FALLBACK_CLIENT_HEIGHT = 480;
 constexpr uint32_t DESKTOP_REFRESH_FALLBACK = 60;
 
-// What a resource of each usage may be made of.
-constexpr Gfx_Format TEXTURE_FORMATS[] = {GFX_FMT_A8R8G8B8, GFX_FMT_X8R8G8B8, GFX_FMT_R5G6B5, GFX_FMT_X1R5G5B5,
-                                          GFX_FMT_A1R5G5B5, GFX_FMT_A4R4G4B4, GFX_FMT_A8,       GFX_FMT_R32F};
-constexpr Gfx_Format DEPTH_FORMATS[] = {GFX_FMT_D24S8, GFX_FMT_D24X8, GFX_FMT_D16};
+// The display formats; textures and depth surfaces take the formats gl_objects.cpp maps.
 constexpr Gfx_Format DISPLAY_FORMATS[] = {GFX_FMT_X8R8G8B8, GFX_FMT_R5G6B5};
 
 template <class T, size_t N>
@@ -130,8 +125,9 @@ public:
         if (resource_type == GFX_RTYPE_VERTEXBUFFER || resource_type == GFX_RTYPE_INDEXBUFFER)
             return GFX_OK;
         if (usage & GFX_USAGE_DEPTHSTENCIL)
-            return Listed(DEPTH_FORMATS, check_format) ? GFX_OK : GFX_ERR_NOT_AVAILABLE;
-        return Listed(TEXTURE_FORMATS, check_format) ? GFX_OK : GFX_ERR_NOT_AVAILABLE;
+            return Get_Gl_Depth_Format(check_format) ? GFX_OK : GFX_ERR_NOT_AVAILABLE;
+        Gl_Format f = {};
+        return Get_Gl_Format(check_format, &f) ? GFX_OK : GFX_ERR_NOT_AVAILABLE;
     }
 
     Gfx_Result CheckDeviceMultiSampleType(uint32_t adapter, Gfx_Device_Type type, Gfx_Format format, int windowed,
@@ -156,7 +152,7 @@ public:
     {
         if (adapter != 0)
             return GFX_ERR_INVALID_CALL;
-        if (type != GFX_DEVTYPE_HAL || !Listed(DEPTH_FORMATS, depth_format))
+        if (type != GFX_DEVTYPE_HAL || !Get_Gl_Depth_Format(depth_format))
             return GFX_ERR_NOT_AVAILABLE;
         return GFX_OK;
     }

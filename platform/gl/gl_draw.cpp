@@ -63,6 +63,17 @@ void Trim_Key_For_Shaders(Gl_Fixed_Key *key)
 
 }  // namespace
 
+void Gl_Device::Make_Program_Key(Gfx_Core_Vertex_Shader *vertex, Gfx_Core_Pixel_Shader *pixel, Gl_Fixed_Key *key)
+{
+    Make_Fixed_Key(Core_State(), Core_State().layout, key);
+    if (vertex)
+        key->vertex_shader = Shader_Handle(vertex->backend);
+    if (pixel)
+        key->pixel_shader = Shader_Handle(pixel->backend);
+    if (vertex || pixel)
+        Trim_Key_For_Shaders(key);
+}
+
 void Gl_Device::Point_Attributes(GLuint buffer, uint32_t offset, uint32_t stride, const Gfx_Vertex_Layout &layout,
                                  int integer_indices)
 {
@@ -150,15 +161,9 @@ void Gl_Device::Backend_Draw(const Gfx_Draw_Call &call)
     if (!Bind_Targets())
         return;
     const Gfx_Core_State &st = Core_State();
-    const Gfx_Vertex_Layout layout = Decode_Fvf(st.fvf);
+    const Gfx_Vertex_Layout &layout = st.layout;
     Gl_Fixed_Key key;
-    Make_Fixed_Key(st, layout, &key);
-    if (st.vertex_shader)
-        key.vertex_shader = Shader_Handle(st.vertex_shader->backend);
-    if (st.pixel_shader)
-        key.pixel_shader = Shader_Handle(st.pixel_shader->backend);
-    if (key.vertex_shader || key.pixel_shader)
-        Trim_Key_For_Shaders(&key);
+    Make_Program_Key(st.vertex_shader, st.pixel_shader, &key);
     Gl_Program *program = Program_For(key, st.vertex_shader, st.pixel_shader);
     if (!program->program)
         return;
@@ -193,15 +198,8 @@ int Gl_Device::Check_Shaders(Gfx_Core_Vertex_Shader *vs, Gfx_Core_Pixel_Shader *
     if (!Make_Current())
         return 0;
     Free_Objects();
-    const Gfx_Core_State &st = Core_State();
     Gl_Fixed_Key key;
-    Make_Fixed_Key(st, Decode_Fvf(st.fvf), &key);
-    if (vs)
-        key.vertex_shader = Shader_Handle(vs->backend);
-    if (ps)
-        key.pixel_shader = Shader_Handle(ps->backend);
-    if (vs || ps)
-        Trim_Key_For_Shaders(&key);
+    Make_Program_Key(vs, ps, &key);
     // Built anew so that the log is this build's.
     if (vs)
         Object(key.vertex_shader)->compiled = 0;

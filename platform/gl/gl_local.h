@@ -25,6 +25,9 @@ inline constexpr int GL_CONTEXT_MINOR = 3;
 inline constexpr uint64_t GL_NOTIONAL_VIDEO_MEMORY = 256ull << 20;
 // Lights the fixed-function programs evaluate (the first enabled ones).
 inline constexpr int GL_MAX_LIGHTS = 8;
+// The size of a windowed back buffer of size 0 when there is no window to take it from.
+inline constexpr uint32_t FALLBACK_CLIENT_WIDTH = 640;
+inline constexpr uint32_t FALLBACK_CLIENT_HEIGHT = 480;
 // Texture stages the fixed-function programs run.
 inline constexpr int GL_MAX_STAGES = GFX_MAX_TEXTURE_STAGES;
 // Samplers a program may read (texture units in use).
@@ -62,6 +65,9 @@ struct Gl_Format {
 // 0 for formats the backend does not make.
 int Get_Gl_Format(Gfx_Format format, Gl_Format *out);
 GLenum Get_Gl_Depth_Format(Gfx_Format format);   // 0 when not a usable depth format
+
+// An ARGB word as r, g, b, a from 0 to 1 (gl_state.cpp).
+void Argb_To_Vec4(uint32_t argb, float out[4]);
 
 // ---------------------------------------------------------------------------
 // Vertex inputs shared by every program
@@ -183,7 +189,7 @@ struct Gl_Program {
     GLint clip_adjust;                  // location of gfx_Clip_Adjust (-1: none)
     float clip_adjust_sent[3];
     std::vector<Gl_Uniform> uniforms;   // the effect's parameters
-    uint32_t constants_serial;          // of the values uploaded last
+    uint32_t constants_revision;        // the state's constants_revision uploaded last (0: none yet)
     std::array<GLenum, GL_MAX_UNITS> unit_target;   // texture target each sampler reads (0: unused)
 };
 
@@ -232,8 +238,6 @@ public:
     Gfx_Result Start(const Gfx_Present_Params &params);
 
     void Backend_Object_Destroyed(Gfx_Core_Kind kind, const Gfx_Backend_Slot &slot) override;
-    Gfx_Result SetShaderConstantF(const char *name, const float *values, uint32_t count) override;
-    Gfx_Result SetShaderConstantI(const char *name, const int32_t *values, uint32_t count) override;
 
     // ---- for gl_gfx.h
     int Read_Back_Buffer(std::vector<uint32_t> *pixels, uint32_t *width, uint32_t *height);
@@ -312,11 +316,12 @@ private:
     void Forget_Programs(uint32_t shader_handle);
 
     // ---- draws (gl_draw.cpp)
+    // The key of the program for the state with these effect stages (null: fixed function).
+    void Make_Program_Key(Gfx_Core_Vertex_Shader *vertex, Gfx_Core_Pixel_Shader *pixel, Gl_Fixed_Key *key);
     int Bind_Vertices(const Gfx_Draw_Call &call, const Gfx_Vertex_Layout &layout, const Gl_Program &program);
     void Point_Attributes(GLuint buffer, uint32_t offset, uint32_t stride, const Gfx_Vertex_Layout &layout,
                           int integer_indices);
 
-    Gfx_Direct3D *adapter;
     Window_Handle window = nullptr;   // where the frames are shown
     void *context = nullptr;          // SDL_GLContext
     uint32_t swap_interval = 0;
@@ -345,7 +350,6 @@ private:
     std::unordered_map<Gl_Fixed_Key, Gl_Program, Gl_Fixed_Key_Hash> programs;
     GLuint copy_program = 0;            // the textured quad of Copy_With_Quad
     GLuint copy_vertex_array = 0;
-    uint32_t constants_serial = 1;
 
     GLuint vertex_array = 0;
     GLuint stream_vertices = 0;         // data of the *UP draws

@@ -151,12 +151,11 @@ uint32_t Gl_Device::Backend_Available_Texture_Mem()
 Gfx_Result Gl_Device::Backend_Check_Resource(Gfx_Resource_Type type, uint32_t usage, Gfx_Format format,
                                              Gfx_Pool pool, uint32_t width, uint32_t height)
 {
-    Gfx_Device_Creation_Params creation = {};
-    GetCreationParameters(&creation);
     if (type == GFX_RTYPE_TEXTURE || type == GFX_RTYPE_CUBETEXTURE || type == GFX_RTYPE_SURFACE) {
-        if (Gfx_Failed(adapter->CheckDeviceFormat(creation.AdapterOrdinal, creation.DeviceType, GFX_FMT_X8R8G8B8,
-                                                  usage & (GFX_USAGE_RENDERTARGET | GFX_USAGE_DEPTHSTENCIL), type,
-                                                  format)))
+        const Gfx_Device_Creation_Params &creation = Creation();
+        if (Gfx_Failed(Direct3D()->CheckDeviceFormat(creation.AdapterOrdinal, creation.DeviceType, GFX_FMT_X8R8G8B8,
+                                                     usage & (GFX_USAGE_RENDERTARGET | GFX_USAGE_DEPTHSTENCIL), type,
+                                                     format)))
             return GFX_ERR_INVALID_CALL;
     }
     return GFX_OK;
@@ -273,8 +272,7 @@ GLuint Gl_Device::Upload_Cube(Gfx_Core_Cube_Texture *t)
                 Read_Attachment({t->backend.handle, index, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, o->name, 0},
                                 levels[i]);
         }
-        glActiveTexture(GL_SCRATCH_UNIT);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, o->name);
+        // Read_Attachment works through framebuffers: the cube bound above is still bound.
         Upload_Levels(*o, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, levels.data(), count, create);
     }
     t->backend.revision = revision;

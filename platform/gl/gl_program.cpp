@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cctype>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -258,7 +259,7 @@ int Gl_Device::Link_Program(const Gl_Fixed_Key &key, Gfx_Core_Vertex_Shader *ver
     out->clip_adjust = glGetUniformLocation(program, "gfx_Clip_Adjust");
     out->clip_adjust_sent[0] = -1.0f;   // no viewport has that size: the first draw sends it
     out->program = program;
-    out->constants_serial = 0;
+    out->constants_revision = 0;
     counters.programs_linked++;
     return 1;
 }
@@ -294,22 +295,6 @@ void Gl_Device::Forget_Programs(uint32_t shader_handle)
 
 // ---------------------------------------------------------------------------
 // Parameters and textures
-
-Gfx_Result Gl_Device::SetShaderConstantF(const char *name, const float *values, uint32_t count)
-{
-    const Gfx_Result r = Gfx_Core_Device::SetShaderConstantF(name, values, count);
-    if (Gfx_Succeeded(r))
-        constants_serial++;
-    return r;
-}
-
-Gfx_Result Gl_Device::SetShaderConstantI(const char *name, const int32_t *values, uint32_t count)
-{
-    const Gfx_Result r = Gfx_Core_Device::SetShaderConstantI(name, values, count);
-    if (Gfx_Succeeded(r))
-        constants_serial++;
-    return r;
-}
 
 namespace {
 
@@ -370,11 +355,15 @@ void Send_Ints(const Gl_Uniform &u, const GLint *v, GLsizei n)
 
 }  // namespace
 
+// Integer constants are kept as int32_t and sent as GLint without a copy.
+static_assert(std::is_same_v<GLint, int32_t>);
+
 void Gl_Device::Upload_Constants(Gl_Program &program)
 {
-    if (program.constants_serial == constants_serial)
+    const Gfx_Core_State &st = Core_State();
+    if (program.constants_revision == st.constants_revision)
         return;
-    const auto &constants = Core_State().shader_constants;
+    const auto &constants = st.shader_constants;
     program.unit_target.fill(0);
     std::vector<float> floats;
     std::vector<GLint> ints;
@@ -395,28 +384,34 @@ void Gl_Device::Upload_Constants(Gl_Program &program)
         }
         if (!c)
             continue;
+        // Values of the uniform's own kind go as they are; only a conversion needs a copy.
         if (const int fc = Float_Components(u.type)) {
-            floats.clear();
-            if (c->is_int)
+            const float *values = c->floats.data();
+            size_t count = c->floats.size();
+            if (c->is_int) {
                 floats.assign(c->ints.begin(), c->ints.end());
-            else
-                floats = c->floats;
-            const GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(floats.size() / fc));
+                values = floats.data();
+                count = floats.size();
+            }
+            const GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(count / fc));
             if (n > 0)
-                Send_Floats(u, floats.data(), n);
+                Send_Floats(u, values, n);
         } else if (const int ic = Int_Components(u.type)) {
-            ints.clear();
-            if (c->is_int)
-                ints.assign(c->ints.begin(), c->ints.end());
-            else
+            const GLint *values = c->ints.data();
+            size_t count = c->ints.size();
+            if (!c->is_int) {
+                ints.clear();
                 for (float f : c->floats)
                     ints.push_back(static_cast<GLint>(f));
-            const GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(ints.size() / ic));
+                values = ints.data();
+                count = ints.size();
+            }
+            const GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(count / ic));
             if (n > 0)
-                Send_Ints(u, ints.data(), n);
+                Send_Ints(u, values, n);
         }
     }
-    program.constants_serial = constants_serial;
+    program.constants_revision = st.constants_revision;
 }
 
 // An effect's vertex stage ends in Gfx_Clip(position), which this uniform

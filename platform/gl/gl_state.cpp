@@ -80,14 +80,6 @@ GLint Min_Filter_Of(uint32_t min, uint32_t mip)
     return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
 }
 
-void Argb_To_Vec4(uint32_t argb, float out[4])
-{
-    out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
-    out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
-    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
-    out[3] = static_cast<float>(argb >> 24) / 255.0f;
-}
-
 void Color_To_Vec4(const Gfx_Color_Value &c, float out[4])
 {
     out[0] = c.r;
@@ -121,6 +113,14 @@ void Set_Enabled(GLenum cap, int on)
 }
 
 }  // namespace
+
+void Argb_To_Vec4(uint32_t argb, float out[4])
+{
+    out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+    out[3] = static_cast<float>(argb >> 24) / 255.0f;
+}
 
 void Gl_Device::Reset_Applied()
 {

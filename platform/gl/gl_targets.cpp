@@ -5,15 +5,28 @@
 
 namespace {
 
-// Which texture of a container a level surface is: 2D texture or cube.
-Gfx_Core_Texture *Texture_Of(Gfx_Core_Surface *surface)
-{
-    return surface->container ? dynamic_cast<Gfx_Core_Texture *>(surface->container) : nullptr;
-}
+// Where a level surface lives in its texture's object.
+struct Gl_Level_Place {
+    Gfx_Core_Texture *texture;      // one of these two: a 2D texture or a cube
+    Gfx_Core_Cube_Texture *cube;
+    Gfx_Backend_Slot *slot;         // the texture's
+    uint32_t index;                 // face x levels + level
+    GLenum target;                  // texture target of the level
+};
 
-Gfx_Core_Cube_Texture *Cube_Of(Gfx_Core_Surface *surface)
+// 0 for a surface that is no level of a texture.
+int Locate_Level(Gfx_Core_Surface *surface, Gl_Level_Place *out)
 {
-    return surface->container ? dynamic_cast<Gfx_Core_Cube_Texture *>(surface->container) : nullptr;
+    if (auto *t = dynamic_cast<Gfx_Core_Texture *>(surface->container)) {
+        *out = {t, nullptr, &t->backend, surface->level, GL_TEXTURE_2D};
+        return 1;
+    }
+    if (auto *c = dynamic_cast<Gfx_Core_Cube_Texture *>(surface->container)) {
+        *out = {nullptr, c, &c->backend, surface->face * c->level_count + surface->level,
+                GL_TEXTURE_CUBE_MAP_POSITIVE_X + surface->face};
+        return 1;
+    }
+    return 0;
 }
 
 int Is_Target(const Gfx_Core_Surface *surface)
@@ -132,21 +145,14 @@ int Gl_Device::Attachment_Of(Gfx_Core_Surface *surface, Gl_Attachment *out)
         }
         return 1;
     }
-    if (Gfx_Core_Texture *t = Texture_Of(surface)) {
-        out->name = Upload_Texture(t);
-        out->handle = t->backend.handle;
-        out->index = surface->level;
-        out->target = GL_TEXTURE_2D;
-        return 1;
-    }
-    if (Gfx_Core_Cube_Texture *c = Cube_Of(surface)) {
-        out->name = Upload_Cube(c);
-        out->handle = c->backend.handle;
-        out->index = surface->face * c->level_count + surface->level;
-        out->target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + surface->face;
-        return 1;
-    }
-    return 0;
+    Gl_Level_Place place = {};
+    if (!Locate_Level(surface, &place))
+        return 0;
+    out->name = place.texture ? Upload_Texture(place.texture) : Upload_Cube(place.cube);
+    out->handle = place.slot->handle;
+    out->index = place.index;
+    out->target = place.target;
+    return 1;
 }
 
 GLuint Gl_Device::Framebuffer_Of(const Gl_Attachment *color, const Gl_Attachment *depth)
@@ -280,15 +286,13 @@ void Gl_Device::Backend_Read_Back(Gfx_Core_Surface *surface)
     Free_Objects();
     uint32_t handle = 0, index = 0;
     GLenum target = GL_TEXTURE_2D;
+    Gl_Level_Place place = {};
     if (!surface->container) {
         handle = surface->backend.handle;
-    } else if (Gfx_Core_Texture *t = Texture_Of(surface)) {
-        handle = t->backend.handle;
-        index = surface->level;
-    } else if (Gfx_Core_Cube_Texture *c = Cube_Of(surface)) {
-        handle = c->backend.handle;
-        index = surface->face * c->level_count + surface->level;
-        target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + surface->face;
+    } else if (Locate_Level(surface, &place)) {
+        handle = place.slot->handle;
+        index = place.index;
+        target = place.target;
     }
     const Gl_Object *o = Object(handle);
     // Nothing was ever drawn into a surface without an object: its CPU copy stands.
@@ -313,8 +317,9 @@ void Gl_Device::Backend_Clear(const std::vector<Gfx_Rect> &rects, uint32_t flags
         bits |= GL_COLOR_BUFFER_BIT;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         applied.color_mask = 0xF;
-        glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>(color >> 24) / 255.0f);
+        float c[4];
+        Argb_To_Vec4(color, c);
+        glClearColor(c[0], c[1], c[2], c[3]);
     }
     if (flags & GFX_CLEAR_ZBUFFER) {
         bits |= GL_DEPTH_BUFFER_BIT;

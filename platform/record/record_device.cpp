@@ -3,17 +3,14 @@
 
 Record_Device::Record_Device(Gfx_Direct3D *adapter_in, const Gfx_Device_Creation_Params &creation,
                              const Gfx_Caps &caps)
-    : Gfx_Core_Device(adapter_in, creation, caps), adapter(adapter_in)
+    : Gfx_Core_Device(adapter_in, creation, caps)
 {
 }
 
 Gfx_Result Record_Device::Backend_Check_Present_Params(Gfx_Present_Params *params)
 {
-    Gfx_Device_Creation_Params creation = {};
-    GetCreationParameters(&creation);
     const Record_Gfx_Adapter &a = Get_Record_Gfx_Adapter();
-    return Resolve_Present_Params(adapter, creation.AdapterOrdinal, creation.DeviceType, creation.hFocusWindow, params,
-                                  a.client_width, a.client_height);
+    return Resolve_Device_Present_Params(params, a.client_width, a.client_height);
 }
 
 void Record_Device::Backend_Clear(const std::vector<Gfx_Rect> &rects, uint32_t flags, uint32_t color, float z,
@@ -54,12 +51,11 @@ Gfx_Result Record_Device::Backend_Check_Resource(Gfx_Resource_Type type, uint32_
     }
     const Record_Gfx_Adapter &a = Get_Record_Gfx_Adapter();
     if (type == GFX_RTYPE_TEXTURE || type == GFX_RTYPE_CUBETEXTURE || type == GFX_RTYPE_SURFACE) {
-        Gfx_Device_Creation_Params creation = {};
-        GetCreationParameters(&creation);
+        const Gfx_Device_Creation_Params &creation = Creation();
         const Gfx_Format display = Record_Display_Format(Present_Params());
-        if (Gfx_Failed(adapter->CheckDeviceFormat(creation.AdapterOrdinal, creation.DeviceType, display,
-                                                  usage & (GFX_USAGE_RENDERTARGET | GFX_USAGE_DEPTHSTENCIL), type,
-                                                  format)))
+        if (Gfx_Failed(Direct3D()->CheckDeviceFormat(creation.AdapterOrdinal, creation.DeviceType, display,
+                                                     usage & (GFX_USAGE_RENDERTARGET | GFX_USAGE_DEPTHSTENCIL), type,
+                                                     format)))
             return GFX_ERR_INVALID_CALL;
     }
     if ((usage & GFX_USAGE_RENDERTARGET) && a.max_render_target_size &&

@@ -2,7 +2,6 @@
 #include "platform/record/record_local.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 

@@ -28,7 +28,4 @@ protected:
     Gfx_Result Backend_Check_Resource(Gfx_Resource_Type type, uint32_t usage, Gfx_Format format, Gfx_Pool pool,
                                       uint32_t width, uint32_t height) override;
     uint32_t Backend_Available_Texture_Mem() override;
-
-private:
-    Gfx_Direct3D *adapter;   // the core holds the reference
 };
