@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "moves/moves.h"
+
 // ===========================================================================
 // Fighter work record
 //
@@ -334,7 +336,6 @@ enum Round_Phase : int {
 };
 
 extern int g_Round_Phase;     // Round_Phase; below ROUND_FIGHT during the intro banners
-extern int g_Hit_Stop;        // frames; the frame step counts it down instead of updating the battle
 extern int g_Cpu_Control[2];  // 1: the row is played by the computer
 extern int g_Stage_Type;      // stage of the battle, 0-4; the start-up loader leaves 4, so the first battle is 0
 
@@ -359,3 +360,153 @@ int Update_Battle();
 // take, separated by spaces, and forgets them.
 void Note_Standin_Call(const char *name);
 std::string Take_Standin_Calls();
+
+// ===========================================================================
+// Object records
+//
+// Everything in a battle that is not a fighter: shots and beams, trails,
+// dust, particles and auras. Each lives in a fixed global table for the
+// whole process; an object is spawned by filling a free record and dies by
+// clearing its live flag (active, or state for shots and aura particles).
+// ===========================================================================
+
+struct Obj_Work {
+    int active;             // 1 = live (effect tables; shots use state)
+    int kind;               // shots: the owner's Obj_Id at spawn
+    float pos_x, pos_y, pos_z;
+    float size;             // drawing size of some shot kinds and of aura particles
+    float anim;             // animation phase of some shot kinds
+    float half_w, half_h;   // half extent of a shot's box around pos_x, pos_y
+    int state;              // shots: Shot_State; aura particles: 1 = live
+    float angle;            // degrees for the kinds that move along it, radians for beams
+    float spin;             // second angle, by kind
+    float speed;            // world units per frame
+    int dir;                // +1 or -1
+    int timer;              // frame countdown, by kind
+    int counter;            // counter, by kind
+    int hit_level;          // Hit_Level of a shot
+    float damage;
+    float guard_damage;
+    int launcher;           // 1: a hit launches a grounded fighter into J_DAM
+    float scale;            // current scale of an effect record
+    int hit_stop_ms;
+    int hit_mark;           // 1: a hit gives the struck fighter a hit mark
+    int hit_mark_kind;
+    int clash_class;        // 0 weak, 1 mutual, 2 reflector, 3 strong
+    int no_gauge;           // 1: a hit gives the owner no gauge
+    float launch;
+    int straight;           // 1: moved straight along dir and spun
+    double durability;      // clash hit points; at 0 or below the shot vanishes
+    float fade;             // drawing scale factor of a shot, 1.0 at spawn
+    float lift;             // vertical speed of a struck ball
+    double clash_power;     // durability this shot takes from a shot it clashes with
+    int beam;               // 1: the shot is a beam
+    int origin_bone;        // joint of the owner at which a beam starts
+    int beam_start;         // start of the beam rectangle along its axis
+    int beam_half_width;
+    uint8_t untouchable;    // 1: takes part in no clash and is never broken
+    uint8_t owner_bound;    // 1: vanishes when its owner is hit
+    float scale_end;        // trails: the scale at which the trail ends
+};
+
+// ===========================================================================
+// Movement, facing and jumps (battle_move.cpp, battle_jump.cpp)
+//
+// A mover asks Move_Char_X or Move_Char_X_Basic before it changes pos_x.
+// Result 1 (free): the caller adds dx to pos_x (and the matching z step to
+// pos_z) itself. Any other result: the function has already placed the row
+// (or left it) and the caller moves nothing.
+// ===========================================================================
+
+enum Move_Result : int {
+    MOVE_REFUSED = 0,   // refused or clamped by the camera span; Basic: also pushed the opponent
+    MOVE_FREE = 1,
+    MOVE_AT_EDGE = 2,   // clamped at the stage edge (Basic: own or the pushed opponent's)
+    MOVE_AGAINST = 3,   // placed against the opponent's body box (Move_Char_X only)
+};
+
+// Fighter kinds of flight and ground stance (air_kind).
+enum Air_Kind : int {
+    AIR_CROUCH = -1,
+    AIR_STAND = 0,
+    AIR_JUMP_BACK = 1,          // rising toward -x, straight, toward +x
+    AIR_JUMP_UP = 2,
+    AIR_JUMP_FORWARD = 3,
+    AIR_BACK_STEP = 4,          // BACK_DASH rising; 41 falling
+    AIR_LAUNCHED = 5,           // J_DAM rising; 51 falling
+    AIR_DASH_FORWARD = 6,       // air dash; 61 its fall
+    AIR_DASH_BACK = 7,          // air dash; 71 its fall
+    AIR_GUARD = 8,              // J_GD rising; 81 falling
+    AIR_BOUNCE = 9,             // BOUND / DOWN rising; 91 falling
+    AIR_JUMP_BACK_FALL = 11,    // falling toward -x, straight, toward +x
+    AIR_JUMP_UP_FALL = 21,
+    AIR_JUMP_FORWARD_FALL = 31,
+    AIR_BACK_STEP_FALL = 41,
+    AIR_LAUNCHED_FALL = 51,
+    AIR_DASH_FORWARD_FALL = 61,
+    AIR_DASH_BACK_FALL = 71,
+    AIR_GUARD_FALL = 81,
+    AIR_BOUNCE_FALL = 91,
+    AIR_SCRIPT = 100,           // in the air under a character script's control
+    AIR_LEAP = 130,             // character 14's eight-direction leap (leap_dir 0-7)
+    AIR_LONG_BACK_STEP = 1000,  // BACK_DASH rising; 1001 falling
+    AIR_LONG_BACK_STEP_FALL = 1001,
+    AIR_FLOAT = 50000,          // knock-back float rising; 50001 falling
+    AIR_FLOAT_FALL = 50001,
+};
+
+inline constexpr float BODY_HALF_WIDTH = 330.0f;   // body box for movement: x either side of pos_x
+inline constexpr float BODY_HEIGHT = 600.0f;       // and y above pos_y
+inline constexpr int LEAP_DIR_COUNT = 8;
+
+// Stage half-width: positions stay within -g_Stage_Edge .. g_Stage_Edge.
+extern float g_Stage_Edge;
+
+// Per-character flight factors, indexed by char_id 0-29.
+extern const std::array<float, CHAR_ID_COUNT> g_Air_Speed_Table;   // horizontal jump factor (x walk_speed)
+extern const std::array<float, CHAR_ID_COUNT> g_Air_Rise_Table;    // vertical jump factor (x vel_y)
+extern const std::array<float, CHAR_ID_COUNT> g_Air_Dash_Table;    // air-dash slowdown factor
+
+// One landing-dust record per fighter row: active, pos_x and scale; the
+// drawing grows and frees it.
+extern std::array<Obj_Work, FIGHTER_ROWS> g_Landing_Dust;
+
+// Move_Result; the camera-span rules apply to rows 0 and 1 only. 0 for a
+// row outside 0-7, which is left alone.
+int Move_Char_X(int row, float dx);
+// As Move_Char_X, but a grounded opponent in the way is pushed along.
+int Move_Char_X_Basic(int row, float dx);
+// Turns the row toward the opponent (row 1 - row mod 2); in DASH only once
+// it has run 1500 units past. A turn clears cmd_flag.
+void Update_Facing(int row);
+// The same turns in any state, without the DASH rule.
+void Update_Facing_Always(int row);
+// Both fighters: model_yaw from facing; pass_through and guard_cancel := 0.
+void Reset_Facing_Angles();
+// Carries an airborne fighter (row 0 or 1) one frame along its air_kind,
+// and lands it.
+void Update_Jump(int row);
+// Model and motion slot of the row: row + 2 in the alternate form, else
+// row; -1 when that is no slot (0-3) or the row does not exist.
+int Get_Model_Slot(int row);
+// Angle in radians, in [0, 6.28), of the vector from (x1, y1) to (x2, y2),
+// with pi taken as 3.14.
+float Get_Angle(float x1, float y1, float x2, float y2);
+// Milliseconds to battle frames: ms / 16, truncated toward zero.
+int Ms_To_Frames(int ms);
+
+// ===========================================================================
+// Gauge, combo and hit-stop (battle_gauge.cpp)
+// ===========================================================================
+
+inline constexpr float GAUGE_MAX = 100.0f;
+inline constexpr float COMBO_SCALE_FLOOR = 0.1f;
+
+extern int g_Hit_Stop;        // frames; the frame step counts it down instead of updating the battle
+
+// gauge += amount, capped at GAUGE_MAX (no lower bound).
+void Add_Gauge(int row, float amount);
+// Books one hit of the attacker's combo: count, scale step (floor 0.1) and damage.
+void Count_Combo(int row, float damage, float step);
+// g_Hit_Stop := max(g_Hit_Stop, Ms_To_Frames(ms)): a shorter stop never cuts a running one.
+void Raise_Hit_Stop(int ms);

@@ -6,7 +6,6 @@
 #include <mutex>
 
 constinit int g_Round_Phase = ROUND_INTRO;
-constinit int g_Hit_Stop = 0;
 constinit int g_Cpu_Control[2] = {};
 constinit int g_Stage_Type = 0;
 constinit int g_Button1_Latch[2] = {};

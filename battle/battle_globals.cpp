@@ -1,0 +1,4 @@
+// battle_globals.cpp -- battle words shared by several steps of the battle frame
+#include "battle/battle.h"
+
+constinit float g_Stage_Edge = 4000.0f;

@@ -1,0 +1,20 @@
+// battle_local.h -- helpers shared by the battle files, and the calls into battle steps not written yet
+#pragma once
+
+#include "battle/battle.h"
+
+// 1 while player row holds down: its stick's down flag, or bit 7 of its
+// down key's byte.
+int Is_Down_Held(int row);
+
+// ---------------------------------------------------------------------------
+// Steps of the action state machine that the flight code calls. Until the
+// state machine is written they are stand-ins (battle_action_standin.cpp)
+// that make the fighter's own state change and leave the rest out.
+
+// The row's footstep sound (variant 0 or 1) from its sound set.
+void Play_Footstep_Se(int variant, int row);
+// Lands the row into BLEND sub-state 9, from SIT toward STAND.
+void Start_Landing_Blend(int row, float blend_speed);
+// A launched row hits the floor: BOUND, rising again as air_kind 9.
+void Start_Floor_Bounce(int row);
