@@ -428,7 +428,7 @@ int Ms_To_Frames(int ms);
 float Get_Angle(float x1, float y1, float x2, float y2);
 
 // ===========================================================================
-// Presentation tick
+// Presentation tick and state checksum
 // ===========================================================================
 
 // The battle state that ages once per drawn battle frame: super-start
@@ -438,6 +438,11 @@ float Get_Angle(float x1, float y1, float x2, float y2);
 // so it runs when the frame is drawn (also during hit-stop and freezes, not
 // while paused); it draws nothing and needs no device.
 void Tick_Battle_Presentation();
+
+// One 64-bit checksum over every record a battle writes (fighter rows,
+// object tables, stage mobs, round state, camera, random state). Equal
+// states give equal sums on every run; padding and pointers do not count.
+uint64_t Battle_State_Checksum();
 
 // ===========================================================================
 // Stand-ins (battle_standin.cpp) until the battle frame is built: the words
