@@ -323,6 +323,124 @@ struct Stage_Mob {
 
 extern std::array<Stage_Mob, STAGE_MOB_MAX> g_Stage_Mob;
 
+// One call per drawn battle frame for an active mob (the caller checks): runs
+// its motion clock through the cycle of the stage type and of mob type 3,
+// which rings sound effect 56 at two phase ends. A mob outside 0-29 is ignored.
+void Update_Stage_Object(int index);
+
+// ===========================================================================
+// Game objects
+//
+// Everything in a battle that is not a fighter: shots and beams, which can
+// hit and clash, and the trails, dust, particles and auras that only show.
+// They live in fixed tables for the whole run; a spawner fills a record and
+// a record dies by its live flag. Clear_Battle_Objects empties every table
+// at the start of a round.
+// ===========================================================================
+
+enum Shot_State : int {
+    SHOT_FREE = 0,       // free slot
+    SHOT_LIVE = 1,
+    SHOT_LIVE_2 = 2,     // a second live phase, by kind
+    SHOT_RETURN = 3,     // flying back to its owner (kind 4)
+    SHOT_VANISH = 100,   // fading out; the presentation tick frees it
+};
+
+struct Obj_Work {
+    int active;              // 1 = live (effect tables; shots use state)
+    int kind;                // shots: the owner's obj_id at spawn; picks the behaviour
+    float pos_x, pos_y, pos_z;
+    float size;              // drawing size of some kinds and of aura particles; kind 21's box
+    float anim;              // animation phase of some kinds
+    float half_w, half_h;    // shot box around (pos_x, pos_y)
+    int state;               // shots: Shot_State; aura particles: 1 = live
+    float angle;             // heading or rotation: degrees for movers, radians for beams
+    float spin;              // degrees (kinds 4, 13), heading in degrees (19), vertical mode 0/2 (29)
+    float speed;             // world units per frame
+    int dir;                 // +1 or -1
+    int timer;               // frame countdown, by kind
+    int counter;             // counter, by kind
+    int hit_level;           // Hit_Level of a shot
+    float damage;
+    float guard_damage;      // damage when guarded
+    int launcher;            // 1 = a hit launches a grounded fighter
+    float scale;             // current scale (age) of an effect record
+    int hit_stop_ms;
+    int hit_mark;            // 1 = a hit marks the struck fighter
+    int hit_mark_kind;
+    int clash_class;         // 0 weak, 1 mutual, 2 reflector, 3 strong
+    int no_gauge;            // 1 = a hit gives the owner no gauge
+    float launch;            // launch factor of a hit
+    int straight;            // 1 = flies straight along dir and spins
+    double durability;       // clash hit points; at 0 or below the shot vanishes
+    float fade;              // drawing scale, 1.0 at spawn; runs out while vanishing
+    float lift;              // vertical speed of a struck kind-17 ball
+    double clash_power;      // durability taken from a shot this one clashes with
+    int beam;                // 1 = a beam
+    int origin_bone;         // joint of the owner where a beam starts
+    int beam_texture;        // picture of a beam; no spawn sets it, so 0
+    int beam_start;          // start of the beam band along its axis
+    int beam_half_width;
+    uint8_t untouchable;     // 1 = never clashes, never broken
+    uint8_t owner_bound;     // 1 = vanishes when its owner is hit
+    float scale_end;         // trails: the scale at which the trail ends
+};
+
+inline constexpr int SHOT_BANK_COUNT = 4;      // banks 0, 1: rows 0, 1; banks 2, 3: shots they took over
+inline constexpr int SHOT_SLOT_COUNT = 20;
+inline constexpr int EFFECT_TRAIL_COUNT = 10;
+inline constexpr int EFFECT_OBJ_COUNT = 10;
+inline constexpr int PARTICLE_COUNT = 50;
+inline constexpr int MODE_AURA_COUNT = 2;
+inline constexpr int AURA_PARTICLE_COUNT = 30;
+
+template <int N>
+using Obj_Row = std::array<Obj_Work, N>;
+
+// Bank b belongs to row b % 2 and strikes the other row.
+extern std::array<Obj_Row<SHOT_SLOT_COUNT>, SHOT_BANK_COUNT> g_Shot;
+extern std::array<Obj_Row<EFFECT_TRAIL_COUNT>, FIGHTER_ROWS> g_Effect_Trail;   // after-images
+extern std::array<Obj_Row<EFFECT_OBJ_COUNT>, FIGHTER_ROWS> g_Effect_Obj;       // 0 bounce dust, 1 move effect
+extern std::array<Obj_Row<PARTICLE_COUNT>, FIGHTER_ROWS> g_Particle;           // guard particle bursts
+extern std::array<Obj_Row<MODE_AURA_COUNT>, FIGHTER_ROWS> g_Mode_Aura;         // stance auras
+extern std::array<Obj_Row<AURA_PARTICLE_COUNT>, FIGHTER_ROWS> g_Aura_Particle; // character 12's aura
+extern std::array<Obj_Work, FIGHTER_ROWS> g_Landing_Dust;                      // one per row: active, pos_x, scale
+
+// The shot, or nullptr when bank or slot is outside the table.
+Obj_Work *Get_Shot(int bank, int slot);
+
+// Empties every object table (the round start does it).
+int Clear_Battle_Objects();
+
+// Moves and expires the shots of every bank by their kind, once per battle
+// frame before the shot hit tests.
+void Update_Shots();
+
+// ===========================================================================
+// Battle frame values used by the objects and the presentation tick
+// (battle_globals.cpp)
+// ===========================================================================
+
+extern float g_Anim_Phase;    // rotating effects: +0.1 per battle frame, wraps at 6.28
+
+// ===========================================================================
+// Presentation tick and state checksum
+// ===========================================================================
+
+// The battle state that ages once per drawn battle frame: super-start
+// freezes, hit marks, the air-dash ring, the knock-out backdrop, vanishing
+// and growing shots, trails spawned by shots, smoke, dust, sparks,
+// particles, auras and the stage mobs' clocks. Draw_Battle calls it first,
+// so it runs when the frame is drawn (also during hit-stop and freezes, not
+// while paused); it draws nothing and needs no device.
+void Tick_Battle_Presentation();
+
+// One 64-bit checksum over every record a battle writes (fighter rows,
+// object tables, stage mobs, round state, camera, random state). Equal
+// states give equal sums on every run; padding and pointers do not count.
+uint64_t Battle_State_Checksum();
+
+// ===========================================================================
 // Stand-ins (battle_standin.cpp) until the battle frame is built: the words
 // the frame step and the window procedure read and write, and the steps of a
 // battle frame.
@@ -361,53 +479,6 @@ int Update_Battle();
 void Note_Standin_Call(const char *name);
 std::string Take_Standin_Calls();
 
-// ===========================================================================
-// Object records
-//
-// Everything in a battle that is not a fighter: shots and beams, trails,
-// dust, particles and auras. Each lives in a fixed global table for the
-// whole process; an object is spawned by filling a free record and dies by
-// clearing its live flag (active, or state for shots and aura particles).
-// ===========================================================================
-
-struct Obj_Work {
-    int active;             // 1 = live (effect tables; shots use state)
-    int kind;               // shots: the owner's Obj_Id at spawn
-    float pos_x, pos_y, pos_z;
-    float size;             // drawing size of some shot kinds and of aura particles
-    float anim;             // animation phase of some shot kinds
-    float half_w, half_h;   // half extent of a shot's box around pos_x, pos_y
-    int state;              // shots: Shot_State; aura particles: 1 = live
-    float angle;            // degrees for the kinds that move along it, radians for beams
-    float spin;             // second angle, by kind
-    float speed;            // world units per frame
-    int dir;                // +1 or -1
-    int timer;              // frame countdown, by kind
-    int counter;            // counter, by kind
-    int hit_level;          // Hit_Level of a shot
-    float damage;
-    float guard_damage;
-    int launcher;           // 1: a hit launches a grounded fighter into J_DAM
-    float scale;            // current scale of an effect record
-    int hit_stop_ms;
-    int hit_mark;           // 1: a hit gives the struck fighter a hit mark
-    int hit_mark_kind;
-    int clash_class;        // 0 weak, 1 mutual, 2 reflector, 3 strong
-    int no_gauge;           // 1: a hit gives the owner no gauge
-    float launch;
-    int straight;           // 1: moved straight along dir and spun
-    double durability;      // clash hit points; at 0 or below the shot vanishes
-    float fade;             // drawing scale factor of a shot, 1.0 at spawn
-    float lift;             // vertical speed of a struck ball
-    double clash_power;     // durability this shot takes from a shot it clashes with
-    int beam;               // 1: the shot is a beam
-    int origin_bone;        // joint of the owner at which a beam starts
-    int beam_start;         // start of the beam rectangle along its axis
-    int beam_half_width;
-    uint8_t untouchable;    // 1: takes part in no clash and is never broken
-    uint8_t owner_bound;    // 1: vanishes when its owner is hit
-    float scale_end;        // trails: the scale at which the trail ends
-};
 
 // ===========================================================================
 // Movement, facing and jumps (battle_move.cpp, battle_jump.cpp)
@@ -467,9 +538,6 @@ extern const std::array<float, CHAR_ID_COUNT> g_Air_Speed_Table;   // horizontal
 extern const std::array<float, CHAR_ID_COUNT> g_Air_Rise_Table;    // vertical jump factor (x vel_y)
 extern const std::array<float, CHAR_ID_COUNT> g_Air_Dash_Table;    // air-dash slowdown factor
 
-// One landing-dust record per fighter row: active, pos_x and scale; the
-// drawing grows and frees it.
-extern std::array<Obj_Work, FIGHTER_ROWS> g_Landing_Dust;
 
 // Move_Result; the camera-span rules apply to rows 0 and 1 only. 0 for a
 // row outside 0-7, which is left alone.

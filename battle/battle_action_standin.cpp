@@ -7,7 +7,6 @@ namespace {
 
 constexpr int SUB_STATE_LANDING_BLEND = 9;
 constexpr int FLOOR_BOUNCE_SE = 10;
-constexpr int SE_VOLUME_ARG = 128;
 constexpr float FLOOR_BOUNCE_SPEED = 66.666664f;
 constexpr float FLOOR_BOUNCE_DEPTH = -400.0f;
 

@@ -2,3 +2,4 @@
 #include "battle/battle.h"
 
 constinit float g_Stage_Edge = 4000.0f;
+constinit float g_Anim_Phase = 0.0f;

@@ -66,7 +66,6 @@ constexpr float DEG_TO_RAD = 0.017453292f;
 constexpr float AIR_FACTOR_DEFAULT = 1.0f;
 
 constexpr int LANDING_SE = 24;
-constexpr int SE_VOLUME_ARG = 128;              // every caller passes it; the sound ignores it
 constexpr int FOOTSTEP_LANDING = 0;
 constexpr int SUB_STATE_LANDING = 1;            // BLEND from the landing pose toward STAND or SIT
 constexpr int SUB_STATE_STANCE_JUMP = 14;       // BLEND out of the stance jump

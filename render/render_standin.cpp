@@ -46,6 +46,7 @@ bool Toggle_Screen_Mode()
 
 int Draw_Battle()
 {
+    Tick_Battle_Presentation();
     Note_Standin_Call("Draw_Battle");
     Present_Standin_Frame(BATTLE_CLEAR_COLOR);
     return 1;

@@ -332,5 +332,6 @@ void Write_Debug_Log_Always(const char *text);
 void Seed_Random();
 void Set_Random_Seed(uint32_t seed);  // tests and replays
 int Random(int n);
+uint32_t Get_Random_State();          // read only: replays and state checksums
 void Reset_Table_Random();
 int Table_Random(int n);

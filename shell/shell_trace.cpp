@@ -60,6 +60,11 @@ void Set_Random_Seed(uint32_t seed)
     s_random_state = seed;
 }
 
+uint32_t Get_Random_State()
+{
+    return s_random_state;
+}
+
 /*
 Random
 

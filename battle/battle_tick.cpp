@@ -1,0 +1,487 @@
+// battle_tick.cpp -- the battle state that ages once per drawn battle frame
+#include "battle/battle.h"
+
+#include "assets/assets.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int KIND_SPHERE = 13;
+constexpr int SPHERE_SLOT = 1;
+constexpr float SPHERE_GROWTH = 2.0f;
+constexpr float SPHERE_SIZE_MAX = 60.0f;
+
+constexpr float BACKDROP_ZOOM_STEP = 0.15f;
+constexpr float BACKDROP_ZOOM_END = 10.0f;
+constexpr int BGM_INDEX = 0;
+
+constexpr int FREEZE_STEP = 2;               // a super freeze of 25 ends after 13 drawn frames
+constexpr float DASH_RING_END = 10.0f;
+constexpr int SMOKE_RECORDS = 2;             // records 0 and 1 of each row are smoke
+constexpr float SMOKE_END = 15.0f;
+constexpr float DUST_STEP = 0.5f;
+constexpr float DUST_END = 5.0f;
+constexpr float TRAIL_STEP = 0.5f;
+constexpr float TRAIL_DRIFT = 10.0f;
+constexpr float SPARK_GROWTH = 1.16f;
+constexpr float FLASH_END = 8.0f;
+constexpr float HIT_PARTICLE_REACH = 30.0f;
+constexpr float HIT_PARTICLE_SHRINK = 0.90909088f;
+constexpr float PARTICLE_DEG_TO_RAD = 0.017453292f;
+constexpr float PARTICLE_BOUNCE_TURN = 90.0f;
+constexpr float PARTICLE_FADE = 0.1f;
+constexpr float MODE_AURA_FADE[MODE_AURA_COUNT] = {0.25f, 0.5f};
+
+// Shots that fade out in the drawing lose this much of their size a frame.
+constexpr float VANISH_STEP = 0.125f;
+
+constexpr float TRAIL_SPAWN_OFFSET = 100.0f;
+constexpr float TRAIL_SPAWN_END = 10.0f;
+constexpr float TRAIL_SPAWN_TURN = 5.0f;     // the trail's angle: five times the phase in degrees
+
+// The growing kind-13 explosions: the box widens as the picture grows and
+// flattens as 700 / size.
+constexpr float EXPLOSION_HALF_W = 300.0f;
+constexpr float EXPLOSION_HALF_H = 700.0f;
+constexpr float EXPLOSION_END = 20.0f;
+constexpr int EXPLOSION_FIRST_SLOT = 6;
+
+constexpr float SLASH_HALF_W = 150.0f;
+constexpr float SLASH_HALF_H = 50.0f;
+constexpr float SLASH_SHRINK = 1.2f;
+constexpr int ARC_LIFE = 20;                 // the kind-19 record 2 goes in its 21st frame
+constexpr float PILLAR_HALF_W = 150.0f;
+constexpr float RING_HALF_W = 100.0f;
+
+struct Spark_Kind_End {
+    int kind;
+    float end;    // the spark ends once its scale reaches this
+};
+constexpr Spark_Kind_End SPARK_END[] = {
+    {1, 8.0f}, {6, 8.0f}, {2, 8.0f}, {4, 6.0f}, {5, 3.0f}, {10, 4.0f}, {11, 6.0f}, {12, 6.0f}, {3, 10.0f},
+};
+
+struct Frame_Conditions {
+    bool mobs_run;    // the drawing animates the stage mobs this frame
+};
+
+bool Is_Live_Or_Vanishing(const Obj_Work &s)
+{
+    return s.state == SHOT_LIVE || s.state == SHOT_VANISH;
+}
+
+bool Any_Fighter(int Char_Work::*field)
+{
+    for (int row = 0; row < FIGHTER_ROWS; row++)
+        if (g_Char_Work[row].*field == 1)
+            return true;
+    return false;
+}
+
+bool Is_Sphere_Active()
+{
+    for (const auto &bank : g_Shot) {
+        const Obj_Work &s = bank[SPHERE_SLOT];
+        if (s.kind == KIND_SPHERE && Is_Live_Or_Vanishing(s))
+            return true;
+    }
+    return false;
+}
+
+// Decided before anything ages, as the drawing decides what it shows.
+Frame_Conditions Get_Frame_Conditions()
+{
+    bool backdrop = Any_Fighter(&Char_Work::super_backdrop);
+    bool stage_hidden = (Is_Sphere_Active() && !backdrop) || g_Custom.grey_clear == 1;
+    bool mobs_allowed = !stage_hidden && !backdrop && !Any_Fighter(&Char_Work::hit_react);
+    return {mobs_allowed && g_Custom.no_shader == 0 && g_Custom.stage_objects == 1};
+}
+
+// The knock-out-by-super picture grows on row 0's fade value whoever won;
+// the music stays silent until it has grown past its end.
+void Age_Ko_Backdrop()
+{
+    if (!Any_Fighter(&Char_Work::super_backdrop))
+        return;
+    Char_Work &row0 = g_Char_Work[0];
+    row0.super_backdrop_fade += BACKDROP_ZOOM_STEP;
+    g_Sound.Set_Bgm_Volume(BGM_INDEX, 0.0f);
+    if (row0.super_backdrop_fade > BACKDROP_ZOOM_END) {
+        g_Sound.Set_Bgm_Volume(BGM_INDEX, g_Master_Volume);
+        for (int row = 0; row < FIGHTER_ROWS; row++)
+            g_Char_Work[row].super_backdrop = 0;
+    }
+}
+
+void Grow_Spheres()
+{
+    if (Any_Fighter(&Char_Work::super_backdrop))
+        return;
+    for (auto &bank : g_Shot) {
+        Obj_Work &s = bank[SPHERE_SLOT];
+        if (s.kind != KIND_SPHERE || !Is_Live_Or_Vanishing(s))
+            continue;
+        s.size += SPHERE_GROWTH;
+        if (s.size >= SPHERE_SIZE_MAX) {
+            s.size = SPHERE_SIZE_MAX;
+            if (s.timer == 0)
+                s.state = SHOT_FREE;
+        }
+    }
+}
+
+void Tick_Stage_Mobs()
+{
+    for (int i = 0; i < STAGE_MOB_MAX; i++)
+        if (g_Stage_Mob[i].active != 0)
+            Update_Stage_Object(i);
+}
+
+void Vanish_Step(Obj_Work &s)
+{
+    s.fade -= VANISH_STEP;
+    if (s.fade <= 0.0f)
+        s.state = SHOT_FREE;
+}
+
+// One trail record a frame behind a flying kind-2 weapon, in the owner's
+// row; taken-over weapons (banks 2 and 3) have no trail row.
+void Spawn_Weapon_Trail(int bank, const Obj_Work &s)
+{
+    if (bank >= FIGHTER_ROWS)
+        return;
+    for (Obj_Work &t : g_Effect_Trail[bank]) {
+        if (t.active != 0)
+            continue;
+        t.active = 1;
+        t.pos_x = s.pos_x + TRAIL_SPAWN_OFFSET * static_cast<float>(s.dir);
+        t.pos_y = s.pos_y;
+        t.pos_z = s.pos_z;
+        t.angle = TRAIL_SPAWN_TURN * (g_Anim_Phase / g_Deg_To_Rad);
+        t.scale = 0.0f;
+        t.scale_end = TRAIL_SPAWN_END;
+        return;
+    }
+}
+
+// The shots drawn right after the fighters: kinds 0, 1, 2 and 29.
+void Age_Shot_Layer_1(int bank, int slot, Obj_Work &s)
+{
+    switch (s.kind) {
+    case 0:
+    case 29:
+        if (slot <= 1 && s.state == SHOT_VANISH)
+            Vanish_Step(s);
+        break;
+    case 1:
+        if (slot == 0 && s.state == SHOT_VANISH)
+            Vanish_Step(s);
+        break;
+    case 2:
+        if (slot != 0)
+            break;
+        if (s.state == SHOT_LIVE)
+            Spawn_Weapon_Trail(bank, s);
+        else if (s.state == SHOT_VANISH)
+            Vanish_Step(s);
+        break;
+    default:
+        break;
+    }
+}
+
+// A size that is not above zero has no box: such an explosion ends.
+void Grow_Explosion(Obj_Work &s, float factor)
+{
+    s.size *= factor;
+    if (!(s.size > 0.0f)) {
+        s.state = SHOT_FREE;
+        return;
+    }
+    s.half_h = EXPLOSION_HALF_H / s.size;
+    s.half_w = EXPLOSION_HALF_W * s.size;
+    if (s.size >= EXPLOSION_END)
+        s.state = SHOT_FREE;
+}
+
+void Shrink_Slash(Obj_Work &s)
+{
+    s.half_h = SLASH_HALF_H * s.size;
+    s.half_w = SLASH_HALF_W * s.size;
+    s.size -= SLASH_SHRINK;
+    if (s.size <= 0.0f)
+        s.state = SHOT_FREE;
+}
+
+void Grow_Ring(Obj_Work &s, float step, float end)
+{
+    s.size += step;
+    if (s.size >= end) {
+        s.size = end;
+        s.state = SHOT_FREE;
+    }
+}
+
+// Rings about x (records 0 and 3) are grown by the shot update while live;
+// rings about y (records 1 and 4) set their width here and grow faster.
+void Age_Ring(int slot, Obj_Work &s)
+{
+    if (slot == 0 || slot == 3) {
+        if (s.state == SHOT_LIVE)
+            Grow_Ring(s, 0.0f, 15.0f);
+        else if (s.state == SHOT_VANISH)
+            Grow_Ring(s, 1.0f, 15.0f);
+    } else if (slot == 1 || slot == 4) {
+        if (s.state == SHOT_LIVE)
+            s.half_w = RING_HALF_W * s.size;
+        if (Is_Live_Or_Vanishing(s))
+            Grow_Ring(s, 1.5f, 14.0f);
+    }
+}
+
+// The shots drawn late in the frame: their glow, rings and growing boxes.
+void Age_Shot_Layer_2(int slot, Obj_Work &s)
+{
+    switch (s.kind) {
+    case 1:
+        if (slot <= 1 && s.state == SHOT_VANISH)
+            Vanish_Step(s);
+        break;
+    case 4:
+        if (slot <= 1 && s.state == SHOT_VANISH)
+            Vanish_Step(s);
+        else if (slot == 2 && s.state != SHOT_FREE)
+            Shrink_Slash(s);
+        break;
+    case 11:
+        if (slot <= 2 && s.state == SHOT_VANISH)
+            Vanish_Step(s);
+        break;
+    case KIND_SPHERE:
+        if (slot == 0 && Is_Live_Or_Vanishing(s))
+            Grow_Explosion(s, 2.0f);
+        else if (slot >= EXPLOSION_FIRST_SLOT && Is_Live_Or_Vanishing(s))
+            Grow_Explosion(s, 1.4f);
+        break;
+    case 19:
+        if (slot == 0 && s.state == SHOT_VANISH) {
+            Vanish_Step(s);
+        } else if (slot == 2 && Is_Live_Or_Vanishing(s)) {
+            s.counter += 1;
+            if (s.counter > ARC_LIFE)
+                s.state = SHOT_FREE;
+        }
+        break;
+    case 21:
+        Age_Ring(slot, s);
+        break;
+    case 22:
+    case 23:
+    case 102:
+        if (slot == 0 && s.state == SHOT_VANISH)
+            Vanish_Step(s);
+        break;
+    case 24:
+        if (slot == 0 && s.state == SHOT_LIVE)
+            s.half_w = PILLAR_HALF_W * s.anim;
+        break;
+    default:
+        break;
+    }
+}
+
+template <typename Layer>
+void Age_Shots(Layer layer)
+{
+    for (int bank = 0; bank < SHOT_BANK_COUNT; bank++)
+        for (int slot = 0; slot < SHOT_SLOT_COUNT; slot++)
+            layer(bank, slot, g_Shot[bank][slot]);
+}
+
+void Age_Smoke()
+{
+    for (auto &row : g_Effect_Obj) {
+        for (int i = 0; i < SMOKE_RECORDS; i++) {
+            Obj_Work &o = row[i];
+            if (o.active != 1)
+                continue;
+            if (o.scale >= SMOKE_END)
+                o.active = 0;
+            else
+                o.scale += 1.0f;
+        }
+    }
+}
+
+void Age_Landing_Dust()
+{
+    for (Obj_Work &d : g_Landing_Dust) {
+        if (d.active != 1)
+            continue;
+        d.scale += DUST_STEP;
+        if (d.scale > DUST_END)
+            d.active = 0;
+    }
+}
+
+void Age_Hit_Mark(Char_Work &cw)
+{
+    if (cw.hit_mark_shown != 1)
+        return;
+    if (cw.hit_mark_timer > 0)
+        cw.hit_mark_timer -= 1;
+    if (cw.hit_mark_timer <= 0)
+        cw.hit_mark_shown = 0;
+}
+
+// The angle of a trail is used as radians here, whatever its spawner meant.
+void Age_Trails()
+{
+    for (auto &row : g_Effect_Trail) {
+        for (Obj_Work &t : row) {
+            if (t.active != 1)
+                continue;
+            t.pos_x += TRAIL_DRIFT * std::sin(t.angle);
+            t.scale += TRAIL_STEP;
+            if (t.scale > t.scale_end)
+                t.active = 0;
+        }
+    }
+}
+
+void Age_Dash_Ring(Char_Work &cw)
+{
+    if (cw.dash_ring_active != 1)
+        return;
+    cw.dash_ring_size += 1.0f;
+    if (cw.dash_ring_size >= DASH_RING_END)
+        cw.dash_ring_active = 0;
+}
+
+float Get_Spark_End(int kind)
+{
+    for (const Spark_Kind_End &e : SPARK_END)
+        if (e.kind == kind)
+            return e.end;
+    return 0.0f;
+}
+
+// Sparks of a kind without an end size are left as they are.
+void Age_Sparks(Char_Work &cw)
+{
+    for (int i = 0; i < SPARK_SLOT_COUNT; i++) {
+        float end = Get_Spark_End(cw.spark_kind[i]);
+        if (end == 0.0f)
+            continue;
+        cw.spark_scale[i] *= SPARK_GROWTH;
+        if (cw.spark_scale[i] >= end)
+            cw.spark_kind[i] = 0;
+    }
+}
+
+// The 50 particles of a burst share the life of the first; the stored
+// angle goes into sin and cos as it is.
+void Age_Hit_Particles(Char_Work &cw)
+{
+    int first = cw.hit_particle_kind[0];
+    if (first != 1 && first != 2)
+        return;
+    for (int i = 0; i < HIT_PARTICLE_SLOT_COUNT; i++) {
+        int kind = cw.hit_particle_kind[i];
+        if (kind != 1 && kind != 2)
+            continue;
+        float a = cw.hit_particle_angle[i];
+        float &s = cw.hit_particle_scale[i];
+        float reach = HIT_PARTICLE_REACH * s * cw.hit_particle_speed[i];
+        cw.hit_particle_pos[i][0] += reach * std::sin(-a);
+        cw.hit_particle_pos[i][1] += reach * std::cos(-a);
+        s *= HIT_PARTICLE_SHRINK;
+        if (!(s > 0.0f))
+            cw.hit_particle_kind[i] = 0;
+    }
+}
+
+void Age_Mode_Aura(Obj_Row<MODE_AURA_COUNT> &auras)
+{
+    for (int i = 0; i < MODE_AURA_COUNT; i++) {
+        Obj_Work &a = auras[i];
+        if (a.active != 1)
+            continue;
+        a.scale -= MODE_AURA_FADE[i];
+        if (a.scale <= 0.0f)
+            a.active = 0;
+    }
+}
+
+// A particle that falls through the floor stays on it and turns.
+void Age_Particles(Obj_Row<PARTICLE_COUNT> &particles)
+{
+    for (Obj_Work &p : particles) {
+        if (p.active != 1)
+            continue;
+        float g = p.angle * PARTICLE_DEG_TO_RAD;
+        p.pos_x += std::sin(g) * static_cast<float>(p.dir) * p.speed;
+        p.pos_y += std::cos(g) * p.speed;
+        if (p.pos_y < 0.0f) {
+            p.pos_y = 0.0f;
+            p.angle -= PARTICLE_BOUNCE_TURN;
+        }
+        p.scale -= PARTICLE_FADE;
+        if (p.scale <= 0.0f)
+            p.active = 0;
+    }
+}
+
+void Age_Hit_Flash(Char_Work &cw)
+{
+    if (cw.flash_kind[0] != 1)
+        return;
+    cw.flash_scale[0] *= SPARK_GROWTH;
+    if (cw.flash_scale[0] >= FLASH_END)
+        cw.flash_kind[0] = 0;
+}
+
+void Age_Fighter_Effects(int row)
+{
+    Char_Work &cw = g_Char_Work[row];
+    Age_Dash_Ring(cw);
+    Age_Sparks(cw);
+    Age_Hit_Particles(cw);
+    Age_Mode_Aura(g_Mode_Aura[row]);
+    Age_Particles(g_Particle[row]);
+    Age_Hit_Flash(cw);
+}
+
+}  // namespace
+
+/*
+Tick_Battle_Presentation
+
+The steps follow the order in which the battle frame draws what they age,
+so that each sees what the steps before it changed: the backdrop, the
+sphere, the mobs, the first shot layer, smoke and dust, the marks and
+freezes, the trails, each fighter's effects, the second shot layer.
+*/
+void Tick_Battle_Presentation()
+{
+    const Frame_Conditions frame = Get_Frame_Conditions();
+    Age_Ko_Backdrop();
+    Grow_Spheres();
+    if (frame.mobs_run)
+        Tick_Stage_Mobs();
+    Age_Shots([](int bank, int slot, Obj_Work &s) { Age_Shot_Layer_1(bank, slot, s); });
+    Age_Smoke();
+    Age_Landing_Dust();
+    for (int row = 0; row < FIGHTER_ROWS; row++)
+        Age_Hit_Mark(g_Char_Work[row]);
+    for (int row = 0; row < FIGHTER_ROWS; row++)
+        if (g_Char_Work[row].freeze > 0)
+            g_Char_Work[row].freeze -= FREEZE_STEP;
+    Age_Trails();
+    for (int row = 0; row < FIGHTER_ROWS; row++)
+        Age_Fighter_Effects(row);
+    Age_Shots([](int, int slot, Obj_Work &s) { Age_Shot_Layer_2(slot, s); });
+}
