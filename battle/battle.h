@@ -349,7 +349,8 @@ int Update_Dir_History(int row);
 // it has been held too long, so that an old motion cannot wait forever.
 int Expire_Held_Direction(int row);
 
-// Training: player's direction into g_Input_Log when it changed.
+// Training mode, player 0 only: the player's direction goes into g_Input_Log
+// when it differs from the newest entry.
 int Update_Input_Display(int player);
 
 // Raises cmd_flag (with cmd_timer) for the motions that dir_history ends

@@ -126,16 +126,16 @@ int Is_Flag_Up(const Char_Work &cw, int command)
 
 int Check_Command_Input(int row)
 {
-    Char_Work *cw = Get_Char_Work(row);
-    if (!cw || row >= FIGHTER_ROWS)
+    if (row < 0 || row >= FIGHTER_ROWS)
         return 0;
-    History rel = Relative_History(*cw);
+    Char_Work &cw = g_Char_Work[row];
+    History rel = Relative_History(cw);
     for (const Command_Pattern &p : COMMAND_PATTERNS)
         if (Ends_With(rel, p.codes) && (!p.older_forward || Has_Older_Forward(rel, p.codes.size())))
-            Raise_Command(*cw, p.command);
-    if (Ends_With(cw->dir_history, SCREEN_PATTERN))
-        Raise_Command(*cw, cw->facing < 0 ? SCREEN_PATTERN_FACING_LEFT : SCREEN_PATTERN_FACING_RIGHT);
-    Check_Charges(*cw, rel[0]);
+            Raise_Command(cw, p.command);
+    if (Ends_With(cw.dir_history, SCREEN_PATTERN))
+        Raise_Command(cw, cw.facing < 0 ? SCREEN_PATTERN_FACING_LEFT : SCREEN_PATTERN_FACING_RIGHT);
+    Check_Charges(cw, rel[0]);
     return 1;
 }
 
@@ -148,15 +148,15 @@ The single-direction commands test what is held now, not the history.
 */
 bool Check_Move_Command(int row, int action)
 {
-    Char_Work *cw = Get_Char_Work(row);
-    if (!cw || row >= FIGHTER_ROWS || action == cw->state)
+    if (row < 0 || row >= FIGHTER_ROWS || action == g_Char_Work[row].state)
         return false;
-    int command = Get_Move_Data(cw->obj_id, action).command;
+    const Char_Work &cw = g_Char_Work[row];
+    int command = Get_Move_Data(cw.obj_id, action).command;
     switch (command) {
     case CMD_236:
-        return Is_Flag_Up(*cw, CMD_236) || Is_Flag_Up(*cw, CMD_41236);
+        return Is_Flag_Up(cw, CMD_236) || Is_Flag_Up(cw, CMD_41236);
     case CMD_214:
-        return Is_Flag_Up(*cw, CMD_214) || Is_Flag_Up(*cw, CMD_63214);
+        return Is_Flag_Up(cw, CMD_214) || Is_Flag_Up(cw, CMD_63214);
     case CMD_3:
         return Is_Dir_Held(row, STICK_DOWN) && Is_Forward_Held(row);
     case CMD_6:
@@ -165,7 +165,7 @@ bool Check_Move_Command(int row, int action)
         return Is_Dir_Held(row, STICK_DOWN) && !Is_Dir_Held(row, STICK_LEFT) && !Is_Dir_Held(row, STICK_RIGHT);
     default:
         if (command >= CMD_632146 && command <= CMD_CHARGE_6_4)
-            return Is_Flag_Up(*cw, command);
+            return Is_Flag_Up(cw, command);
         return false;
     }
 }
