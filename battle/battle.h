@@ -441,6 +441,46 @@ void Tick_Battle_Presentation();
 uint64_t Battle_State_Checksum();
 
 // ===========================================================================
+// Battle input and command recognition (battle_input.cpp, battle_command.cpp)
+//
+// Directions are numpad codes in screen terms: 6 toward +x, 4 toward -x,
+// 8 up, 2 down, the diagonals 9, 7, 3, 1, 5 neutral, 0 an empty history
+// entry. A row facing -x reads its commands mirrored (4/6, 1/3, 7/9).
+// ===========================================================================
+
+inline constexpr int INPUT_LOG_LEN = 15;
+
+extern std::array<int64_t, FIGHTER_ROWS> g_Dir_Expire_Timer;  // frames before an idle history is wiped
+extern std::array<int, FIGHTER_ROWS> g_Held_Dir_Timer;        // frames one held direction may repeat
+extern std::array<int, FIGHTER_ROWS> g_Held_Dir_Latch;        // 1 while g_Held_Dir_Timer runs
+extern std::array<int, INPUT_LOG_LEN> g_Input_Log;            // training: player 1's directions, newest first; never cleared
+
+// The battle's input step, first in every battle frame (also while paused):
+// the devices, each human row's direction history and charges, the command
+// flags of both rows, the throw escape and the back-press detector.
+int Update_Input();
+
+// The row's direction this frame into dir_history, the charges and
+// g_Dir_Expire_Timer. 0 for a row other than 0 or 1.
+int Update_Dir_History(int row);
+
+// A direction repeated in entry 0 of dir_history: the history is wiped once
+// it has been held too long, so that an old motion cannot wait forever.
+int Expire_Held_Direction(int row);
+
+// Training mode, player 0 only: the player's direction goes into g_Input_Log
+// when it differs from the newest entry.
+int Update_Input_Display(int player);
+
+// Raises cmd_flag (with cmd_timer) for the motions that dir_history ends
+// with, read relative to facing, and for the completed charges.
+int Check_Command_Input(int row);
+
+// Whether the command of the row's move action is entered now; never for
+// the action the row is performing.
+bool Check_Move_Command(int row, int action);
+
+// ===========================================================================
 // Stand-ins (battle_standin.cpp) until the battle frame is built: the words
 // the frame step and the window procedure read and write, and the steps of a
 // battle frame.
@@ -465,7 +505,6 @@ extern int g_Button4_Latch[2];
 extern int g_Button5_Latch[2];
 
 int Start_Battle();
-int Update_Input();
 int Check_Mode_Input(int pass);
 int Check_Button_Input(int pass);
 int Check_Intro_Input();

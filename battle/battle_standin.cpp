@@ -1,8 +1,6 @@
 // battle_standin.cpp -- stand-ins for the battle frame's steps until the battle core is built
 #include "battle/battle.h"
 
-#include "shell/shell.h"
-
 #include <mutex>
 
 constinit int g_Round_Phase = ROUND_INTRO;
@@ -49,16 +47,6 @@ int Start_Battle()
     Note_Standin_Call("Start_Battle");
     g_Round_Phase = ROUND_FIGHT;
     g_Hit_Stop = 0;
-    return 1;
-}
-
-int Update_Input()
-{
-    Note_Standin_Call("Update_Input");
-    if (Poll_Input()) {
-        Read_Stick_Dir(0);
-        Read_Stick_Dir(1);
-    }
     return 1;
 }
 

@@ -320,6 +320,13 @@ int Is_Key_Held(int code);
 int Is_Pad_Button_Held(int player, int button);
 void Clear_Key_State(int code);
 
+// Network play reads the slots of the last received message in place of the
+// devices. The value of a slot's decimal text: 0 for a player or slot outside
+// the message, an empty slot, or a text that holds no number that fits an
+// int. A slot is held when the low byte of its value has bit 7 set.
+int Get_Net_Slot_Value(int player, int slot);
+int Is_Net_Slot_Held(int player, int slot);
+
 // ---------------------------------------------------------------------------
 // Trace log and random numbers
 

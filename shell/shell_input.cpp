@@ -74,27 +74,6 @@ int Read_Pad(int player)
     return result;
 }
 
-// A network input slot as a number: its decimal text, 0 when it holds none.
-int Net_Slot_Value(int player, int slot)
-{
-    const char *text = g_Net_Input[player][slot];
-    size_t len = strnlen(text, NET_INPUT_SLOT_SIZE);
-    const char *first = text;
-    const char *last = text + len;
-    while (first < last && (*first == ' ' || *first == '\t'))
-        first++;
-    if (first < last && *first == '+')
-        first++;
-    int value = 0;
-    std::from_chars(first, last, value);
-    return value;
-}
-
-int Net_Slot_Held(int player, int slot)
-{
-    return (Net_Slot_Value(player, slot) & KEY_HELD_BIT) != 0;
-}
-
 void Clear_Net_Slot(int player, int slot)
 {
     std::memset(g_Net_Input[player][slot], 0, NET_INPUT_SLOT_SIZE);
@@ -123,6 +102,36 @@ void Clear_Key_State(int code)
 {
     if (code >= 0 && code < KEYBOARD_STATE_SIZE)
         g_Key_State[code] = 0;
+}
+
+/*
+Get_Net_Slot_Value
+
+A slot is a decimal text of at most 12 bytes from the peer: it is read only
+within its 12 bytes, and a number that does not fit an int (or no number at
+all) reads as 0, so a bad slot reads as released and centred.
+*/
+int Get_Net_Slot_Value(int player, int slot)
+{
+    if (player < 0 || player > 1 || slot < 0 || slot >= NET_INPUT_SLOTS)
+        return 0;
+    const char *text = g_Net_Input[player][slot];
+    const char *first = text;
+    const char *last = text + strnlen(text, NET_INPUT_SLOT_SIZE);
+    while (first < last && (*first == ' ' || *first == '\t'))
+        first++;
+    if (first < last && *first == '+')
+        first++;
+    int value = 0;
+    auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc())
+        return 0;
+    return value;
+}
+
+int Is_Net_Slot_Held(int player, int slot)
+{
+    return (Get_Net_Slot_Value(player, slot) & KEY_HELD_BIT) != 0;
 }
 
 /*
@@ -261,8 +270,8 @@ void Read_Stick_Dir(int player)
         dir[i] = 0;
 
     int net = g_Net_Mode != NET_MODE_OFF;
-    int x = net ? Net_Slot_Value(player, NET_SLOT_STICK_X) : g_Pad_State[player].lX;
-    int y = net ? Net_Slot_Value(player, NET_SLOT_STICK_Y) : g_Pad_State[player].lY;
+    int x = net ? Get_Net_Slot_Value(player, NET_SLOT_STICK_X) : g_Pad_State[player].lX;
+    int y = net ? Get_Net_Slot_Value(player, NET_SLOT_STICK_Y) : g_Pad_State[player].lY;
     dir[STICK_UP] = y <= -STICK_THRESHOLD;
     dir[STICK_DOWN] = y >= STICK_THRESHOLD;
     dir[STICK_LEFT] = x <= -STICK_THRESHOLD;
@@ -274,8 +283,8 @@ void Read_Stick_Dir(int player)
         {STICK_LEFT, STICK_RIGHT, g_Key_Left[player], g_Key_Right[player], NET_SLOT_KEY_LEFT, NET_SLOT_KEY_RIGHT},
     };
     for (const Pair &p : pairs) {
-        int first_key = net ? Net_Slot_Held(player, p.first_slot) : Is_Key_Held(p.first_key);
-        int second_key = net ? Net_Slot_Held(player, p.second_slot) : Is_Key_Held(p.second_key);
+        int first_key = net ? Is_Net_Slot_Held(player, p.first_slot) : Is_Key_Held(p.first_key);
+        int second_key = net ? Is_Net_Slot_Held(player, p.second_slot) : Is_Key_Held(p.second_key);
         if (!(dir[p.first] || first_key) || !(dir[p.second] || second_key))
             continue;
         dir[p.second] = 0;

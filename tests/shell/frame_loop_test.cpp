@@ -350,8 +350,10 @@ protected:
     }
 };
 
-constexpr const char *FULL_FRAME = "Update_Input Check_Mode_Input Check_Button_Input Update_Battle Draw_Battle";
-constexpr const char *INPUT_ONLY = "Update_Input";
+// Update_Input is the real input step and notes no call: a paused frame runs
+// it alone, so no stand-in shows up.
+constexpr const char *FULL_FRAME = "Check_Mode_Input Check_Button_Input Update_Battle Draw_Battle";
+constexpr const char *INPUT_ONLY = "";
 
 TEST_F(BattleFrame, RunsItsStepsInOrder)
 {
@@ -391,8 +393,10 @@ TEST_F(BattleFrame, PadButtonEightTogglesOncePerPress)
     EXPECT_EQ(g_Pause, -1);
     EXPECT_EQ(Frame(), INPUT_ONLY);   // still held: no second toggle
     pad.button[PAD_PAUSE_BUTTON] = 0;
+    pad.axis[0] = 1000;               // the input step still reads the stick while paused
     Test_Set_Pad(0, pad);
     EXPECT_EQ(Frame(), INPUT_ONLY);
+    EXPECT_EQ(g_Char_Work[0].dir_history[0], 6);
     pad.button[PAD_PAUSE_BUTTON] = 1;
     Test_Set_Pad(0, pad);
     EXPECT_EQ(Frame(), FULL_FRAME);
@@ -413,7 +417,7 @@ TEST_F(BattleFrame, HitStopSkipsTheUpdateButStillDraws)
 {
     g_Hit_Stop = 3;
     for (int i = 0; i < 3; i++)
-        EXPECT_EQ(Frame(), "Update_Input Check_Mode_Input Check_Button_Input Draw_Battle") << "frame " << i;
+        EXPECT_EQ(Frame(), "Check_Mode_Input Check_Button_Input Draw_Battle") << "frame " << i;
     EXPECT_EQ(g_Hit_Stop, 0);
     EXPECT_EQ(Frame(), FULL_FRAME);
 }
@@ -422,7 +426,7 @@ TEST_F(BattleFrame, FreezeOfEitherFighterSkipsTheUpdate)
 {
     for (int row = 0; row < 2; row++) {
         g_Char_Work[row].freeze = 2;
-        EXPECT_EQ(Frame(), "Update_Input Check_Mode_Input Check_Button_Input Draw_Battle");
+        EXPECT_EQ(Frame(), "Check_Mode_Input Check_Button_Input Draw_Battle");
         g_Char_Work[row].freeze = 0;
     }
     EXPECT_EQ(Frame(), FULL_FRAME);
@@ -431,7 +435,7 @@ TEST_F(BattleFrame, FreezeOfEitherFighterSkipsTheUpdate)
 TEST_F(BattleFrame, IntroRunsTheIntroInputInsteadOfTheControls)
 {
     g_Round_Phase = ROUND_INTRO;
-    EXPECT_EQ(Frame(), "Update_Input Check_Intro_Input Update_Battle Draw_Battle");
+    EXPECT_EQ(Frame(), "Check_Intro_Input Update_Battle Draw_Battle");
 }
 
 struct Cpu_Case {
@@ -463,7 +467,7 @@ TEST_P(BattleFrameCpu, RunsTheComputerPlayersThatMayAct)
     g_Char_Work[1].in_throw = c.in_throw1;
     g_Char_Work[1].lock_timer = c.lock1;
     std::string expected =
-        std::string("Update_Input Check_Mode_Input Check_Button_Input") + c.cpu_calls + " Update_Battle Draw_Battle";
+        std::string("Check_Mode_Input Check_Button_Input") + c.cpu_calls + " Update_Battle Draw_Battle";
     EXPECT_EQ(Frame(), expected);
 }
 

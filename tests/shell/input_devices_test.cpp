@@ -129,6 +129,56 @@ TEST_F(ShellInput, NetworkPlayReadsTheMessageSlots)
     EXPECT_EQ(Poll_Input(), 1);   // the devices are not polled
 }
 
+struct Net_Slot_Case {
+    const char *name;
+    const char *text;   // at most 12 bytes, copied without a terminator when 12
+    int value;
+};
+
+const Net_Slot_Case NET_SLOT_CASES[] = {
+    {"Number", "-700", -700},
+    {"Pressed", "128", 128},
+    {"Empty", "", 0},
+    {"LeadingBlanksAndPlus", "  +42", 42},
+    {"TrailingText", "128abc", 128},
+    {"NotANumber", "abc", 0},
+    {"LoneSign", "-", 0},
+    {"LargestInt", "2147483647", 2147483647},
+    {"SmallestInt", "-2147483648", -2147483647 - 1},
+    {"AboveIntRange", "2147483648", 0},
+    {"BelowIntRange", "-2147483649", 0},
+    {"TwelveDigitsNoTerminator", "999999999999", 0},
+    {"TwelveBlanksNoTerminator", "            ", 0},
+};
+
+class GetNetSlotValue : public ShellInput, public testing::WithParamInterface<Net_Slot_Case> {};
+
+TEST_P(GetNetSlotValue, ReadsWithinTheSlotAndNeverOverflows)
+{
+    const Net_Slot_Case &c = GetParam();
+    std::memcpy(g_Net_Input[1][NET_SLOT_STICK_X], c.text, std::strlen(c.text));
+    std::memset(g_Net_Input[1][NET_SLOT_STICK_X + 1], '7', NET_INPUT_SLOT_SIZE);   // the next slot: never read along
+    EXPECT_EQ(Get_Net_Slot_Value(1, NET_SLOT_STICK_X), c.value);
+    EXPECT_EQ(Is_Net_Slot_Held(1, NET_SLOT_STICK_X), (c.value & KEY_HELD_BIT) != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GetNetSlotValue, testing::ValuesIn(NET_SLOT_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(ShellInput, NetSlotsOutsideTheMessageReadZero)
+{
+    std::memset(g_Net_Input, 0, sizeof g_Net_Input);
+    for (auto &player : g_Net_Input)
+        for (auto &slot : player)
+            std::memcpy(slot, "128", 3);
+    const int bad[][2] = {{-1, 0}, {2, 0}, {0, -1}, {0, NET_INPUT_SLOTS}, {1, 1000000}};
+    for (const auto &b : bad) {
+        EXPECT_EQ(Get_Net_Slot_Value(b[0], b[1]), 0) << b[0] << ", " << b[1];
+        EXPECT_EQ(Is_Net_Slot_Held(b[0], b[1]), 0) << b[0] << ", " << b[1];
+    }
+    EXPECT_EQ(Get_Net_Slot_Value(1, NET_INPUT_SLOTS - 1), 128);
+}
+
 // ---------------------------------------------------------------------------
 // Init_Dx_Input: which controller each player gets
 
