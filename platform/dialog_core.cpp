@@ -130,7 +130,7 @@ void Run_Dialog_Frame(Dialog_Rec &d)
     uint32_t serial = d.window_serial;
     if (Get_Main_Window_Rec() == window)
         Begin_Platform_Frame();
-    // The frame's script may have closed the dialog.
+    // A platform frame only posts messages; the dialog is looked up again all the same.
     if (Find_Dialog(window) != &d || d.window_serial != serial)
         return;
     d.frames++;
@@ -159,7 +159,7 @@ intptr_t Dialog_Window_Proc(Window_Handle window, unsigned msg, uintptr_t wparam
     return handled;
 }
 
-int Register_Dialog_Class(Instance_Handle instance)
+void Register_Dialog_Class(Instance_Handle instance)
 {
     Window_Class wc{};
     wc.size = sizeof wc;
@@ -169,7 +169,6 @@ int Register_Dialog_Class(Instance_Handle instance)
     wc.class_name = DIALOG_CLASS;
     // Registered once per window service; a second registration is refused.
     Register_Class_Ex(&wc);
-    return 1;
 }
 
 }  // namespace
