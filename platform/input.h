@@ -282,6 +282,13 @@ padN.pov=V  the first POV at V hundredths of a degree (-1 centred)
 padN.bK   button K of pad N held, counted from 1 (b8 is the eighth button)
 pads=N    N pads are attached from the start (the most that any line
           names is attached anyway)
+click=ID  a person clicks push button ID of a dialog (dialog.h)
+select=ID:N  a person chooses entry N (from 0) of drop-down list ID
+slider=ID:N  a person moves trackbar ID to N
+close     a person clicks the close button of the newest dialog
+
+The dialog actions happen once, on the first frame of their line, to the
+newest dialog that has the control.
 
 A scripted key reaches the game as a real one does: WM_KEYDOWN / WM_KEYUP
 to the main window (auto-repeated while held, from SCRIPT_REPEAT_DELAY

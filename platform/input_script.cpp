@@ -1,4 +1,5 @@
 // input_script.cpp -- scripted input: the line format, its parser and the per-frame player
+#include "platform/dialog_local.h"
 #include "platform/window_local.h"
 
 #include <charconv>
@@ -10,6 +11,8 @@ namespace {
 
 inline constexpr int SCRIPT_COUNT_MAX = 10000000;   // frames one line may hold
 inline constexpr int POV_MAX = 35999;
+inline constexpr int CONTROL_ID_MAX = 0xFFFF;        // ids travel in 16 bits
+inline constexpr int CONTROL_VALUE_MAX = 0x7FFF;     // list indices and trackbar positions
 
 struct Script_Pad {
     int pad;   // 0-based
@@ -20,6 +23,7 @@ struct Script_Line {
     int count;                       // frames
     std::vector<uint8_t> keys;       // scan codes held
     std::vector<Script_Pad> pads;    // pads with anything set; the others are at rest
+    std::vector<Script_Dialog_Action> actions;   // done once, on the line's first frame
 };
 
 struct Input_Script {
@@ -107,10 +111,43 @@ bool Parse_Pad_Token(std::string_view what, Script_Line &line, int pad)
     return false;
 }
 
+// "click=ID", "select=ID:N", "slider=ID:N" or "close"; false for another token.
+bool Parse_Dialog_Token(std::string_view t, Script_Dialog_Action *out, std::string *why)
+{
+    struct Name { const char *prefix; int kind; bool value; };
+    constexpr Name NAMES[] = {{"click=", SCRIPT_CLICK, false}, {"select=", SCRIPT_SELECT, true},
+                              {"slider=", SCRIPT_SLIDER, true}};
+    if (t == "close") {
+        *out = {SCRIPT_CLOSE, 0, 0};
+        return true;
+    }
+    for (const Name &n : NAMES) {
+        std::string_view prefix = n.prefix;
+        if (t.substr(0, prefix.size()) != prefix)
+            continue;
+        std::string_view rest = t.substr(prefix.size());
+        size_t colon = rest.find(':');
+        std::string_view id = n.value ? rest.substr(0, colon) : rest;
+        *out = {n.kind, 0, 0};
+        if (!Parse_Int(id, 0, CONTROL_ID_MAX, &out->id) || (n.value && colon == std::string_view::npos) ||
+            (n.value && !Parse_Int(rest.substr(colon + 1), -CONTROL_VALUE_MAX, CONTROL_VALUE_MAX, &out->value)))
+            *why = "bad dialog input '" + std::string(t) + "'";
+        return true;
+    }
+    return false;
+}
+
 // One token of a line; "" when it is fine, else what is wrong.
 std::string Parse_Token(std::string_view t, Script_Line &line, int *pads)
 {
     std::string token(t);
+    Script_Dialog_Action action{};
+    std::string why;
+    if (Parse_Dialog_Token(t, &action, &why)) {
+        if (why.empty())
+            line.actions.push_back(action);
+        return why;
+    }
     if (t.substr(0, 4) == "key=") {
         std::string_view k = t.substr(4);
         int code = 0;
@@ -159,7 +196,7 @@ int Parse_Script(std::string_view text, Input_Script &out, std::string &error)
         size_t hash = row.find('#');
         if (hash != std::string_view::npos)
             row = row.substr(0, hash);
-        Script_Line line{1, {}, {}};
+        Script_Line line{1, {}, {}, {}};
         bool any = false;
         while (true) {
             size_t from = row.find_first_not_of(" \t\r");
@@ -285,6 +322,9 @@ void Advance_Input_Script()
     }
     const Script_Line &line = s_script.lines[s_line];
     Apply_Line(line);
+    if (s_used == 0)
+        for (const Script_Dialog_Action &action : line.actions)
+            Run_Script_Dialog_Action(action);
     if (++s_used >= line.count) {
         s_line++;
         s_used = 0;

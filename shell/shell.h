@@ -255,10 +255,13 @@ extern int g_Net_Delay;             // 1-4
 //   fallbacks of all entries are the table CUSTOM_ENTRIES (shell_settings_custom.cpp).
 // - NET_DELAY_INDEX_MAX: a "Net_Custom.dat" delay index outside 0 to this is
 //   refused and the delay keeps its value.
+// - PAD_FILE_BUTTON_MAX: "Pad Config.dat" holds button numbers 1 to this (the
+//   pad tool assigns no higher one); any other value is no button.
 inline constexpr int PASS_MARKER_C12 = 5712;
 inline constexpr int PASS_MARKER_C13 = 8243;
 inline constexpr int CUSTOM_RESOLUTION_FALLBACK = 2;
 inline constexpr int NET_DELAY_INDEX_MAX = 3;
+inline constexpr int PAD_FILE_BUTTON_MAX = 30;
 
 int Load_Pass();
 int Load_Net_Custom();

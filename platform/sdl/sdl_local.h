@@ -4,6 +4,7 @@
 #include "platform/handles.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 // The SDL window behind a game window handle (null for none). It is made
 // with SDL_WINDOW_OPENGL whenever the video driver can, so the gl device can
@@ -14,3 +15,9 @@ void Install_Sdl_Message_Box();
 
 // Makes the SDL audio device the engine's output on the desktop.
 void Install_Sdl_Audio_Output();
+
+// Dialogs drawn with Dear ImGui (sdl_dialog.cpp): the drawer is installed
+// when SDL's video can make OpenGL windows, and every event of the pump is
+// shown to it, so a dialog's window hears its mouse and keys.
+void Install_Sdl_Dialog_Drawer();
+void Forward_Sdl_Dialog_Event(const SDL_Event &e);

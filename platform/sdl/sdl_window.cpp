@@ -64,6 +64,7 @@ void Handle_Window_Event(const SDL_WindowEvent &e)
 
 void Handle_Event(const SDL_Event &e)
 {
+    Forward_Sdl_Dialog_Event(e);
     switch (e.type) {
     case SDL_QUIT: {
         // A signal (Ctrl-C, a terminating desktop): close as the close button does.
@@ -253,6 +254,8 @@ int Start_Desktop_Platform()
     Install_Sdl_Message_Box();
     Install_Sdl_Audio_Output();
     Register_Gl_Backend();
+    if (s_gl_windows)
+        Install_Sdl_Dialog_Drawer();
     return 1;
 }
 

@@ -28,6 +28,8 @@ std::string Pad_File(const char *const values[12], const char *line_end = "\n")
 
 const char *const PAD_TOOL_VALUES[12] = {"3", "1", "2", "4", "5", "1", "2", "3", "4", "5", "0", "1"};
 const char *const PAD_ODD_VALUES[12] = {"0", "12", "9", "\xff", "A", "1", "1", "1", "1", "1", "-1", "7"};
+// Buttons the tool can assign (1-30) read whole; the rest are no button.
+const char *const PAD_WIDE_VALUES[12] = {"10", "30", "31", "05", "99999999999", "29", "+3", "-2", "1x", "x1", "12", "-5"};
 
 constexpr int KEEP = 77;   // value set before reading: what a missing entry keeps
 
@@ -41,9 +43,15 @@ struct Pad_Case {
 const Pad_Case PAD_CASES[] = {
     {"ToolLayout", Pad_File(PAD_TOOL_VALUES), {{2, 0, 1, 3, 4}, {0, 1, 2, 3, 4}}, {0, 1}},
     {"WindowsLineEnds", Pad_File(PAD_TOOL_VALUES, "\r\n"), {{2, 0, 1, 3, 4}, {0, 1, 2, 3, 4}}, {0, 1}},
-    // 0 and characters that give no button of a pad are "no button"; 12 reads
-    // as 1 (button 0); -1 as a controller reads '-' - '0'.
-    {"OddValues", Pad_File(PAD_ODD_VALUES), {{-1, 0, 8, -1, 16}, {0, 0, 0, 0, 0}}, {-3, 7}},
+    // 0 and characters that start no number are "no button"; 12 reads whole
+    // (button 11); a controller of -1 is no controller.
+    {"OddValues", Pad_File(PAD_ODD_VALUES), {{-1, 11, 8, -1, -1}, {0, 0, 0, 0, 0}}, {-1, 7}},
+    {"WideValues", Pad_File(PAD_WIDE_VALUES), {{9, 29, -1, 4, -1}, {28, 2, -1, 0, -1}}, {12, -1}},
+    // A sign with no digit is one character of no number; what follows it is
+    // ordinary text again, a ':' included.
+    {"SignWithoutDigits", ":-x:3:-:5", {{-1, 2, -1, 4, KEEP}, {KEEP, KEEP, KEEP, KEEP, KEEP}}, {KEEP, KEEP}},
+    {"GarbageBetweenValues", "\x81\x40::\x1f:\xff" "7:::8", {{-1, -1, -1, 7, KEEP}, {KEEP, KEEP, KEEP, KEEP, KEEP}},
+     {KEEP, KEEP}},
     {"LineBreakAfterColonIsNoButton", ":\n:2", {{-1, 1, KEEP, KEEP, KEEP}, {KEEP, KEEP, KEEP, KEEP, KEEP}}, {KEEP, KEEP}},
     {"FewerValuesKeepTheRest", "t\na:2\nb:3\n", {{1, 2, KEEP, KEEP, KEEP}, {KEEP, KEEP, KEEP, KEEP, KEEP}}, {KEEP, KEEP}},
     {"ColonAtTheEnd", "a:2\nb:", {{1, KEEP, KEEP, KEEP, KEEP}, {KEEP, KEEP, KEEP, KEEP, KEEP}}, {KEEP, KEEP}},
@@ -53,6 +61,12 @@ const Pad_Case PAD_CASES[] = {
     {"ReadStopsAt258", std::string(257, '.') + ":3", {{KEEP, KEEP, KEEP, KEEP, KEEP}, {KEEP, KEEP, KEEP, KEEP, KEEP}},
      {KEEP, KEEP}},
     {"PairEndingAt258Read", std::string(256, '.') + ":3", {{2, KEEP, KEEP, KEEP, KEEP}, {KEEP, KEEP, KEEP, KEEP, KEEP}},
+     {KEEP, KEEP}},
+    // The digits of a number count toward the 258 characters: a number cut
+    // there reads as the digits before the cut.
+    {"NumberEndingAt258Read", std::string(255, '.') + ":12", {{11, KEEP, KEEP, KEEP, KEEP}, {KEEP, KEEP, KEEP, KEEP, KEEP}},
+     {KEEP, KEEP}},
+    {"NumberCutAt258", std::string(256, '.') + ":12", {{0, KEEP, KEEP, KEEP, KEEP}, {KEEP, KEEP, KEEP, KEEP, KEEP}},
      {KEEP, KEEP}},
 };
 
