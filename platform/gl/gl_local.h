@@ -118,7 +118,7 @@ struct Gl_Stage_Key {
     uint8_t color_op, color_arg1, color_arg2;
     uint8_t alpha_op, alpha_arg1, alpha_arg2;
     uint8_t result_temp;
-    uint8_t texture;        // 0 none (reads white), 1 2D, 2 cube
+    uint8_t texture;        // 0 none (reads the diffuse colour), 1 2D, 2 cube
     uint8_t texcoord_set;
     uint8_t texgen;         // TEXCOORDINDEX mode >> 16
     uint8_t transform;      // TEXTURETRANSFORMFLAGS count (0 = off), +8 when projected
