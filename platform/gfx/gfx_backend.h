@@ -310,6 +310,7 @@ struct Gfx_Shader_Constant {
     int is_int;
     std::vector<float> floats;
     std::vector<int32_t> ints;
+    uint32_t revision;   // constants_revision when the value last changed (0: never set)
 };
 
 // Everything the device holds between calls. Bound objects carry a
@@ -337,7 +338,7 @@ struct Gfx_Core_State {
     Gfx_Core_Surface *render_target[GFX_MAX_RENDER_TARGETS];
     Gfx_Core_Surface *depth_stencil;
     std::unordered_map<std::string, Gfx_Shader_Constant> shader_constants;
-    uint32_t constants_revision;   // grows whenever shader_constants change; never 0 once the device is made
+    uint32_t constants_revision;   // grows whenever a constant's value changes; never 0 once the device is made
     int in_scene;
 };
 
