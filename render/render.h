@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "assets/assets.h"
 #include "moves/moves.h"
@@ -161,25 +162,103 @@ void Set_Full_Viewport();
 int Set_View_State();
 
 // ===========================================================================
-// Camera values shared with the battle (the battle camera writes them)
+// Values of the battle that the drawing reads (render_battle_values.cpp)
+//
+// The battle core owns these; they are defined here until it does.
+// ===========================================================================
+
+inline constexpr float ANIM_PHASE_STEP = 0.1f;    // per battle frame
+inline constexpr float ANIM_PHASE_WRAP = 6.28f;
+
+extern float g_Stage_Edge;    // stage half width: positions and the camera stay within +- this
+extern float g_Anim_Phase;    // phase of rotating effects, + ANIM_PHASE_STEP per battle frame, wraps at ANIM_PHASE_WRAP
+extern int g_Round_Index;     // rounds started in this match: 0 before the first
+
+// ===========================================================================
+// Battle camera (render_camera.cpp)
+//
+// Looks at the fighters from the front, follows their midpoint, rises when
+// one jumps high and pulls back and lifts as they separate, widening the
+// distance the movement code allows between them (g_Camera_Span). The
+// battle's presentation tick runs Update_Battle_Camera once per battle
+// frame, after both fighters are posed; the battle drawing gives the view
+// to the device again with Set_Battle_View when something else changed it.
 // ===========================================================================
 
 inline constexpr float CAMERA_SPAN_REST = 2500.0f;
+inline constexpr float CAMERA_SPAN_MAX = 3300.0f;
+inline constexpr float CAMERA_Z_OFFSET = -550.0f;
 
 extern std::array<float, 3> g_Camera_Target;   // x followed point, y height above rest, z camera distance
-extern std::array<float, 3> g_Camera_Smooth;   // the camera actually used
+extern std::array<float, 3> g_Camera_Smooth;   // the camera actually used: x and y eased, z the target's
 extern std::array<float, 3> g_Camera_Prev;     // g_Camera_Smooth of the previous battle frame
 extern float g_Camera_Span;        // largest x distance between the fighters (2500 at rest, up to 3300)
+extern float g_Camera_Z_Offset;    // CAMERA_Z_OFFSET, set every battle frame
 extern int g_Camera_Shake;         // 1 requested by a script, 2 being served, 0 none
 
+// Program load: the smoothed, then the previous vector, from the target.
+void Init_Camera_Smooth();
+void Init_Camera_Prev();
+
+// The camera step of one battle frame, from rows 0 and 1 of g_Char_Work:
+// the target, the span, the jolt of a shake request, the easing, and
+// g_View_Matrix / g_Proj_Matrix, given to the device when there is one.
+// Returns 1.
+int Update_Battle_Camera();
+// Gives g_View_Matrix and g_Proj_Matrix to the device; 0 without one.
+int Set_Battle_View();
+
 // ===========================================================================
-// Stand-ins (render_standin.cpp) until the screen switch and the drawing
-// are built.
+// Stage lighting (render_stage_light.cpp)
+//
+// The mood of each stage: the colour that tints the models, the ambient
+// level, the colour of light 0, the clear colour, the scale and turn of the
+// stage model, where the shadow light sits and the strength of the glare.
 // ===========================================================================
 
-// Switches g_Display_Mode between windowed and fullscreen; g_Device_Busy is 1
-// meanwhile. Callers ignore the result.
+inline constexpr int STAGE_LIGHT_ROWS = 10;   // by stage type; the battle uses 0-4
+
+extern std::array<std::array<float, 3>, STAGE_LIGHT_ROWS> g_Stage_Light_Color;   // r, g, b 0-255
+extern std::array<float, 3> g_Clear_Color;           // r, g, b 0-255
+extern float g_Stage_Model_Scale;
+extern float g_Stage_Model_Yaw;                      // degrees about Y
+extern std::array<float, 3> g_Light_Pos_Offset;      // light position from the camera target
+extern std::array<int, STAGE_LIGHT_ROWS> g_Stage_Shade_Flag;   // 1: the toon pass shades every fighter material as kind 3
+extern int g_Glare_Steps;         // step limit of the glare star
+extern float g_Glare_Level;       // texel shift of the glare low-pass passes
+extern float g_Glare_Spread;      // horizontal spread of the star per step
+extern float g_Glare_Brightness;  // grey level of the star copies (times 255)
+
+// Writes all of the above (the row of g_Stage_Type in the per-stage
+// tables), the diffuse colour of g_Light0 and the AMBIENT render state from
+// g_Stage_Type and g_Round_Index. Called at the battle start, at every
+// round start and by the win-quote scene.
+void Set_Stage_Light();
+
+// ===========================================================================
+// The windowed/fullscreen switch (render_screen_switch.cpp)
+//
+// A switch resets the device with new presentation parameters: every
+// default-pool object and every effect is released before the reset and
+// made again after it. While g_Device_Busy is 1 the frame step skips frames.
+// ===========================================================================
+
+extern std::atomic<uint8_t> g_Device_Lost;   // 1 after a switch found the device lost; cleared by a recovery
+
+// Switches g_Display_Mode between windowed and fullscreen. True when the
+// switch completed or left the device lost for a later recovery; false
+// when it was refused (the select screen's loader thread is busy), when the
+// presentation parameters could not be built, or when the reset failed.
 bool Toggle_Screen_Mode();
+// The recovery of a device lost during a switch: resets it when it can be,
+// then makes the released objects again. True when the device is back or
+// still lost (try again later), false for any other failure. The frame step
+// may call it while g_Device_Lost is set.
+bool Recover_Lost_Device();
+
+// ===========================================================================
+// Stand-ins (render_standin.cpp) until the drawing is built.
+// ===========================================================================
 
 // Draws and presents one battle frame.
 int Draw_Battle();
@@ -196,6 +275,8 @@ int Present_Standin_Frame(uint32_t color);
 // An empty entry is null.
 // ===========================================================================
 
+// The effect of each slot, loaded under its option (the start-up loader and
+// the windowed/fullscreen switch load the same slots).
 enum Effect_Slot : int {
     FX_TOON = 0,
     FX_ANIME = 2,
@@ -262,14 +343,78 @@ extern std::array<Gfx_Texture *, PORTRAIT_TEXTURE_COUNT> g_Portrait_Texture;
 extern std::array<std::array<Gfx_Texture *, FACE_TEXTURE_COUNT>, FIGHTER_PICTURE_ROWS> g_Face_Texture;
 extern std::array<Mesh_Slot, MESH_SLOT_MAX> g_Mesh_Slot;
 
-// Frees a row (render_mesh_slot.cpp): its textures and bump textures, its
-// arrays, its mesh and adjacency buffer; the row is then empty. A row
-// without a mesh, or a number outside 0-79, is left as it is.
+// ---------------------------------------------------------------------------
+// Static mesh slots (render_mesh_slot.cpp)
+//
+// The fixed meshes of the mesh folder (sky, ground, stage pieces, blob
+// shadow, effect shapes, weapons, select-screen decorations), drawn by a
+// family of five routines. Positions, scales and angles are world-space,
+// angles in degrees. Each returns 1 (an empty row draws nothing), 0 only
+// for a row number outside 0-79. They set their states through the caches
+// and leave the texture stages at the device's defaults: a textured subset
+// shows its texture times the lit colour with the texture's alpha, an
+// untextured one the lit colour and alpha.
+
+// Texture modes; any other value n is entry n of g_Texture for every subset
+// (16 and 17 also take the effect material, in Draw_Mesh_Slot).
+enum Mesh_Texture_Mode : int {
+    TEXMODE_OWN = 50000,        // each subset its own texture
+    TEXMODE_OVERRIDE = 55000,   // Draw_Mesh_Slot_Ypr: effect material 0, the bound texture kept
+    TEXMODE_CUBE = 60000,       // g_Cube_Texture by the camera-space reflection vector
+};
+
+// Blend modes beyond the Sprite_Blend values.
+inline constexpr int MESH_BLEND_DARKEN_MODULATE = 5;   // Ypr: darken, then again with SRCCOLOR, SRCALPHA
+inline constexpr int MESH_BLEND_DARKEN_ADD = 6;        // Ypr: darken, then again additive
+inline constexpr int MESH_BLEND_DARKEN_ONLY = 7;       // Ypr: darken (ZERO, INVSRCCOLOR)
+inline constexpr int MATMODE_FIXED = 100;              // blend states kept, g_Fixed_Material
+
+// Axis modes of the one-angle routines (the plain ones and the fading copy take 0-2).
+enum Mesh_Axis : int {
+    MESH_AXIS_X = 0,
+    MESH_AXIS_Y = 1,
+    MESH_AXIS_Z = 2,
+    MESH_AXIS_Y_SPIN_Z = 3,   // Y by the angle, then a spin about Z by 2 x g_Anim_Phase
+    MESH_AXIS_Y_SPIN_X = 4,   // Y by the angle, then a spin about X by 2 x g_Anim_Phase
+};
+
+extern int g_Effect_Material_Index;   // row of g_Effect_Material for texture modes 16 and 17 (0)
+
+// The row, or nullptr when row is not 0-79.
+Mesh_Slot *Get_Mesh_Slot(int row);
+// Frees a row: its textures and bump textures, its arrays, its mesh and
+// adjacency buffer; the row is then empty. A row without a mesh, or a number
+// outside 0-79, is left as it is.
 void Release_Mesh_Slot(int row);
+
+// Scaling, rotation by axis mode, translation; materials and textures by
+// the texture and blend modes. Callers pass g_Default_Material as the
+// override, which then changes nothing.
+int Draw_Mesh_Slot(int row, float x, float y, float z, float scale_x, float scale_y, float scale_z, double angle,
+                   int axis, int texture_mode, int blend, const Gfx_Material &override_material);
+int Draw_Mesh_Slot_Ypr(int row, float x, float y, float z, float scale_x, float scale_y, float scale_z, float pitch,
+                       float yaw, float roll, int texture_mode, int blend);
+int Draw_Mesh_Slot_Plain(int row, float x, float y, float z, float scale_x, float scale_y, float scale_z,
+                         double angle, int axis, int blend);
+int Draw_Mesh_Slot_Ypr_Plain(int row, float x, float y, float z, float scale_x, float scale_y, float scale_z,
+                             float pitch, float yaw, float roll, int blend, int use_materials);
+int Draw_Mesh_Slot_Alpha(int row, float alpha, float x, float y, float z, float scale_x, float scale_y,
+                         float scale_z, double angle, int axis, int texture_mode);
 
 extern Gfx_Material g_Default_Material;   // neutral override material of the mesh-row draws
 extern int g_Edge_Target_Size;            // edge sampling size, 1024 until the start-up loader sets it
 extern Gfx_Vector4 g_Light_Dir;           // light direction of the skinned passes (x, y, z, 0)
+
+// ---------------------------------------------------------------------------
+// Effect runs (render_effect_run.cpp)
+
+// The effect in a slot; nullptr when the slot is empty (its option did not
+// load it, or its file was missing) or not a slot.
+Gfx_Effect *Get_Effect(int slot);
+// One run of the slot's current technique: Begin with flags, then for every
+// pass BeginPass, CommitChanges, draw(pass), EndPass, and End. The number of
+// passes run; 0, with nothing drawn, for an empty slot.
+int Run_Effect_Passes(int slot, uint32_t flags, const std::function<void(uint32_t pass)> &draw);
 
 // ===========================================================================
 // Per-character material tables (render_globals.cpp)

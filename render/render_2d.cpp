@@ -87,6 +87,9 @@ void Draw_Quad_2D(int x0, int y0, int x1, int y1, float u_left, float v_top, flo
         {l, b, 1.0f, 1.0f, color, ul, vb},
         {l, t, 1.0f, 1.0f, color, ul, vt},
     };
+    // The stages stay at the device's defaults: the picture times the
+    // colour, with the picture's own alpha (the colour's alpha counts only
+    // where the entry holds no picture).
     Set_Alpha_Blend_Cached();
     Set_Sampler_State_Cached(0, GFX_SAMP_ADDRESSU, GFX_TADDRESS_CLAMP);
     Set_Sampler_State_Cached(0, GFX_SAMP_ADDRESSV, GFX_TADDRESS_CLAMP);

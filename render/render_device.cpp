@@ -209,6 +209,8 @@ struct Fade_Vertex {
 };
 static_assert(sizeof(Fade_Vertex) == 20);
 
+// Drawn without a texture: with the device's default stages its colour and
+// alpha pass straight through.
 constexpr uint32_t FADE_QUAD_FVF = GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE;
 constexpr uint32_t FADE_QUAD_COLOR = 0x6FFFFF80;   // translucent pale yellow
 constexpr int FADE_QUAD_VERTICES = 4;

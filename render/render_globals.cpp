@@ -11,6 +11,7 @@ constinit Gfx_Sprite *g_Sprite = nullptr;
 constinit Gfx_Direct3D *g_Ddraw = nullptr;
 constinit Ddraw_Caps g_Ddraw_Caps = {};
 constinit std::atomic<uint8_t> g_Device_Busy = 0;
+constinit std::atomic<uint8_t> g_Device_Lost = 0;
 constinit int g_Stencil_Available = 0;
 constinit Gfx_Light g_Light0 = {};
 constinit Gfx_Material g_Fixed_Material = {};
@@ -29,6 +30,7 @@ constinit std::array<float, 3> g_Camera_Target = {};
 constinit std::array<float, 3> g_Camera_Smooth = {};
 constinit std::array<float, 3> g_Camera_Prev = {};
 constinit float g_Camera_Span = CAMERA_SPAN_REST;
+constinit float g_Camera_Z_Offset = CAMERA_Z_OFFSET;
 constinit int g_Camera_Shake = 0;
 
 // Device objects of the drawing. g_Font_Desc is defined with the fonts,

@@ -17,9 +17,11 @@
 // Evaluate_Texture_Stages are the reference):
 // - the fixed-function subset the game uses: lighting with the material and
 //   enabled lights, the texture stages as Evaluate_Texture_Stages computes
-//   them (a sampler without a texture reads opaque white; stage 0 starts
-//   with ALPHAOP MODULATE), alpha test, blending, fog off, depth and
-//   stencil, culling (D3D's CW / CCW of screen-space winding);
+//   them (a stage whose colour operation reads a missing texture ends the
+//   cascade; another TEXTURE argument without a texture reads the diffuse
+//   colour; stage 0 starts with ALPHAOP SELECTARG1), alpha test, blending,
+//   fog off, depth and stencil, culling (D3D's CW / CCW of screen-space
+//   winding);
 // - XYZRHW vertices are back-buffer pixels with pixel centres at whole
 //   numbers; the viewport maps clip space to the target as D3D does;
 // - row-vector matrices: the world, view and projection transforms apply
@@ -308,6 +310,7 @@ struct Gfx_Shader_Constant {
     int is_int;
     std::vector<float> floats;
     std::vector<int32_t> ints;
+    uint32_t revision;   // constants_revision when the value last changed (0: never set)
 };
 
 // Everything the device holds between calls. Bound objects carry a
@@ -335,7 +338,7 @@ struct Gfx_Core_State {
     Gfx_Core_Surface *render_target[GFX_MAX_RENDER_TARGETS];
     Gfx_Core_Surface *depth_stencil;
     std::unordered_map<std::string, Gfx_Shader_Constant> shader_constants;
-    uint32_t constants_revision;   // grows whenever shader_constants change; never 0 once the device is made
+    uint32_t constants_revision;   // grows whenever a constant's value changes; never 0 once the device is made
     int in_scene;
 };
 
@@ -548,13 +551,20 @@ private:
 
 // The colour the texture stages of state produce for one pixel: diffuse and
 // specular are the interpolated vertex colours (ARGB), texels[s] the colour
-// sampler s returns for the pixel. A sampler with no texture bound reads as
-// opaque white, whatever texels holds; stages run from 0 up to the first
-// whose COLOROP is DISABLE. This is the reference the OpenGL backend's
-// stage shaders follow (channels as 0..1, results clamped, ADDSIGNED and
-// the 2X / 4X forms as the documented formulas).
+// sampler s returns for the pixel. Stages run from 0 up to the first whose
+// COLOROP is DISABLE, or whose colour operation reads TEXTURE with no
+// texture bound: the cascade ends there, as the device disables a stage
+// without its texture, so an untextured draw with the default stages gives
+// the diffuse colour and alpha. Any other TEXTURE argument with nothing
+// bound (an alpha argument, say) reads the diffuse colour, whatever texels
+// holds. This is the reference the OpenGL backend's stage shaders follow
+// (channels as 0..1, results clamped, ADDSIGNED and the 2X / 4X forms as
+// the documented formulas).
 uint32_t Evaluate_Texture_Stages(const Gfx_Core_State &state, uint32_t diffuse, uint32_t specular,
                                  const uint32_t texels[GFX_MAX_TEXTURE_STAGES]);
+// 1 when the colour operation of stage reads TEXTURE and nothing is bound
+// to its sampler: the stage, and every one after it, is left out.
+int Stage_Misses_Its_Texture(const Gfx_Core_State &state, int stage);
 
 // ---------------------------------------------------------------------------
 // Copies between the CPU copies of two colour surfaces

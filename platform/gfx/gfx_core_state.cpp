@@ -324,10 +324,15 @@ Gfx_Result Gfx_Core_Device::SetShaderConstantF(const char *name, const float *va
     if (!name || !*name || !values || count == 0)
         return Refuse("SetShaderConstantF");
     Gfx_Shader_Constant &c = state.shader_constants[name];
-    c.is_int = 0;
-    c.ints.clear();
-    c.floats.assign(values, values + count);
-    state.constants_revision++;
+    // A value set again unchanged keeps its revision: backends upload only what changed.
+    const bool same = !c.is_int && c.revision && c.floats.size() == count &&
+                      std::memcmp(c.floats.data(), values, count * sizeof(float)) == 0;
+    if (!same) {
+        c.is_int = 0;
+        c.ints.clear();
+        c.floats.assign(values, values + count);
+        c.revision = ++state.constants_revision;
+    }
     if (log_on)
         Log_Call("SetShaderConstantF %s %u", name, count);
     return GFX_OK;
@@ -338,10 +343,14 @@ Gfx_Result Gfx_Core_Device::SetShaderConstantI(const char *name, const int32_t *
     if (!name || !*name || !values || count == 0)
         return Refuse("SetShaderConstantI");
     Gfx_Shader_Constant &c = state.shader_constants[name];
-    c.is_int = 1;
-    c.floats.clear();
-    c.ints.assign(values, values + count);
-    state.constants_revision++;
+    const bool same = c.is_int && c.revision && c.ints.size() == count &&
+                      std::memcmp(c.ints.data(), values, count * sizeof(int32_t)) == 0;
+    if (!same) {
+        c.is_int = 1;
+        c.floats.clear();
+        c.ints.assign(values, values + count);
+        c.revision = ++state.constants_revision;
+    }
     if (log_on)
         Log_Call("SetShaderConstantI %s %u", name, count);
     return GFX_OK;

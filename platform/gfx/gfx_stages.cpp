@@ -76,7 +76,23 @@ float Combine(uint32_t op, float a1, float a2, const Stage_Inputs &in)
     }
 }
 
+bool Is_Texture_Arg(uint32_t arg)
+{
+    return (arg & GFX_TA_SELECTMASK) == GFX_TA_TEXTURE;
+}
+
 }  // namespace
+
+int Stage_Misses_Its_Texture(const Gfx_Core_State &state, int stage)
+{
+    if (stage < 0 || stage >= GFX_MAX_TEXTURE_STAGES || state.texture[stage])
+        return 0;
+    const uint32_t *ts = state.stage[stage];
+    const uint32_t op = ts[GFX_TSS_COLOROP];
+    const bool arg1 = Is_Texture_Arg(ts[GFX_TSS_COLORARG1]) && op != GFX_TOP_SELECTARG2;
+    const bool arg2 = Is_Texture_Arg(ts[GFX_TSS_COLORARG2]) && op != GFX_TOP_SELECTARG1;
+    return op != GFX_TOP_DISABLE && (arg1 || arg2);
+}
 
 uint32_t Evaluate_Texture_Stages(const Gfx_Core_State &state, uint32_t diffuse, uint32_t specular,
                                  const uint32_t texels[GFX_MAX_TEXTURE_STAGES])
@@ -89,9 +105,10 @@ uint32_t Evaluate_Texture_Stages(const Gfx_Core_State &state, uint32_t diffuse, 
     for (int s = 0; s < GFX_MAX_TEXTURE_STAGES; s++) {
         const uint32_t *stage = state.stage[s];
         const uint32_t color_op = stage[GFX_TSS_COLOROP];
-        if (color_op == GFX_TOP_DISABLE)
+        if (color_op == GFX_TOP_DISABLE || Stage_Misses_Its_Texture(state, s))
             break;
-        in.texture = From_Argb(state.texture[s] ? texels[s] : 0xFFFFFFFFu);
+        // A TEXTURE argument with nothing bound reads the diffuse colour.
+        in.texture = state.texture[s] ? From_Argb(texels[s]) : in.diffuse;
         const Color4 c1 = Select_Arg(stage[GFX_TSS_COLORARG1], in);
         const Color4 c2 = Select_Arg(stage[GFX_TSS_COLORARG2], in);
         const Color4 x1 = Select_Arg(stage[GFX_TSS_ALPHAARG1], in);

@@ -696,13 +696,18 @@ struct Gfx_Index_Buffer_Desc {
 // ---------------------------------------------------------------------------
 // Default values and names of states (logs, tests and the backends).
 //
-// The defaults are the documented ones, with two decisions of this layer:
-// - texture stage 0's ALPHAOP is MODULATE (texture alpha x diffuse alpha),
-//   so that vertex and material alpha make quads translucent; the other
-//   stages keep DISABLE;
-// - ZENABLE starts TRUE when the device has an automatic depth buffer.
-// A sampler with no texture bound reads as opaque white (1, 1, 1, 1), in the
-// fixed-function stages and in shaders alike; every backend keeps to this.
+// The defaults are the documented ones, which the drawing relies on without
+// setting them: stage 0 COLOROP MODULATE of TEXTURE (ARG1) and CURRENT
+// (ARG2), ALPHAOP SELECTARG1 of TEXTURE; every other stage DISABLE; CURRENT
+// on stage 0 is the diffuse colour, and a vertex without a diffuse colour
+// has 0xFFFFFFFF. ZENABLE starts TRUE when the device has an automatic depth
+// buffer.
+// A fixed-function stage whose colour operation reads TEXTURE with no
+// texture bound to its sampler is left out, with every stage after it (so an
+// untextured draw with the defaults gives the vertex or lit colour and its
+// alpha); any other TEXTURE argument with nothing bound reads the diffuse
+// colour. A shader's sampler with nothing bound reads opaque white (1, 1, 1,
+// 1). Every backend keeps to these rules.
 
 uint32_t Gfx_Default_Render_State(Gfx_Render_State state, int has_auto_depth);
 uint32_t Gfx_Default_Sampler_State(Gfx_Sampler_State type);

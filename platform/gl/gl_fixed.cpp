@@ -132,7 +132,7 @@ void Make_Fixed_Key(const Gfx_Core_State &st, const Gfx_Vertex_Layout &layout, G
         key->texcoord_floats[i] = static_cast<uint8_t>(layout.texcoord_floats[i]);
     for (int s = 0; s < GL_MAX_STAGES; s++) {
         const uint32_t *ts = st.stage[s];
-        if (ts[GFX_TSS_COLOROP] == GFX_TOP_DISABLE)
+        if (ts[GFX_TSS_COLOROP] == GFX_TOP_DISABLE || Stage_Misses_Its_Texture(st, s))
             break;
         Gl_Stage_Key &k = key->stage[s];
         k.color_op = static_cast<uint8_t>(ts[GFX_TSS_COLOROP]);
@@ -380,7 +380,7 @@ std::string Make_Fixed_Pixel_Source(const Gl_Fixed_Key &key)
         else if (k.texture == 2)
             Appendf(out, "    tex = texture(gfx_Sampler%d, gfx_TexCoord%d.xyz);\n", s, s);
         else
-            out += "    tex = vec4(1.0);\n";
+            out += "    tex = diffuse;\n";   // nothing bound: a texture argument reads the diffuse colour
         out += "    r = current;\n";
         out += "    r.rgb = clamp(" + Op_Expr(k.color_op, Arg_Expr(k.color_arg1) + ".rgb", Arg_Expr(k.color_arg2) + ".rgb") +
                ", 0.0, 1.0);\n";

@@ -21,7 +21,11 @@
 // the pixel stage, as the fixed-function pipeline applies it. Parameters
 // are the shaders' uniforms, set by name with SetShaderConstantF / I (a
 // sampler uniform takes the sampler number whose texture, 2D or cube, and
-// sampler states it reads). Blend indices reach an integer vector as
+// sampler states it reads); a program is sent only the parameters whose
+// value changed since it last drew. A "uniform mat4 NAME[N];" line becomes
+// a uniform block of its own backed by a buffer per name, so that a
+// 100-matrix bone palette fits whatever the default block allows; the
+// shader reads NAME[i] as declared. Blend indices reach an integer vector as
 // integers and a float vector as numbers 0-255. Names beginning with "gfx_"
 // belong to the backend. A stage left null runs the fixed-function stage;
 // the two meet through the varyings gfx_Diffuse, gfx_Specular and
@@ -55,6 +59,7 @@ struct Gl_Device_Counters {
     uint32_t buffer_uploads;
     uint32_t read_backs;         // surfaces brought back to their CPU copy
     uint32_t screenshots;        // PNG files written
+    uint32_t constant_uploads;   // effect parameters sent to a program (uniforms and array buffers)
 };
 int Get_Gl_Device_Counters(Gfx_Device *device, Gl_Device_Counters *counters);
 

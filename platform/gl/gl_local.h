@@ -118,7 +118,7 @@ struct Gl_Stage_Key {
     uint8_t color_op, color_arg1, color_arg2;
     uint8_t alpha_op, alpha_arg1, alpha_arg2;
     uint8_t result_temp;
-    uint8_t texture;        // 0 none (reads white), 1 2D, 2 cube
+    uint8_t texture;        // 0 none (reads the diffuse colour), 1 2D, 2 cube
     uint8_t texcoord_set;
     uint8_t texgen;         // TEXCOORDINDEX mode >> 16
     uint8_t transform;      // TEXTURETRANSFORMFLAGS count (0 = off), +8 when projected
@@ -153,6 +153,16 @@ std::string Make_Fixed_Vertex_Source(const Gl_Fixed_Key &key);
 std::string Make_Fixed_Pixel_Source(const Gl_Fixed_Key &key);
 // An effect's pixel stage with the device's alpha test after it (gl_program.cpp).
 std::string Wrap_Pixel_Source(const std::string &source);
+// An effect stage with each "uniform mat4 NAME[N];" made the only member of
+// the uniform block GL_ARRAY_BLOCK_PREFIX + NAME, so that a bone palette of
+// 100 matrices (1,600 components, beyond the 1,024 default-block components
+// that GL 3.3 promises a stage) lives in a buffer. The shader code reads
+// NAME[i] as before.
+std::string Move_Uniform_Arrays_To_Blocks(const std::string &source);
+inline constexpr const char *GL_ARRAY_BLOCK_PREFIX = "gfx_Array_";
+// Uniform-buffer bindings of those blocks: 0 is the fixed-function block,
+// arrays take 1 to GL_ARRAY_BINDING_MAX by name (GL 3.3 offers 36).
+inline constexpr GLuint GL_ARRAY_BINDING_MAX = 15;
 
 // The uniform block every program shares (binding 0), std140.
 struct Gl_Fixed_Block {
@@ -177,10 +187,18 @@ extern const char GL_FIXED_BLOCK_GLSL[];   // its declaration in GLSL
 
 // A linked program with what the draw needs to feed it.
 struct Gl_Uniform {
-    std::string name;   // without "[0]"
+    std::string name;        // without "[0]"
     GLint location;
     GLenum type;
-    GLint size;         // array length
+    GLint size;              // array length
+    uint32_t sent_revision;  // revision of the constant this program holds (0: none sent)
+    int sent_unit;           // a sampler's unit as sent (-1: none yet)
+};
+
+// A uniform block of an array constant in one program.
+struct Gl_Block_Use {
+    std::string name;   // the constant's name
+    uint32_t size;      // bytes the block needs
 };
 
 struct Gl_Program {
@@ -189,6 +207,7 @@ struct Gl_Program {
     GLint clip_adjust;                  // location of gfx_Clip_Adjust (-1: none)
     float clip_adjust_sent[3];
     std::vector<Gl_Uniform> uniforms;   // the effect's parameters
+    std::vector<Gl_Block_Use> blocks;   // its array constants kept in uniform buffers
     uint32_t constants_revision;        // the state's constants_revision uploaded last (0: none yet)
     std::array<GLenum, GL_MAX_UNITS> unit_target;   // texture target each sampler reads (0: unused)
 };
@@ -311,6 +330,16 @@ private:
     GLuint Compile_Effect_Stage(uint32_t handle, GLenum stage, const std::string &source, std::string *log);
     uint32_t Shader_Handle(Gfx_Backend_Slot &slot);
     void Upload_Constants(Gl_Program &program);
+    void Upload_Array_Blocks(const Gl_Program &program);
+    // The buffer of an array constant, made (or grown to size bytes) on first
+    // need; null when every binding is taken.
+    struct Gl_Array_Buffer {
+        GLuint buffer;
+        GLuint binding;
+        uint32_t size;       // bytes allocated
+        uint32_t revision;   // revision of the constant the buffer holds (0: none)
+    };
+    Gl_Array_Buffer *Array_Buffer(const std::string &name, uint32_t size);
     void Set_Clip_Adjust(Gl_Program &program);
     void Bind_Program_Textures(const Gl_Program &program, const Gl_Fixed_Key &key);
     void Forget_Programs(uint32_t shader_handle);
@@ -348,6 +377,7 @@ private:
     Gl_Attachment bound_color = {};     // the target of the draws now
 
     std::unordered_map<Gl_Fixed_Key, Gl_Program, Gl_Fixed_Key_Hash> programs;
+    std::unordered_map<std::string, Gl_Array_Buffer> array_buffers;   // by constant name, shared by all programs
     GLuint copy_program = 0;            // the textured quad of Copy_With_Quad
     GLuint copy_vertex_array = 0;
 

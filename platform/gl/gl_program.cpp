@@ -65,7 +65,7 @@ std::vector<std::string> Glsl_Tokens(const std::string &text)
             if (i == std::string::npos)
                 break;
             i += 2;
-        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {   // words and whole numbers
             size_t end = i + 1;
             while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
                 end++;
@@ -97,6 +97,47 @@ std::string Pixel_Output_Name(const std::string &source)
 }
 
 }  // namespace
+
+namespace {
+
+// "uniform mat4 NAME[N];" alone on a line: NAME and N.
+bool Is_Matrix_Array_Line(const std::string &line, std::string *name, std::string *count)
+{
+    const std::vector<std::string> t = Glsl_Tokens(line);
+    if (t.size() != 7 || t[0] != "uniform" || t[1] != "mat4" || t[3] != "[" || t[5] != "]" || t[6] != ";")
+        return false;
+    if (t[4].find_first_not_of("0123456789") != std::string::npos || t[2].compare(0, 4, "gfx_") == 0)
+        return false;
+    *name = t[2];
+    *count = t[4];
+    return true;
+}
+
+}  // namespace
+
+// Line for line, so that the compiler's messages keep their line numbers.
+std::string Move_Uniform_Arrays_To_Blocks(const std::string &source)
+{
+    std::string out;
+    out.reserve(source.size() + 64);
+    size_t pos = 0;
+    while (pos < source.size()) {
+        size_t end = source.find('\n', pos);
+        if (end == std::string::npos)
+            end = source.size();
+        const std::string line = source.substr(pos, end - pos);
+        std::string name, count;
+        if (line.find("uniform") != std::string::npos && Is_Matrix_Array_Line(line, &name, &count))
+            out += "layout(std140) uniform " + std::string(GL_ARRAY_BLOCK_PREFIX) + name + " { mat4 " + name + "[" +
+                   count + "]; };";
+        else
+            out += line;
+        if (end < source.size())
+            out += '\n';
+        pos = end + 1;
+    }
+    return out;
+}
 
 std::string Wrap_Pixel_Source(const std::string &source)
 {
@@ -156,7 +197,8 @@ GLuint Gl_Device::Compile_Effect_Stage(uint32_t handle, GLenum stage, const std:
         return 0;
     if (!o->compiled) {
         // Tried once: a stage that failed is not compiled again at every draw.
-        o->name = Compile(stage, stage == GL_VERTEX_SHADER ? source : Wrap_Pixel_Source(source), log);
+        const std::string text = Move_Uniform_Arrays_To_Blocks(source);
+        o->name = Compile(stage, stage == GL_VERTEX_SHADER ? text : Wrap_Pixel_Source(text), log);
         o->compiled = 1;
     }
     return o->name;
@@ -254,7 +296,27 @@ int Gl_Device::Link_Program(const Gl_Fixed_Key &key, Gfx_Core_Vertex_Shader *ver
         std::string n = name;
         if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0)
             n.resize(n.size() - 3);
-        out->uniforms.push_back({n, location, type, size});
+        out->uniforms.push_back({n, location, type, size, 0, -1});
+    }
+    // The array blocks: each reads the buffer of its constant's name.
+    GLint blocks = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+    const size_t prefix = std::strlen(GL_ARRAY_BLOCK_PREFIX);
+    for (GLint i = 0; i < blocks; i++) {
+        char name[256];
+        glGetActiveUniformBlockName(program, static_cast<GLuint>(i), sizeof name, nullptr, name);
+        if (std::strncmp(name, GL_ARRAY_BLOCK_PREFIX, prefix) != 0)
+            continue;
+        GLint bytes = 0;
+        glGetActiveUniformBlockiv(program, static_cast<GLuint>(i), GL_UNIFORM_BLOCK_DATA_SIZE, &bytes);
+        Gl_Block_Use use = {name + prefix, static_cast<uint32_t>(bytes)};
+        const Gl_Array_Buffer *buffer = Array_Buffer(use.name, use.size);
+        if (!buffer) {
+            std::fprintf(stderr, "gl: no uniform-buffer binding left for %s\n", name);
+            continue;
+        }
+        glUniformBlockBinding(program, static_cast<GLuint>(i), buffer->binding);
+        out->blocks.push_back(std::move(use));
     }
     out->clip_adjust = glGetUniformLocation(program, "gfx_Clip_Adjust");
     out->clip_adjust_sent[0] = -1.0f;   // no viewport has that size: the first draw sends it
@@ -358,6 +420,13 @@ void Send_Ints(const Gl_Uniform &u, const GLint *v, GLsizei n)
 // Integer constants are kept as int32_t and sent as GLint without a copy.
 static_assert(std::is_same_v<GLint, int32_t>);
 
+/*
+Upload_Constants
+
+Sends a program only the constants whose value changed since it last drew:
+each constant carries the revision of its last change, each uniform the
+revision it holds. A sampler uniform is sent when its unit changes.
+*/
 void Gl_Device::Upload_Constants(Gl_Program &program)
 {
     const Gfx_Core_State &st = Core_State();
@@ -367,7 +436,7 @@ void Gl_Device::Upload_Constants(Gl_Program &program)
     program.unit_target.fill(0);
     std::vector<float> floats;
     std::vector<GLint> ints;
-    for (const Gl_Uniform &u : program.uniforms) {
+    for (Gl_Uniform &u : program.uniforms) {
         const auto found = constants.find(u.name);
         const Gfx_Shader_Constant *c = found == constants.end() ? nullptr : &found->second;
         if (Is_Sampler(u.type)) {
@@ -378,12 +447,18 @@ void Gl_Device::Upload_Constants(Gl_Program &program)
                                  : (c->floats.empty() ? 0 : static_cast<int>(c->floats[0]));
             if (unit < 0 || unit >= GL_MAX_UNITS)
                 unit = 0;
-            glUniform1i(u.location, unit);
+            if (u.sent_unit != unit) {
+                glUniform1i(u.location, unit);
+                u.sent_unit = unit;
+                counters.constant_uploads++;
+            }
             program.unit_target[unit] = u.type == GL_SAMPLER_CUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
             continue;
         }
-        if (!c)
+        if (!c || c->revision == u.sent_revision)
             continue;
+        u.sent_revision = c->revision;
+        counters.constant_uploads++;
         // Values of the uniform's own kind go as they are; only a conversion needs a copy.
         if (const int fc = Float_Components(u.type)) {
             const float *values = c->floats.data();
@@ -411,7 +486,54 @@ void Gl_Device::Upload_Constants(Gl_Program &program)
                 Send_Ints(u, values, n);
         }
     }
+    Upload_Array_Blocks(program);
     program.constants_revision = st.constants_revision;
+}
+
+Gl_Device::Gl_Array_Buffer *Gl_Device::Array_Buffer(const std::string &name, uint32_t size)
+{
+    auto found = array_buffers.find(name);
+    if (found == array_buffers.end()) {
+        const GLuint binding = static_cast<GLuint>(array_buffers.size()) + 1;
+        if (binding > GL_ARRAY_BINDING_MAX)
+            return nullptr;
+        Gl_Array_Buffer b = {};
+        glGenBuffers(1, &b.buffer);
+        b.binding = binding;
+        found = array_buffers.emplace(name, b).first;
+    }
+    Gl_Array_Buffer &b = found->second;
+    if (b.size < size) {
+        // Zeros until the program sets the array; a grown buffer is filled again at the next draw.
+        const std::vector<uint8_t> zeros(size, 0);
+        glBindBuffer(GL_UNIFORM_BUFFER, b.buffer);
+        glBufferData(GL_UNIFORM_BUFFER, size, zeros.data(), GL_DYNAMIC_DRAW);
+        glBindBufferBase(GL_UNIFORM_BUFFER, b.binding, b.buffer);
+        b.size = size;
+        b.revision = 0;
+    }
+    return &b;
+}
+
+// The array constants, shared by every program that declares them: one
+// buffer per name, filled when the constant changed.
+void Gl_Device::Upload_Array_Blocks(const Gl_Program &program)
+{
+    const auto &constants = Core_State().shader_constants;
+    for (const Gl_Block_Use &use : program.blocks) {
+        const auto found = constants.find(use.name);
+        if (found == constants.end() || found->second.is_int || found->second.floats.empty())
+            continue;
+        Gl_Array_Buffer *b = Array_Buffer(use.name, use.size);
+        if (!b || b->revision == found->second.revision)
+            continue;
+        const std::vector<float> &values = found->second.floats;
+        const size_t bytes = std::min<size_t>(values.size() * sizeof(float), b->size);
+        glBindBuffer(GL_UNIFORM_BUFFER, b->buffer);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes), values.data());
+        b->revision = found->second.revision;
+        counters.constant_uploads++;
+    }
 }
 
 // An effect's vertex stage ends in Gfx_Clip(position), which this uniform

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/gfx/effect.h"
+#include "platform/gl/gl_local.h"
 
 namespace {
 
@@ -27,7 +28,32 @@ Gfx_Effect *Load_Effect_Source(Gfx_Device *device, const std::filesystem::path &
     return effect;
 }
 
-class GlEffectFiles : public Gl_Scene_Test {};
+class GlEffectFiles : public Gl_Scene_Test {
+protected:
+    // One run of the effect's technique over a skinned triangle.
+    void Draw_Skinned(Gfx_Effect *effect, const Skin_Vertex (&tri)[3])
+    {
+        device->BeginScene();
+        uint32_t passes = 0;
+        ASSERT_EQ(effect->Begin(&passes, GFX_FX_DONOTSAVESTATE), GFX_OK);
+        for (uint32_t p = 0; p < passes; p++) {
+            effect->BeginPass(p);
+            effect->CommitChanges();
+            device->SetFVF(SKIN_FVF);
+            ASSERT_EQ(device->DrawPrimitiveUP(GFX_PT_TRIANGLELIST, 1, tri, sizeof(Skin_Vertex)), GFX_OK);
+            effect->EndPass();
+        }
+        effect->End();
+        device->EndScene();
+    }
+
+    uint32_t Constant_Uploads()
+    {
+        Gl_Device_Counters counters = {};
+        Get_Gl_Device_Counters(device, &counters);
+        return counters.constant_uploads;
+    }
+};
 
 TEST_F(GlEffectFiles, EveryPassOfEveryTechniqueBuilds)
 {
@@ -92,24 +118,96 @@ TEST_F(GlEffectFiles, ToonPassDrawsASkinnedTriangleWhereItsBonesPutIt)
                                 {0.0f, 0.25f, 0.5f, {1, 0}, 1, 0, 0, -1, 0, 0},
                                 {0.25f, -0.25f, 0.5f, {1, 0}, 1, 0, 0, -1, 0, 0}};
     Clear(0xFF000000);
-    device->BeginScene();
-    uint32_t passes = 0;
-    ASSERT_EQ(effect->Begin(&passes, GFX_FX_DONOTSAVESTATE), GFX_OK);
-    for (uint32_t p = 0; p < passes; p++) {
-        effect->BeginPass(p);
-        effect->CommitChanges();
-        device->SetFVF(SKIN_FVF);
-        ASSERT_EQ(device->DrawPrimitiveUP(GFX_PT_TRIANGLELIST, 1, tri, sizeof(Skin_Vertex)), GFX_OK);
-        effect->EndPass();
-    }
-    effect->End();
-    device->EndScene();
+    Draw_Skinned(effect, tri);
     device->SetVertexShader(nullptr);
     device->SetPixelShader(nullptr);
     Read();
     // Lit head-on, with white picture and ramp (nothing bound): the material colour.
     EXPECT_TRUE(Near_Argb(At(320, 130), 0xFFFF8040));
     EXPECT_EQ(At(320, 250), 0xFF000000u);   // where the triangle lies before skinning
+    effect->Release();
+}
+
+// The bone palette of 100 matrices (1,600 components) is more than GL 3.3
+// promises a stage's default uniform block: it goes to a uniform buffer,
+// and the last bone still moves its vertices.
+TEST_F(GlEffectFiles, WholeBonePaletteLivesInABufferAndReachesTheLastBone)
+{
+    const std::string source = "#version 330 core\nuniform mat4 mWorldMatrixArray[100];\nuniform mat4 mViewProj;\n";
+    EXPECT_EQ(Move_Uniform_Arrays_To_Blocks(source),
+              "#version 330 core\nlayout(std140) uniform gfx_Array_mWorldMatrixArray { mat4 mWorldMatrixArray[100]; };\n"
+              "uniform mat4 mViewProj;\n");
+
+    std::string errors;
+    Gfx_Effect *effect =
+        Load_Effect_Source(device, std::filesystem::path(SOURCE_ROOT) / "effects" / "Toon_SkinnedMesh.fx", &errors);
+    ASSERT_NE(effect, nullptr) << errors;
+    std::vector<Gfx_Matrix> bones(GFX_FX_ARRAY_MAX);
+    for (Gfx_Matrix &m : bones)
+        Matrix_Translation(&m, 0.0f, -2.0f, 0.0f);   // off screen, but for the last bone
+    Matrix_Translation(&bones.back(), 0.0f, 0.5f, 0.0f);
+    Gfx_Matrix identity;
+    Matrix_Identity(&identity);
+    ASSERT_EQ(effect->SetMatrixArray("mWorldMatrixArray", bones.data(), GFX_FX_ARRAY_MAX), GFX_OK);
+    effect->SetMatrix("mViewProj", &identity);
+    effect->SetInt("CurNumBones", 0);
+    const uint32_t last = GFX_FX_ARRAY_MAX - 1;
+    const Skin_Vertex tri[3] = {{-0.25f, -0.25f, 0.5f, {1, 0}, last, 0, 0, -1, 0, 0},
+                                {0.0f, 0.25f, 0.5f, {1, 0}, last, 0, 0, -1, 0, 0},
+                                {0.25f, -0.25f, 0.5f, {1, 0}, last, 0, 0, -1, 0, 0}};
+    Clear(0xFF000000);
+    Draw_Skinned(effect, tri);
+    Read();
+    EXPECT_NE(At(320, 130), 0xFF000000u);   // lifted by bone 99
+    EXPECT_EQ(At(320, 250), 0xFF000000u);
+
+    // Moved back down: the buffer follows the palette.
+    Matrix_Identity(&bones.back());
+    effect->SetMatrixArray("mWorldMatrixArray", bones.data(), GFX_FX_ARRAY_MAX);
+    Clear(0xFF000000);
+    Draw_Skinned(effect, tri);
+    Read();
+    EXPECT_EQ(At(320, 130), 0xFF000000u);
+    EXPECT_NE(At(320, 250), 0xFF000000u);
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
+    effect->Release();
+}
+
+// A draw sends a program only the parameters that changed since its last
+// draw: the same values again send nothing, one new value sends one.
+TEST_F(GlEffectFiles, DrawSendsOnlyTheParametersThatChanged)
+{
+    std::string errors;
+    Gfx_Effect *effect =
+        Load_Effect_Source(device, std::filesystem::path(SOURCE_ROOT) / "effects" / "Toon_SkinnedMesh.fx", &errors);
+    ASSERT_NE(effect, nullptr) << errors;
+    Gfx_Matrix bones[2], identity;
+    Matrix_Identity(&identity);
+    Matrix_Identity(&bones[0]);
+    Matrix_Identity(&bones[1]);
+    effect->SetMatrixArray("mWorldMatrixArray", bones, 2);
+    effect->SetMatrix("mViewProj", &identity);
+    const Skin_Vertex tri[3] = {{-0.25f, -0.25f, 0.5f, {1, 0}, 0, 0, 0, -1, 0, 0},
+                                {0.0f, 0.25f, 0.5f, {1, 0}, 0, 0, 0, -1, 0, 0},
+                                {0.25f, -0.25f, 0.5f, {1, 0}, 0, 0, 0, -1, 0, 0}};
+    Draw_Skinned(effect, tri);
+    const uint32_t first = Constant_Uploads();
+    EXPECT_GT(first, 0u);
+
+    Draw_Skinned(effect, tri);   // every parameter set again by the pass, none changed
+    EXPECT_EQ(Constant_Uploads(), first);
+
+    effect->SetFloat("Edge_Add", 0.5f);
+    Draw_Skinned(effect, tri);
+    EXPECT_EQ(Constant_Uploads(), first + 1);
+
+    Matrix_Translation(&bones[1], 0.0f, 0.1f, 0.0f);
+    effect->SetMatrixArray("mWorldMatrixArray", bones, 2);
+    Draw_Skinned(effect, tri);
+    EXPECT_EQ(Constant_Uploads(), first + 2);   // the palette's buffer, once
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
     effect->Release();
 }
 

@@ -122,7 +122,8 @@ void PrintTo(const Stage_Case &c, std::ostream *os)
 
 const Stage_Case STAGE_CASES[] = {
     {"DefaultModulatesTextureAndDiffuse", {}, 1},
-    {"UnboundSamplerReadsWhite", {}, 0},
+    {"UnboundTextureLeavesTheStageOut", {}, 0},
+    {"UnboundTextureAlphaArgumentReadsDiffuse", {{0, GFX_TSS_COLORARG1, GFX_TA_TFACTOR}}, 0},
     {"SelectArg1Texture", {{0, GFX_TSS_COLOROP, GFX_TOP_SELECTARG1}, {0, GFX_TSS_ALPHAOP, GFX_TOP_SELECTARG1}}, 1},
     {"SelectArg2Diffuse", {{0, GFX_TSS_COLOROP, GFX_TOP_SELECTARG2}, {0, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE}}, 1},
     {"TextureFactorComplement",
@@ -180,6 +181,81 @@ TEST_P(GlTextureStages, PixelsMatchTheReferenceCascade)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GlTextureStages, testing::ValuesIn(STAGE_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The stage defaults the drawing relies on, probed by their pixels: stage 0
+// MODULATE of TEXTURE and CURRENT (the diffuse colour) with the texture's
+// own alpha, stage 1 off, a vertex without a colour white, and a stage that
+// reads a texture it does not have left out.
+
+struct Bare_Screen_Vertex {   // XYZRHW | TEX1: no colour of its own
+    float x, y, z, rhw;
+    float u, v;
+};
+
+struct Default_Probe {
+    const char *name;
+    int vertex_colour;       // 0: the vertex format has no diffuse colour
+    uint32_t diffuse;
+    int texture_on_stage0;
+    int texture_on_stage1;   // a texture bound to stage 1, whose default is DISABLE
+    uint32_t expected;
+};
+
+void PrintTo(const Default_Probe &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+constexpr uint32_t PROBE_TEXEL = 0x80C04020;
+constexpr uint32_t PROBE_STAGE1_TEXEL = 0xFF00FF00;
+
+const Default_Probe DEFAULT_PROBES[] = {
+    // Colour: texel x diffuse (0xC0 x 0x80 / 255 = 0x60 ...); alpha: the texel's 0x80, not 0x80 x 0xC0.
+    {"TextureTimesDiffuseWithTextureAlpha", 1, 0xC0808080, 1, 0, 0x80602010},
+    {"StageOneStaysOff", 1, 0xC0808080, 1, 1, 0x80602010},
+    {"NoTextureGivesTheDiffuseColourAndAlpha", 1, 0x60806040, 0, 0, 0x60806040},
+    {"NoVertexColourReadsWhite", 0, 0, 1, 0, PROBE_TEXEL},
+    {"NoVertexColourNoTextureIsOpaqueWhite", 0, 0, 0, 0, 0xFFFFFFFF},
+};
+
+class GlStageDefaults : public Gl_Scene_Test, public testing::WithParamInterface<Default_Probe> {};
+
+TEST_P(GlStageDefaults, PixelsShowTheDocumentedDefaults)
+{
+    const Default_Probe &c = GetParam();
+    Make_Scene_Device(GFX_FMT_A8R8G8B8, GFX_FMT_UNKNOWN);
+    Gfx_Texture *textures[2] = {};
+    if (c.texture_on_stage0) {
+        textures[0] = Make_Texture(GFX_FMT_A8R8G8B8, 1, 1, {PROBE_TEXEL});
+        device->SetTexture(0, textures[0]);
+    }
+    if (c.texture_on_stage1) {
+        textures[1] = Make_Texture(GFX_FMT_A8R8G8B8, 1, 1, {PROBE_STAGE1_TEXEL});
+        device->SetTexture(1, textures[1]);
+    }
+    Clear(0);
+    device->BeginScene();
+    if (c.vertex_colour) {
+        Draw_Rect(0, 0, 64, 64, c.diffuse);
+    } else {
+        const Bare_Screen_Vertex quad[4] = {{0, 0, 0.5f, 1, 0, 0}, {64, 0, 0.5f, 1, 1, 0},
+                                            {0, 64, 0.5f, 1, 0, 1}, {64, 64, 0.5f, 1, 1, 1}};
+        device->SetFVF(GFX_FVF_XYZRHW | GFX_FVF_TEX1);
+        ASSERT_EQ(device->DrawPrimitiveUP(GFX_PT_TRIANGLESTRIP, 2, quad, sizeof(Bare_Screen_Vertex)), GFX_OK);
+    }
+    device->EndScene();
+    Read();
+    EXPECT_TRUE(Near_Argb(At(32, 32), c.expected));
+    EXPECT_EQ(At(100, 100), 0u);   // outside the quad
+    for (Gfx_Texture *t : textures) {
+        if (t)
+            t->Release();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GlStageDefaults, testing::ValuesIn(DEFAULT_PROBES),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

@@ -41,7 +41,7 @@ TEST_F(DeviceDefaults, RenderStatesHaveTheDocumentedValues)
     }
 }
 
-TEST_F(DeviceDefaults, StageZeroModulatesColourAndAlpha)
+TEST_F(DeviceDefaults, StageZeroModulatesColourAndSelectsTextureAlpha)
 {
     uint32_t v = 0;
     const struct {
@@ -50,7 +50,7 @@ TEST_F(DeviceDefaults, StageZeroModulatesColourAndAlpha)
         uint32_t value;
     } rows[] = {
         {0, GFX_TSS_COLOROP, GFX_TOP_MODULATE}, {0, GFX_TSS_COLORARG1, GFX_TA_TEXTURE},
-        {0, GFX_TSS_COLORARG2, GFX_TA_CURRENT}, {0, GFX_TSS_ALPHAOP, GFX_TOP_MODULATE},
+        {0, GFX_TSS_COLORARG2, GFX_TA_CURRENT}, {0, GFX_TSS_ALPHAOP, GFX_TOP_SELECTARG1},
         {0, GFX_TSS_ALPHAARG1, GFX_TA_TEXTURE}, {0, GFX_TSS_ALPHAARG2, GFX_TA_CURRENT},
         {1, GFX_TSS_COLOROP, GFX_TOP_DISABLE},  {1, GFX_TSS_ALPHAOP, GFX_TOP_DISABLE},
         {3, GFX_TSS_TEXCOORDINDEX, 3},          {0, GFX_TSS_TEXTURETRANSFORMFLAGS, GFX_TTFF_DISABLE},
@@ -173,9 +173,11 @@ TEST_F(DeviceStates, LightsMaterialsAndTheDefaultLight)
     EXPECT_EQ(back.Emissive.g, 0.2f);
 }
 
-// The stage-0 defaults make vertex and material alpha translucent, and a
-// stage without a texture reads opaque white: the colour is the diffuse one.
-TEST_F(DeviceStates, DefaultStagesPassDiffuseAlphaAndUnboundTexturesReadWhite)
+// With the default stages a texture gives its colour times the diffuse one
+// and its own alpha; without a texture stage 0 is left out and the diffuse
+// colour and alpha pass through; an alpha argument that reads a missing
+// texture reads the diffuse alpha.
+TEST_F(DeviceStates, DefaultStagesTakeTextureAlphaAndPassDiffuseWithoutATexture)
 {
     const uint32_t texels[GFX_MAX_TEXTURE_STAGES] = {0x00000000};   // ignored: nothing bound
     EXPECT_EQ(Evaluate_Texture_Stages(core->Core_State(), 0x80FF4020, 0xFF000000, texels), 0x80FF4020u);
@@ -183,8 +185,7 @@ TEST_F(DeviceStates, DefaultStagesPassDiffuseAlphaAndUnboundTexturesReadWhite)
     Gfx_Texture *texture = nullptr;
     ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &texture), GFX_OK);
     device->SetTexture(0, texture);
-    const uint32_t half_white[GFX_MAX_TEXTURE_STAGES] = {0x80FFFFFF};
-    // Texture alpha times vertex alpha: 0x80 x 0x80 / 255.
+    const uint32_t half_white[GFX_MAX_TEXTURE_STAGES] = {0x40FFFFFF};
     EXPECT_EQ(Evaluate_Texture_Stages(core->Core_State(), 0x80FF4020, 0, half_white), 0x40FF4020u);
     device->SetTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_SELECTARG2);
     const uint32_t red[GFX_MAX_TEXTURE_STAGES] = {0xFFFF0000};
@@ -193,6 +194,12 @@ TEST_F(DeviceStates, DefaultStagesPassDiffuseAlphaAndUnboundTexturesReadWhite)
     EXPECT_EQ(Evaluate_Texture_Stages(core->Core_State(), 0xFF00FF00, 0, red), 0xFFFF0000u);
     device->SetTexture(0, nullptr);
     texture->Release();
+
+    // The colour operation reads no texture, the alpha one does: the diffuse alpha.
+    device->SetTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_SELECTARG1);
+    device->SetTextureStageState(0, GFX_TSS_COLORARG1, GFX_TA_TFACTOR);
+    device->SetRenderState(GFX_RS_TEXTUREFACTOR, 0xFF102030);
+    EXPECT_EQ(Evaluate_Texture_Stages(core->Core_State(), 0x60FF4020, 0, texels), 0x60102030u);
 }
 
 // ---------------------------------------------------------------------------
