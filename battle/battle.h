@@ -421,13 +421,16 @@ void Update_Shots();
 // (battle_globals.cpp)
 // ===========================================================================
 
-extern float g_Anim_Phase;    // rotating effects: +0.1 per battle frame, wraps at 6.28
+inline constexpr float ANIM_PHASE_STEP = 0.1f;    // per battle frame
+inline constexpr float ANIM_PHASE_WRAP = 6.28f;
+extern float g_Anim_Phase;    // rotating effects: +ANIM_PHASE_STEP per battle frame, wraps at ANIM_PHASE_WRAP
+extern int g_Round_Index;     // rounds started in this match: 0 before the first
 
 // ===========================================================================
 // Presentation tick and state checksum
 // ===========================================================================
 
-// The battle state that ages once per drawn battle frame: super-start
+// The battle state that ages once per drawn battle frame: the camera, super-start
 // freezes, hit marks, the air-dash ring, the knock-out backdrop, vanishing
 // and growing shots, trails spawned by shots, smoke, dust, sparks,
 // particles, auras and the stage mobs' clocks. Draw_Battle calls it first,

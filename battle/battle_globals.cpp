@@ -3,3 +3,4 @@
 
 constinit float g_Stage_Edge = 4000.0f;
 constinit float g_Anim_Phase = 0.0f;
+constinit int g_Round_Index = 0;

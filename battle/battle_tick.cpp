@@ -2,6 +2,7 @@
 #include "battle/battle.h"
 
 #include "assets/assets.h"
+#include "render/render.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -467,6 +468,7 @@ freezes, the trails, each fighter's effects, the second shot layer.
 */
 void Tick_Battle_Presentation()
 {
+    Update_Battle_Camera();
     const Frame_Conditions frame = Get_Frame_Conditions();
     Age_Ko_Backdrop();
     Grow_Spheres();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "assets/assets.h"
+#include "battle/battle.h"
 #include "moves/moves.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/effect.h"
@@ -161,18 +162,8 @@ void Set_Full_Viewport();
 // Viewport, view, projection and the view baseline; 1, or 0 without a device.
 int Set_View_State();
 
-// ===========================================================================
-// Values of the battle that the drawing reads (render_battle_values.cpp)
-//
-// The battle core owns these; they are defined here until it does.
-// ===========================================================================
-
-inline constexpr float ANIM_PHASE_STEP = 0.1f;    // per battle frame
-inline constexpr float ANIM_PHASE_WRAP = 6.28f;
-
-extern float g_Stage_Edge;    // stage half width: positions and the camera stay within +- this
-extern float g_Anim_Phase;    // phase of rotating effects, + ANIM_PHASE_STEP per battle frame, wraps at ANIM_PHASE_WRAP
-extern int g_Round_Index;     // rounds started in this match: 0 before the first
+// The battle's values the drawing reads (g_Stage_Edge, g_Anim_Phase,
+// g_Round_Index) are declared in battle/battle.h.
 
 // ===========================================================================
 // Battle camera (render_camera.cpp)

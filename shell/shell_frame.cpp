@@ -245,6 +245,10 @@ int Run_Frame()
         g_Sprite->OnLostDevice();
         g_Sprite->OnResetDevice();
     }
+    // A switch that found the device lost leaves it busy; try the reset
+    // again each frame until the device answers.
+    if (g_Device_Lost == 1)
+        Recover_Lost_Device();
     if (!g_D3d || !g_Device || !g_Sprite || g_Device_Busy == 1)
         return 0;
 
