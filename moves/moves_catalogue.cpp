@@ -11,17 +11,18 @@
 //   special's window lies on the clock values its script steps through while
 //   it tests that window.
 // - Every box is anchored at the striking joint (hand, fist, weapon, foot,
-//   knee, chest): a box reaches 250-400 units past that joint, so a strike
-//   lands on an opponent standing 600 units away.
+//   knee, chest) and reaches 150-400 units past it, so that a strike lands
+//   on an opponent standing 600 units away.
 // - Damage rises with the button: normals 4 / 8 / 12-14, specials 22 / 26 /
-//   30, supers 60 for one blow; a move that hits again and again gets less
-//   per hit (multi-hit specials 9-16, multi-hit supers 10-15). Guard damage:
-//   heavy normals 1, specials 2-4, supers up to 10.
+//   30, supers 50-60 for one blow (30-40 when a chain or a carry follows);
+//   a move that hits again and again gets less per hit (multi-hit specials
+//   9-16, multi-hit supers 10-15). Guard damage: heavy normals 1, specials
+//   2-4, supers up to 10.
 // - Hit-stop and launch come from the presets: light 80 / 1.05, medium 100 /
 //   1.35, heavy 120 / 1.45, the strongest 140 / 1.6; supers stop 140, the
 //   rapid multi-hits 80 (two re-hitting normals 50); big super blows launch 2.0.
-// - Idle, walk and dash rows loop over 2 to 6 keys; attack rows of their own
-//   run a wind-up to 1.0-2.2, then a forward recovery.
+// - Idle, walk and dash rows loop over clock spans of 2 to 6; attack rows of
+//   their own run a wind-up to 1.0-2.2, then a forward recovery.
 #include "moves/moves_local.h"
 
 #include <cmath>
@@ -340,7 +341,7 @@ constexpr Normal_Row NORMALS[] = {
     {28, S_ATT_3, {1.7f, 2.1f, {150, 150, 250, 150}, F_R}, 14, 1, STOP_H, LAUNCH_H, HIT_LOW, {.lunge = 25}},
     {28, D_ATT_3, {1.7f, 2.1f, {200, 150, 300, 150}, T_R}, 12, 1, STOP_H, LAUNCH_TOP, HIT_LOW, {.lunge = 5}},
     {28, J_ATT_3, {0.95f, 1.2f, {150, 200, 280, 250}, F_R}, 12, 1, STOP_H, LAUNCH_H, HIT_HIGH},
-    {29, S_ATT_1, {0.98f, 1.0f, {350, 100, 150, S1_BOTTOM}, F_L},  4, 0, STOP_L, LAUNCH_L, HIT_LOW},
+    {29, S_ATT_1, {0.98f, 1.0f, {150, 150, 300, S1_BOTTOM}, F_L},  4, 0, STOP_L, LAUNCH_L, HIT_LOW},
     {29, D_ATT_1, {0.95f, 1.0f, {150, 150, 250, 150}, F_R},  4, 0, STOP_L, LAUNCH_L, HIT_LOW},
     {29, J_ATT_1, {0.9f, 1.0f, {150, 200, 200, 250}, K_L},  5, 0, STOP_L, LAUNCH_L, HIT_HIGH},
     {29, S_ATT_2, {0.8f, 1.1f, {150, 150, 250, 200}, H_R},  6, 0, STOP_M, LAUNCH_M, HIT_MID, {.second = {1.8f, 2.15f, {150, 150, 250, 200}, H_L}, .lunge = 20}},
