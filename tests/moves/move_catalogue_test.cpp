@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <charconv>
 #include <cstring>
 #include <set>
 #include <string>
@@ -74,6 +74,14 @@ std::set<int> Actions(std::string_view list)
             out.insert(a);
     }
     return out;
+}
+
+float Number(std::string_view text)
+{
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "not a number: " << text;
+    return value;
 }
 
 bool Same_Bytes(const void *a, const void *b, size_t n)
@@ -324,7 +332,7 @@ int Lunge_In(std::string_view list, int a)
     for (std::string_view item : Split(list, ", ")) {
         const size_t space = item.find(' ');
         if (Action_By_Name(item.substr(0, space)) == a)
-            return std::stoi(std::string(item.substr(space + 1)));
+            return static_cast<int>(Number(item.substr(space + 1)));
     }
     return 0;
 }
@@ -657,7 +665,7 @@ int Level_Word(std::string_view w)
 
 float Number_After(std::string_view note, std::string_view word)
 {
-    return std::stof(std::string(note.substr(word.size())));
+    return Number(note.substr(word.size()));
 }
 
 bool Starts(std::string_view s, std::string_view p)

@@ -6,7 +6,6 @@
 #include "assets/assets.h"
 #include "battle/battle.h"
 #include "moves/moves.h"
-#include "platform/file.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"
