@@ -95,10 +95,8 @@ void Init_Move_Data()
         m.combo_step = MOVE_COMBO_STEP;
 
     for (const Move_Block &block : Get_Move_Catalogue()) {
-        if (!block.fill_moves)
-            continue;
         Begin_Move_Block(block.obj_id);
-        block.fill_moves();
+        Fill_Block_Moves();
     }
 
     for (int obj_id = 0; obj_id < OBJ_ID_COUNT; obj_id++)

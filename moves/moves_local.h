@@ -23,18 +23,20 @@ inline constexpr int g_Move_Rect_Base_2 = 300;  // the shared BURST box is built
 
 inline constexpr float MOVE_COMBO_STEP = 0.07f; // combo_step of every entry the blocks leave alone
 
-// One object id's own data. fill_moves writes its entries (through
-// Begin_Move_Entry) before the shared entries go in; fill_timing rewrites
-// single fields of its timing rows (through Begin_Timing_Row) after the
-// shared rows. Either may be nullptr.
+// One object id with data of its own. Its entries and timing overrides are
+// the rows of the catalogue's source tables that carry its id.
 struct Move_Block {
     int obj_id;
-    void (*fill_moves)();
-    void (*fill_timing)();
 };
 
 // The blocks with data of their own, in build order.
 std::span<const Move_Block> Get_Move_Catalogue();
+
+// Write the current block's own entries (before the shared entries go in)
+// and its timing overrides (after the shared rows); the block is the one
+// Begin_Move_Block selected.
+void Fill_Block_Moves();
+void Fill_Block_Timing();
 
 // Select the block being filled; the entry helpers address it through g_Init_Char_Id.
 void Begin_Move_Block(int obj_id);

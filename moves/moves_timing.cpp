@@ -79,9 +79,7 @@ void Init_Action_Timing()
     }
 
     for (const Move_Block &block : Get_Move_Catalogue()) {
-        if (!block.fill_timing)
-            continue;
         Begin_Move_Block(block.obj_id);
-        block.fill_timing();
+        Fill_Block_Timing();
     }
 }

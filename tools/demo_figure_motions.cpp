@@ -45,11 +45,20 @@ const Demo_Joint FIGHTER_JOINTS[FIGHTER_BONES] = {
 namespace {
 
 // Motions that the character scripts time themselves run their clock up
-// to about 8 and write poses into keys up to 4; they get 8 keys.
+// to 7 (a few further) and write poses into keys up to 4; they get 8 keys.
 constexpr int SCRIPTED_KEYS = 8;
 constexpr int BURST_KEYS = 3;     // key 2 is rewritten when the burst ends
+constexpr int JUMP_KEYS = 3;      // the fall holds the clock at 2.0
 constexpr int COMMON_KEYS = 2;
 constexpr int KEY_COUNT_LIMIT = 16;
+
+// The scripts that run the clock past 7.
+struct Script_Reach {
+    int obj_id;
+    int action;
+    float clock;
+};
+constexpr Script_Reach LONG_SCRIPTS[] = {{17, SP_14, 8.0f}, {28, O_D_1, 8.0f}, {19, O_D_3, 11.0f}};
 
 bool Is_Scripted(int action)
 {
@@ -317,6 +326,7 @@ std::vector<Demo_Pose> Special_Shape(int shape)
     }
 }
 constexpr int SPECIAL_SHAPES = 5;
+constexpr int SPECIAL_LEAP = 4;
 
 std::vector<Demo_Pose> Win_Pose(bool second)
 {
@@ -351,72 +361,421 @@ std::vector<Demo_Pose> Throw_Pose()
     return {g, reach, reach, lift, toss, toss, Turn(g, 180), Turn(g, 180)};
 }
 
-std::vector<Demo_Pose> Normal_Attack(int action)
+// ---------------------------------------------------------------------------
+// Attacks. A move with a hit box strikes with the limb its box is anchored
+// at, and strikes when its window is open: the keys at the window's clock
+// values hold the strike, the keys before it wind the limb up, and the
+// motion then settles back into its base pose.
+
+// a at t 0, b at t 1.
+Demo_Pose Mix(const Demo_Pose &a, const Demo_Pose &b, float t)
 {
-    const Demo_Pose g = Guard();
-    const Demo_Pose c = Crouch();
-    const Demo_Pose a = Airborne();
-    switch (action) {
-    case S_ATT_1: return {g, Punch(g, true, 20)};
-    case D_ATT_1: return {c, Punch(c, true, 10)};
-    case J_ATT_1: {
-        Demo_Pose knee = a;
-        Rot(knee, FB_THIGH_R, 100, 0, 0);
-        Rot(knee, FB_KNEE_R, -120, 0, 0);
-        return {a, knee};
-    }
-    case S_ATT_2: return {g, Punch(g, false, 60)};
-    case D_ATT_2: return {c, Punch(c, false, 40)};
-    case J_ATT_2: {
-        Demo_Pose down = Punch(a, false);
-        Rot(down, FB_ARM_R, 130, 0, 5);
-        return {a, down};
-    }
-    case S_ATT_3: return {g, Kick(g, 110)};
-    case D_ATT_3: {
-        Demo_Pose sweep = c;
-        Rot(sweep, FB_THIGH_R, 85, -20, -30);
-        Rot(sweep, FB_KNEE_R, -5, 0, 0);
-        Rot(sweep, FB_THIGH_L, 80, 0, 8);
-        return {c, Turn(sweep, -30)};
-    }
-    case J_ATT_3: return {a, Kick(a, 85)};
-    case S_ATT_4: {
-        Demo_Pose rush = Lean(g, -30);
-        Rot(rush, FB_ARM_R, 70, 0, 10);
-        Rot(rush, FB_ELBOW_R, 60, 0, 0);
-        return {g, Lift(rush, 0, 160)};
-    }
-    case D_ATT_4: return {c, Lift(Uppercut(g), 60, 40)};
-    default: {   // J_ATT_4: both fists down
-        Demo_Pose both = a;
-        Rot(both, FB_ARM_L, 140, 0, -10);
-        Rot(both, FB_ARM_R, 140, 0, 10);
-        Rot(both, FB_ELBOW_L, 20, 0, 0);
-        Rot(both, FB_ELBOW_R, 20, 0, 0);
-        return {a, Lean(both, -20)};
-    }
+    Demo_Pose p = a;
+    for (size_t bone = 0; bone < p.rot.size(); bone++)
+        for (size_t i = 0; i < 3; i++)
+            p.rot[bone][i] = a.rot[bone][i] + (b.rot[bone][i] - a.rot[bone][i]) * t;
+    for (size_t i = 0; i < 3; i++)
+        p.root[i] = a.root[i] + (b.root[i] - a.root[i]) * t;
+    return p;
+}
+
+enum Limb { LIMB_HAND_L, LIMB_HAND_R, LIMB_LEG_L, LIMB_LEG_R, LIMB_BODY };
+
+Limb Limb_Of(int joint)
+{
+    switch (joint) {
+    case FB_ELBOW_L: case FB_HAND_L: case FB_FIST_L: return LIMB_HAND_L;
+    case FB_ELBOW_R: case FB_HAND_R: case FB_GRIP_R: case FB_TASSEL: case FB_FIST_R: return LIMB_HAND_R;
+    case FB_THIGH_L: case FB_KNEE_L: case FB_FOOT_L: case FB_TOE_L: return LIMB_LEG_L;
+    case FB_THIGH_R: case FB_KNEE_R: case FB_FOOT_R: case FB_TOE_R: return LIMB_LEG_R;
+    default: return LIMB_BODY;
     }
 }
 
-std::vector<Demo_Pose> Design_Keys(int obj_id, int action)
+bool Is_Left(Limb limb)
+{
+    return limb == LIMB_HAND_L || limb == LIMB_LEG_L;
+}
+
+enum Strike_Style {
+    PUNCH,          // straight ahead
+    AIR_PUNCH,      // down and ahead from a jump
+    UPPERCUT,       // rising
+    OVERHEAD,       // chopping down from above
+    LOW_PUNCH,
+    MID_KICK,
+    LOW_KICK,
+    SWEEP,          // along the floor from a crouch
+    KNEE,
+    FLYING_KICK,    // leg ahead and down from a jump
+    RISING_KICK,
+    TACKLE,         // the whole body
+};
+
+// Lowers the hips by bending both legs (the feet stay on the floor).
+Demo_Pose Sink(Demo_Pose p, float drop)
+{
+    const float angle = std::acos(std::max(0.0f, 1.0f - drop / 480.0f)) * 57.29578f;
+    p.root[1] -= drop;
+    for (int thigh : {FB_THIGH_L, FB_THIGH_R})
+        Add(p, thigh, angle, 0, 0);
+    for (int knee : {FB_KNEE_L, FB_KNEE_R})
+        Add(p, knee, -2.0f * angle, 0, 0);
+    return p;
+}
+
+// One arm: swung forward by `swing` (a hanging arm points ahead at 90), the
+// elbow bent by `elbow`, the chest turned into the blow.
+Demo_Pose Arm(Demo_Pose p, bool left, float swing, float elbow, float twist)
+{
+    Rot(p, left ? FB_ARM_L : FB_ARM_R, swing, 0, left ? -5.0f : 5.0f);
+    Rot(p, left ? FB_ELBOW_L : FB_ELBOW_R, elbow, 0, 0);
+    Add(p, FB_CHEST, 0, left ? -twist : twist, 0);
+    return p;
+}
+
+// One leg: the thigh swung forward, the knee and foot bent.
+Demo_Pose Leg(Demo_Pose p, bool left, float thigh, float knee, float foot)
+{
+    Rot(p, left ? FB_THIGH_L : FB_THIGH_R, thigh, 0, left ? 5.0f : -5.0f);
+    Rot(p, left ? FB_KNEE_L : FB_KNEE_R, knee, 0, 0);
+    Rot(p, left ? FB_FOOT_L : FB_FOOT_R, foot, 0, 0);
+    return p;
+}
+
+// low: struck from a crouch, the body leaning into the blow.
+Demo_Pose Strike(Demo_Pose p, Limb limb, Strike_Style style, bool low)
+{
+    const bool left = Is_Left(limb);
+    switch (style) {
+    case PUNCH:
+        if (low)
+            return Lift(Lean(Arm(p, left, 88, 2, 25), -15), 0, 80);
+        return Lift(Arm(p, left, 88, 2, 25), 0, 80);
+    case AIR_PUNCH: return Lean(Arm(p, left, 55, 0, 15), -10);
+    case UPPERCUT: return Lift(Arm(p, left, 125, 30, 30), 40, 60);
+    case OVERHEAD: return Lift(Lean(Arm(p, left, 120, 10, 20), -15), 0, 40);
+    case LOW_PUNCH: return Lift(Lean(Arm(p, left, 60, 0, 25), -20), 0, 30);
+    case MID_KICK: {
+        Demo_Pose k = Leg(p, left, 95, -8, 20);
+        Add(k, FB_CHEST, 12, 0, 0);
+        return k;
+    }
+    case LOW_KICK:
+        if (low)
+            return Leg(p, left, 70, -5, 20);
+        return Lift(Leg(Sink(p, 60), left, 55, -5, 30), 0, 80);   // the standing knee gives
+    case SWEEP: return Turn(Leg(p, left, 85, -5, 30), left ? 30.0f : -30.0f);
+    case KNEE: return Leg(p, left, 100, -120, 0);
+    case FLYING_KICK: return Lean(Leg(p, left, 70, -5, 20), 10);
+    case RISING_KICK: {
+        Demo_Pose k = Lift(Leg(p, left, 150, -5, 10), 40);
+        Add(k, FB_CHEST, 20, 0, 0);
+        return k;
+    }
+    case TACKLE: {
+        Demo_Pose t = Lift(Lean(p, -35), 0, 150);
+        Rot(t, FB_ARM_L, 60, 0, -10);
+        Rot(t, FB_ARM_R, 60, 0, 10);
+        return t;
+    }
+    }
+    return p;
+}
+
+// The wind-up before the strike.
+Demo_Pose Chamber(Demo_Pose p, Limb limb, Strike_Style style, bool low)
+{
+    const bool left = Is_Left(limb);
+    if (low && (style == LOW_KICK || style == SWEEP))
+        return Leg(p, left, 80, -130, 30);   // tucked under the crouch
+    switch (style) {
+    case UPPERCUT: return Arm(Sink(p, 60), left, -10, 110, -20);
+    case OVERHEAD: return Arm(p, left, 170, 40, 0);
+    case PUNCH: case AIR_PUNCH: case LOW_PUNCH: return Arm(p, left, -25, 100, -20);
+    case MID_KICK: case FLYING_KICK: case RISING_KICK: return Leg(p, left, 80, -100, 10);
+    case LOW_KICK: case SWEEP: return Leg(p, left, 40, -70, 20);
+    case KNEE: return Leg(p, left, 50, -80, 0);
+    case TACKLE: return Lift(Lean(p, 10), 0, -40);
+    }
+    return p;
+}
+
+bool Is_Jumping_Normal(int action)
+{
+    return action == J_ATT_1 || action == J_ATT_2 || action == J_ATT_3 || action == J_ATT_4;
+}
+
+bool Is_Crouching_Normal(int action)
+{
+    return action == D_ATT_1 || action == D_ATT_2 || action == D_ATT_3 || action == D_ATT_4;
+}
+
+bool Is_Rising_Command(int command)
+{
+    return command == CMD_623 || command == CMD_CHARGE_2_8;
+}
+
+Strike_Style Style_Of(int action, const Move_Data &m, int joint)
+{
+    const Limb limb = Limb_Of(joint);
+    const bool normal = action <= J_ATT_4;
+    const bool air = normal ? Is_Jumping_Normal(action) : m.usable_in == USABLE_AIR;
+    const bool knee = joint == FB_KNEE_L || joint == FB_KNEE_R;
+    if (limb == LIMB_BODY)
+        return TACKLE;
+    if (limb == LIMB_HAND_L || limb == LIMB_HAND_R) {
+        if (air)
+            return AIR_PUNCH;
+        if (!normal && Is_Rising_Command(m.command))
+            return UPPERCUT;
+        if (!normal && m.hit_level_1 == HIT_HIGH)
+            return OVERHEAD;
+        if (!normal && m.hit_level_1 == HIT_LOW)
+            return LOW_PUNCH;
+        return PUNCH;
+    }
+    if (knee)
+        return KNEE;
+    if (normal) {
+        if (air)
+            return FLYING_KICK;
+        if (action == D_ATT_3)
+            return SWEEP;
+        if (action == D_ATT_1 || m.hit_level_1 == HIT_LOW)
+            return LOW_KICK;
+        return MID_KICK;
+    }
+    if (m.hit_level_1 == HIT_LOW)
+        return SWEEP;
+    if (Is_Rising_Command(m.command))
+        return RISING_KICK;
+    if (air || m.hit_level_1 == HIT_HIGH)
+        return FLYING_KICK;
+    return MID_KICK;
+}
+
+Demo_Pose Base_Of(int action, const Move_Data &m)
+{
+    if (action <= J_ATT_4) {
+        if (Is_Jumping_Normal(action))
+            return Airborne();
+        return Is_Crouching_Normal(action) ? Crouch() : Guard();
+    }
+    if (m.usable_in == USABLE_AIR)
+        return Airborne();
+    return m.hit_level_1 == HIT_LOW ? Crouch() : Guard();
+}
+
+// Where a strike happens: a clock span, the joint and how it strikes.
+struct Strike_Span {
+    float from;
+    float until;
+    int joint;
+    Strike_Style style;
+};
+
+// Windows that the scripts open at clock values of their own (fixed or
+// late windows beyond the move entry's bounds): their strike keys.
+struct Script_Strike {
+    int obj_id;
+    int action;
+    int keys[4];
+};
+constexpr Script_Strike SCRIPT_STRIKES[] = {
+    {4, O_D_1, {2, 3, 5, 0}},        // re-armed on every pass, again at 5
+    {9, SP_3, {4, 5, 0, 0}},         // fixed windows up to 5.0
+    {9, SP_4, {4, 5, 0, 0}},
+    {18, SP_1, {3, 0, 0, 0}},        // the return swing's window 2.5-3.0
+    {18, SP_4, {3, 0, 0, 0}},
+    {19, O_D_3, {4, 6, 8, 10}},      // the barrage
+    {28, SP_1, {3, 0, 0, 0}},        // window 1 again, one clock unit later
+    {28, SP_2, {3, 0, 0, 0}},
+    {28, SP_5, {3, 5, 0, 0}},
+    {28, O_D_1, {4, 6, 8, 0}},       // the late windows
+};
+
+std::vector<Strike_Span> Strike_Spans(int obj_id, int action, const Move_Data &m)
+{
+    std::vector<Strike_Span> spans;
+    spans.push_back({m.hit_from, m.hit_until, m.hit_joint, Style_Of(action, m, m.hit_joint)});
+    if (m.hit2_mode)
+        spans.push_back({m.hit2_from, m.hit2_until, m.hit2_joint, Style_Of(action, m, m.hit2_joint)});
+    if (m.hit3_mode)
+        spans.push_back({m.hit3_from, m.hit3_until, m.hit3_joint, Style_Of(action, m, m.hit3_joint)});
+    for (const Script_Strike &s : SCRIPT_STRIKES) {
+        if (s.obj_id != obj_id || s.action != action)
+            continue;
+        for (int k : s.keys)
+            if (k)
+                spans.push_back({static_cast<float>(k), static_cast<float>(k), m.hit_joint, spans[0].style});
+    }
+    return spans;
+}
+
+// The keys that strike for a span: those whose clock lies in it, or else
+// the one nearest its middle.
+std::vector<int> Strike_Keys(const Strike_Span &s, int key_count)
+{
+    std::vector<int> keys;
+    for (int k = 1; k < key_count; k++)
+        if (static_cast<float>(k) >= s.from && static_cast<float>(k) <= s.until)
+            keys.push_back(k);
+    if (keys.empty())
+        keys.push_back(std::clamp(static_cast<int>(std::lround((s.from + s.until) * 0.5f)), 1, key_count - 1));
+    return keys;
+}
+
+bool Leaves_The_Ground(Strike_Style style)
+{
+    return style == UPPERCUT || style == RISING_KICK || style == FLYING_KICK || style == AIR_PUNCH;
+}
+
+std::vector<Demo_Pose> Attack_Keys(int obj_id, int action, int key_count)
+{
+    const Move_Data &m = Get_Move_Data(obj_id, action);
+    const Demo_Pose base = Base_Of(action, m);
+    const std::vector<Strike_Span> spans = Strike_Spans(obj_id, action, m);
+    // Which span strikes at each key (-1: none).
+    std::vector<int> owner(static_cast<size_t>(key_count), -1);
+    for (size_t i = 0; i < spans.size(); i++)
+        for (int k : Strike_Keys(spans[i], key_count))
+            owner[static_cast<size_t>(k)] = static_cast<int>(i);
+    int last = 0;
+    for (int k = 0; k < key_count; k++)
+        if (owner[static_cast<size_t>(k)] >= 0)
+            last = k;
+    const Strike_Span &final_span = spans[static_cast<size_t>(owner[static_cast<size_t>(last)])];
+    const Demo_Pose after = Leaves_The_Ground(final_span.style) && action > J_ATT_4 ? Airborne() : base;
+    const bool low = Is_Crouching_Normal(action) || (action > J_ATT_4 && m.hit_level_1 == HIT_LOW);
+    std::vector<Demo_Pose> keys;
+    for (int k = 0; k < key_count; k++) {
+        const int o = owner[static_cast<size_t>(k)];
+        if (k == 0) {
+            keys.push_back(base);
+        } else if (o >= 0) {
+            const Strike_Span &s = spans[static_cast<size_t>(o)];
+            keys.push_back(Strike(base, Limb_Of(s.joint), s.style, low));
+        } else if (k < last) {
+            // Winding up for the next strike.
+            int next = k + 1;
+            while (owner[static_cast<size_t>(next)] < 0)
+                next++;
+            const Strike_Span &s = spans[static_cast<size_t>(owner[static_cast<size_t>(next)])];
+            keys.push_back(Chamber(base, Limb_Of(s.joint), s.style, low));
+        } else if (k == last + 1 && k + 1 < key_count) {
+            keys.push_back(Mix(Strike(base, Limb_Of(final_span.joint), final_span.style, low), after, 0.5f));
+        } else {
+            keys.push_back(after);
+        }
+    }
+    return keys;
+}
+
+bool Has_Box(const Move_Data &m)
+{
+    return m.hit_until > 0.0f && m.hit_follows_joint == 1;
+}
+
+// Scripted motions without a box of their own.
+std::vector<Demo_Pose> Held_Victim()
+{
+    const Demo_Pose g = Guard();
+    const Demo_Pose held = Lift(Reel(g), 150);
+    Demo_Pose flung = Lean(Lift(Reel(Airborne()), 300), 40);
+    return {g, held, Turn(held, 60), flung, flung, Lying(), Lying(), Lying()};
+}
+
+std::vector<Demo_Pose> Power_Up()
+{
+    const Demo_Pose g = Guard();
+    Demo_Pose gather = Lift(Crouch(), 100);
+    Rot(gather, FB_ARM_L, 40, 0, -40);
+    Rot(gather, FB_ARM_R, 40, 0, 40);
+    Rot(gather, FB_ELBOW_L, 110, 0, 0);
+    Rot(gather, FB_ELBOW_R, 110, 0, 0);
+    return {g, gather, Stretch(), Stretch(), gather, g, g, g};
+}
+
+std::vector<Demo_Pose> Stance()
+{
+    const Demo_Pose g = Guard();
+    const Demo_Pose b = Block(Sink(g, 60));
+    return {g, b, b, b, b, g, g, g};
+}
+
+// Motions a grab lends to the victim it holds.
+constexpr std::pair<int, int> VICTIM_MOTIONS[] = {
+    {0, SP_9}, {3, SP_4}, {3, SP_7}, {3, SP_9}, {5, SP_2}, {6, SP_3}, {7, SP_9}, {17, SP_15}, {OBJ_ALT_19, SP_4},
+};
+
+std::vector<Demo_Pose> Scripted_Keys(int obj_id, int action, int key_count)
+{
+    const Move_Data &m = Get_Move_Data(obj_id, action);
+    if (Has_Box(m))
+        return Attack_Keys(obj_id, action, key_count);
+    for (const auto &[o, a] : VICTIM_MOTIONS)
+        if (o == obj_id && a == action)
+            return Held_Victim();
+    if (m.reach > 0.0f || m.cpu_near_only)
+        return Throw_Pose();
+    if (m.one_shot == 1)
+        return Special_Shape(0);
+    if (m.button == BUTTON_4_INTRO)
+        return Power_Up();
+    if (m.command != CMD_NONE && m.usable_in == USABLE_GROUND)
+        return Stance();
+    if (m.command != CMD_NONE || m.usable_in != USABLE_GROUND)
+        return Special_Shape(SPECIAL_LEAP);
+    // An action the fighter has no move for.
+    return Special_Shape((obj_id * 7 + action) % SPECIAL_SHAPES);
+}
+
+// Loops: a breath over the idle cycle, steps and strides that alternate.
+std::vector<Demo_Pose> Idle_Keys(const Demo_Pose &base, int key_count)
+{
+    if (key_count <= 2)
+        return {base, Breathe(base)};
+    std::vector<Demo_Pose> keys;
+    const float pi = 3.14159265f;
+    for (int k = 0; k < key_count; k++) {
+        const float t = 0.5f - 0.5f * std::cos(2.0f * pi * static_cast<float>(k) / static_cast<float>(key_count - 1));
+        keys.push_back(Mix(base, Breathe(base), t));
+    }
+    return keys;
+}
+
+std::vector<Demo_Pose> Stride_Keys(bool run, int key_count)
+{
+    std::vector<Demo_Pose> keys;
+    for (int k = 0; k < key_count; k++) {
+        const float s = k % 2 == 0 ? 1.0f : -1.0f;
+        keys.push_back(run ? Run(s) : Step(Guard(), s));
+    }
+    return keys;
+}
+
+std::vector<Demo_Pose> Design_Keys(int obj_id, int action, int key_count)
 {
     const Demo_Pose g = Guard();
     const Demo_Pose c = Crouch();
     const Demo_Pose a = Airborne();
-    if (action >= S_ATT_1 && action <= J_ATT_4)
-        return Normal_Attack(action);
+    if (action >= S_ATT_1 && action <= J_ATT_4 && Has_Box(Get_Move_Data(obj_id, action)))
+        return Attack_Keys(obj_id, action, key_count);
     if (Is_Scripted(action)) {
         if (action == WIN_0 || action == WIN_1)
             return Win_Pose(action == WIN_1);
         if (action == Throw)
             return Throw_Pose();
-        return Special_Shape((obj_id * 7 + action) % SPECIAL_SHAPES);
+        return Scripted_Keys(obj_id, action, key_count);
     }
     switch (action) {
-    case STAND: return {g, Breathe(g)};
-    case WALK: return {Step(g, 1), Step(g, -1)};
-    case DASH: return {Run(1), Run(-1)};
+    case STAND: return Idle_Keys(g, key_count);
+    case WALK: return Stride_Keys(false, key_count);
+    case DASH:
+        if (Get_Action_Timing(obj_id, DASH).end_mode == END_HOLD)
+            return {Lean(g, -20), Run(1), Run(-1), g};   // one lunging step
+        return Stride_Keys(true, key_count);
     case J_DASH_ADV: return {Lean(a, -20), Lean(a, -35)};
     case J_DASH_BACK: return {Lean(a, 15), Lean(a, 25)};
     case SIT: return {c, Breathe(c)};
@@ -429,7 +788,20 @@ std::vector<Demo_Pose> Design_Keys(int obj_id, int action)
         flung = Lean(flung, 10);
         return {g, flung, g};
     }
-    case JUMP: return {Stretch(), a};
+    case JUMP: {
+        // Up, tucked at the top (1.0), legs reaching down while falling (2.0).
+        Demo_Pose fall = a;
+        Rot(fall, FB_THIGH_L, 20, 0, 5);
+        Rot(fall, FB_KNEE_L, -25, 0, 0);
+        Rot(fall, FB_THIGH_R, 10, 0, -5);
+        Rot(fall, FB_KNEE_R, -20, 0, 0);
+        Demo_Pose tuck = a;
+        Rot(tuck, FB_THIGH_L, 95, 0, 5);
+        Rot(tuck, FB_KNEE_L, -120, 0, 0);
+        Rot(tuck, FB_THIGH_R, 85, 0, -5);
+        Rot(tuck, FB_KNEE_R, -110, 0, 0);
+        return {Stretch(), tuck, fall};
+    }
     case BACK_DASH: return {Lean(a, 15), Lean(a, 20)};
     case GD: return {g, Block(g)};
     case J_GD: return {a, Block(a)};
@@ -445,7 +817,7 @@ std::vector<Demo_Pose> Design_Keys(int obj_id, int action)
         return {fall, Lying()};
     }
     case DOWN: return {Lying(), Breathe(Lying())};
-    default: return {g, g};   // BLEND: rewritten at every transition
+    default: return {g, g};   // BLEND: rewritten at every transition; D_ATT_4 and unused normals
     }
 }
 
@@ -463,11 +835,24 @@ void Append_Key_Line(std::string &out, const std::array<float, 9> &v)
 
 int Get_Demo_Key_Count(int obj_id, int action)
 {
-    int keys = Is_Scripted(action) ? SCRIPTED_KEYS : action == BURST ? BURST_KEYS : COMMON_KEYS;
+    int keys = COMMON_KEYS;
+    if (Is_Scripted(action))
+        keys = SCRIPTED_KEYS;
+    else if (action == BURST)
+        keys = BURST_KEYS;
+    else if (action == JUMP)
+        keys = JUMP_KEYS;
+    // The clock runs to the timing row's phase ends, through the move's
+    // windows and, for a few scripts, past the usual 7.
     const Action_Timing &t = Get_Action_Timing(obj_id, action);
     float end = 0.0f;
     for (float e : t.phase_end)
         end = std::max(end, e);
+    const Move_Data &m = Get_Move_Data(obj_id, action);
+    end = std::max({end, m.hit_until, m.hit2_mode ? m.hit2_until : 0.0f, m.hit3_mode ? m.hit3_until : 0.0f});
+    for (const Script_Reach &r : LONG_SCRIPTS)
+        if (r.obj_id == obj_id && r.action == action)
+            end = std::max(end, r.clock);
     const int need = static_cast<int>(std::ceil(std::min(end, static_cast<float>(KEY_COUNT_LIMIT - 1)))) + 1;
     return std::max(keys, need);
 }
@@ -476,10 +861,10 @@ std::vector<Demo_Motion> Make_Fighter_Motions(int obj_id)
 {
     std::vector<Demo_Motion> motions(ACTION_MAX);
     for (int action = 0; action < ACTION_MAX; action++) {
-        const std::vector<Demo_Pose> design = Design_Keys(obj_id, action);
-        const size_t count = static_cast<size_t>(Get_Demo_Key_Count(obj_id, action));
+        const int count = Get_Demo_Key_Count(obj_id, action);
+        const std::vector<Demo_Pose> design = Design_Keys(obj_id, action, count);
         std::vector<Demo_Pose> &keys = motions[static_cast<size_t>(action)].keys;
-        for (size_t k = 0; k < count; k++)
+        for (size_t k = 0; k < static_cast<size_t>(count); k++)
             keys.push_back(design[std::min(k, design.size() - 1)]);
     }
     return motions;

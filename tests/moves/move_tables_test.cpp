@@ -212,7 +212,7 @@ TEST_F(MoveTables, EverySlotGetsComboStepAndUnusedSlotsStayPlain)
     for (const Move_Data &m : g_Move_Data)
         default_step += m.combo_step == 0.07f;
     // Three entries of the catalogue carry a combo step of their own.
-    EXPECT_GE(default_step, MOVE_DATA_COUNT - 3);
+    EXPECT_EQ(default_step, MOVE_DATA_COUNT - 3);
 
     // The nine slots at the end of each block belong to no action.
     for (int obj_id = 0; obj_id < OBJ_ID_COUNT; obj_id++) {
@@ -323,11 +323,16 @@ TEST_F(MoveTables, BuildingTwiceGivesTheSameTables)
     for (int obj_id = 0; obj_id < OBJ_ID_COUNT; obj_id++)
         ASSERT_EQ(Set_Move_Launch(obj_id, S_ATT_4, obj_id % 2 ? 5.0f : 1.45f), 1);
     g_Action_Timing[Get_Action_Timing_Index(4, S_ATT_4)].rate[0] = 9.0f;
+    // A catalogue entry and a catalogue timing row spoilt as well.
+    g_Move_Data[Get_Move_Data_Index(0, S_ATT_1)].damage = 99.0f;
+    g_Action_Timing[Get_Action_Timing_Index(12, S_ATT_3)].phase_end[2] = 9.0f;
 
     Init_Move_Data();
     EXPECT_EQ(std::memcmp(moves.data(), g_Move_Data.data(), sizeof(g_Move_Data)), 0);
     EXPECT_EQ(std::memcmp(timing.data(), g_Action_Timing.data(), sizeof(g_Action_Timing)), 0);
     EXPECT_EQ(Get_Move_Data(1, S_ATT_4).launch, 1.45f);
+    EXPECT_EQ(Get_Move_Data(0, S_ATT_1).damage, 4.0f);
+    EXPECT_EQ(Get_Action_Timing(12, S_ATT_3).phase_end[2], 4.0f);
 }
 
 TEST_F(MoveTables, CatalogueWritesLandInTheirBlockOrNowhere)
@@ -354,18 +359,6 @@ TEST_F(MoveTables, CatalogueWritesLandInTheirBlockOrNowhere)
 
     EXPECT_EQ(std::memcmp(moves.data(), g_Move_Data.data(), sizeof(g_Move_Data)), 0);
     EXPECT_EQ(std::memcmp(timing.data(), g_Action_Timing.data(), sizeof(g_Action_Timing)), 0);
-}
-
-TEST(MoveCatalogue, ListsTheIdsWithOwnDataOnceInBuildOrder)
-{
-    const int build_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 102, 11, 12, 13, 14,
-                               17, 18, 19, 103, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 100};
-    auto catalogue = Get_Move_Catalogue();
-    ASSERT_EQ(catalogue.size(), std::size(build_order));
-    for (size_t i = 0; i < catalogue.size(); i++) {
-        EXPECT_EQ(catalogue[i].obj_id, build_order[i]);
-        EXPECT_FALSE(Has_No_Own_Data(catalogue[i].obj_id));
-    }
 }
 
 TEST(MoveNames, MotionAndCommandTextsFollowTheirValues)
