@@ -359,10 +359,11 @@ void Run_Game_Thread(void *)
         if (g_Game_Thread_State != GAME_THREAD_RUN)
             break;
         if (g_Net_Mode >= NET_MODE_WINSOCK) {
+            // Waits for the peer, in real time also on the virtual clock.
             while (g_Net_Started != 1 && g_Game_Thread_State == GAME_THREAD_RUN)
-                Sleep_Ms(1);
+                Net_Wait_Ms(1);
             while (g_Net_Frames_To_Run == 0 && g_Game_Thread_State == GAME_THREAD_RUN)
-                Sleep_Ms(1);
+                Net_Wait_Ms(1);
         }
         if (g_Game_Thread_State != GAME_THREAD_RUN)
             break;
