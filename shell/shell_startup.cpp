@@ -106,11 +106,17 @@ int Run_Network_Loop()
             break;
         Translate_Message(&msg);
         Dispatch_Message(&msg);
-        if (g_Quit_Request == 1)
+        if (g_Quit_Request != 1)
+            continue;
+        if (!g_Thread_Handle || !Is_Window(g_Main_Window))
             break;
+        // The session ended the game (a lost peer, a refused message, a
+        // server that could not host): it closes as the window's close
+        // would, and the loop ends on the WM_QUIT that follows.
+        Stop_Game_Thread();
+        g_Scene = SCENE_NONE;
+        Destroy_Window(g_Main_Window);
     }
-    // A lost peer or a failed session ends the loop with the game thread
-    // still there: it is stopped and the session closed before shutdown.
     if (g_Thread_Handle)
         Stop_Game_Thread();
     return static_cast<int>(msg.wparam);

@@ -59,7 +59,7 @@ Net_Result Test_Net_Peer::Handler(void *context, uint32_t id, void *message)
     return NET_OK;
 }
 
-Net_Result Test_Net_Peer::Host(int port, const char *name, int accept)
+Net_Result Test_Net_Peer::Host(int port, const char *name, int accept, const uint8_t *application)
 {
     accept_connect = accept;
     Create_Net_Server(&server);
@@ -74,7 +74,7 @@ Net_Result Test_Net_Peer::Host(int port, const char *name, int accept)
     Net_App_Desc desc = {};
     desc.size = sizeof desc;
     desc.flags = NET_SESSION_CLIENT_SERVER;
-    std::memcpy(desc.application, TEST_NET_APPLICATION, NET_GUID_SIZE);
+    std::memcpy(desc.application, application ? application : TEST_NET_APPLICATION, NET_GUID_SIZE);
     desc.max_players = 2;
     desc.session_name = "test session";
     Net_Result r = server->Host(&desc, &address, 1, 0);

@@ -32,7 +32,7 @@ public:
     ~Test_Net_Peer();
 
     // Hosts on port (127.0.0.1 and every other address); NET_OK or the failure.
-    Net_Result Host(int port, const char *name = "server", int accept = 1);
+    Net_Result Host(int port, const char *name = "server", int accept = 1, const uint8_t *application = nullptr);
     Net_Result Connect(int port, const char *name = "client", const uint8_t *application = nullptr);
     Net_Result Send(const std::vector<uint8_t> &bytes);
     void Close();
