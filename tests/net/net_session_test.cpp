@@ -150,8 +150,7 @@ TEST_F(GameSession, BothSidesApplyTheSameInputsAcrossChatLinesAndDelayChanges)
             Test_Release_Scan_Code(SCAN_F);
         if (!chat_sent && seen >= 8) {
             std::lock_guard<std::mutex> hold(g_Chat_Lock);
-            std::memcpy(g_Chat_Out, line.c_str(), NET_CHAT_SIZE - 1);
-            g_Chat_Out[NET_CHAT_SIZE - 1] = '\0';
+            std::memcpy(g_Chat_Out, line.c_str(), line.size() + 1);   // 241 bytes and the zero
             g_Net_Chat_Pending = 1;
             chat_sent = 1;
         }
