@@ -12,6 +12,7 @@
 #include "sound/sound.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <iterator>
 
@@ -262,8 +263,9 @@ int Run_Frame()
         return 1;
     }
 
+    // The count goes out in every message; it starts again at 0 rather than overflow.
     if (g_Net_Mode != NET_MODE_OFF)
-        g_Net_Frame_Count++;
+        g_Net_Frame_Count = g_Net_Frame_Count < INT_MAX ? g_Net_Frame_Count + 1 : 0;
     if (g_Draw_Frame == 1 && g_Loop_Mode == 1)
         g_Frames_Drawn++;
 
