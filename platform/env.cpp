@@ -41,6 +41,11 @@ void Reload_Platform_Env()
     s_env.screenshot_every = Get_Int("QUILLANE_SCREENSHOT_EVERY", 60);
     if (s_env.screenshot_every < 1)
         s_env.screenshot_every = 1;
+    s_env.net = Get_Text("QUILLANE_NET") == "1";
+    s_env.net_port = Get_Int("QUILLANE_NET_PORT", 0);
+    if (s_env.net_port < 1 || s_env.net_port > 65535)
+        s_env.net_port = 0;
+    s_env.net_trace = Get_Text("QUILLANE_NET_TRACE");
     s_env_read = true;
 }
 

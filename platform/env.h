@@ -12,6 +12,9 @@ struct Platform_Env {
     std::string input;        // QUILLANE_INPUT: scripted input file
     std::string screenshot;   // QUILLANE_SCREENSHOT: folder for presented frames
     int screenshot_every;     // QUILLANE_SCREENSHOT_EVERY (default 60)
+    bool net;                 // QUILLANE_NET=1: network play as "Net_Custom.dat" asks (start-up switches it off otherwise)
+    int net_port;             // QUILLANE_NET_PORT: the port a network server hosts on instead of its own (0 = its own)
+    std::string net_trace;    // QUILLANE_NET_TRACE: file that receives one line per input exchange of network play
 };
 
 Platform_Env &Get_Platform_Env();

@@ -348,6 +348,20 @@ long Imm_Get_Composition_String(Imm_Context context, unsigned index, void *buffe
 // Where the desktop's composition window goes (CFS_POINT), client pixels.
 int Imm_Set_Composition_Window(Imm_Context context, int x, int y);
 
+// A candidate list as Imm_Get_Candidate_List fills it: this record, then
+// the candidates (Shift-JIS, each ended by a zero) at offset[i] bytes from
+// the record's start, for i below count.
+struct Imm_Candidate_List {
+    uint32_t size;          // bytes of the whole list
+    uint32_t style;
+    uint32_t count;
+    uint32_t selection;
+    uint32_t page_start;
+    uint32_t page_size;
+    uint32_t offset[1];     // count entries
+};
+
+// The size of candidate list index (with no buffer), or the bytes copied.
 // Candidate lists are not available from the desktop: the size is always 0.
 unsigned Imm_Get_Candidate_List(Imm_Context context, unsigned index, void *list, unsigned size);
 

@@ -12,6 +12,7 @@
 #include "sound/sound.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <iterator>
 
@@ -266,8 +267,9 @@ int Run_Frame()
         return 1;
     }
 
+    // The count goes out in every message; it starts again at 0 rather than overflow.
     if (g_Net_Mode != NET_MODE_OFF)
-        g_Net_Frame_Count++;
+        g_Net_Frame_Count = g_Net_Frame_Count < INT_MAX ? g_Net_Frame_Count + 1 : 0;
     if (g_Draw_Frame == 1 && g_Loop_Mode == 1)
         g_Frames_Drawn++;
 
@@ -363,10 +365,11 @@ void Run_Game_Thread(void *)
         if (g_Game_Thread_State != GAME_THREAD_RUN)
             break;
         if (g_Net_Mode >= NET_MODE_WINSOCK) {
+            // Waits for the peer, in real time also on the virtual clock.
             while (g_Net_Started != 1 && g_Game_Thread_State == GAME_THREAD_RUN)
-                Sleep_Ms(1);
+                Net_Wait_Ms(1);
             while (g_Net_Frames_To_Run == 0 && g_Game_Thread_State == GAME_THREAD_RUN)
-                Sleep_Ms(1);
+                Net_Wait_Ms(1);
         }
         if (g_Game_Thread_State != GAME_THREAD_RUN)
             break;

@@ -107,26 +107,16 @@ void Clear_Key_State(int code)
 /*
 Get_Net_Slot_Value
 
-A slot is a decimal text of at most 12 bytes from the peer: it is read only
-within its 12 bytes, and a number that does not fit an int (or no number at
-all) reads as 0, so a bad slot reads as released and centred.
+A slot is a decimal text of at most 12 bytes from the peer, read through
+the message's own slot parser: anything that is not a whole int ended
+inside the slot reads as 0, so a bad slot reads as released and centred.
 */
 int Get_Net_Slot_Value(int player, int slot)
 {
     if (player < 0 || player > 1 || slot < 0 || slot >= NET_INPUT_SLOTS)
         return 0;
-    const char *text = g_Net_Input[player][slot];
-    const char *first = text;
-    const char *last = text + strnlen(text, NET_INPUT_SLOT_SIZE);
-    while (first < last && (*first == ' ' || *first == '\t'))
-        first++;
-    if (first < last && *first == '+')
-        first++;
     int value = 0;
-    auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc())
-        return 0;
-    return value;
+    return Parse_Net_Slot(g_Net_Input[player][slot], &value) ? value : 0;
 }
 
 int Is_Net_Slot_Held(int player, int slot)

@@ -41,3 +41,8 @@ void Release_Input_Devices();
 // The pre-battle screen outside team mode, where Esc and the screen switch
 // are held back (shell_window.cpp).
 int Is_Pre_Battle_Locked();
+
+// Network play: stops the game thread, closes the session and joins the
+// thread (shell_window.cpp). The window's close runs it, and so does the
+// end of the message loop when the session asked the program to close.
+void Stop_Game_Thread();

@@ -1,9 +1,11 @@
 // shell_startup.cpp -- the program entry: start-up in its fixed order, the frame loop, and shutdown
 #include "shell/shell.h"
+#include "shell/shell_local.h"
 
 #include "assets/assets.h"
 #include "net/net.h"
 #include "platform/clock.h"
+#include "platform/env.h"
 #include "platform/file.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -104,9 +106,19 @@ int Run_Network_Loop()
             break;
         Translate_Message(&msg);
         Dispatch_Message(&msg);
-        if (g_Quit_Request == 1)
+        if (g_Quit_Request != 1)
+            continue;
+        if (!g_Thread_Handle || !Is_Window(g_Main_Window))
             break;
+        // The session ended the game (a lost peer, a refused message, a
+        // server that could not host): it closes as the window's close
+        // would, and the loop ends on the WM_QUIT that follows.
+        Stop_Game_Thread();
+        g_Scene = SCENE_NONE;
+        Destroy_Window(g_Main_Window);
     }
+    if (g_Thread_Handle)
+        Stop_Game_Thread();
     return static_cast<int>(msg.wparam);
 }
 
@@ -158,7 +170,9 @@ int WinMain(Instance_Handle instance, Instance_Handle, const char *, int show_cm
     Write_Debug_Log("Start\n");
     Write_Debug_Log("Net_Load\n");
     Load_Net_Custom();
-    g_Net_Mode = NET_MODE_OFF;
+    // Network play is off as delivered; QUILLANE_NET=1 keeps what the file asks for.
+    if (!Get_Platform_Env().net)
+        g_Net_Mode = NET_MODE_OFF;
 
     // There is no component runtime to start on this platform; the tag stays
     // so that traces read the same everywhere.

@@ -44,19 +44,24 @@ void Handle_Activate(uintptr_t wparam)
     }
 }
 
+}  // namespace
+
+/*
+Stop_Game_Thread
+
+The close handshake: the thread is asked to stop (unless it stopped by
+itself already) and waited for, and only then this machine's session is
+closed, so that nothing uses the session while it goes. The network
+thread's waits end as soon as the stop is asked.
+*/
 void Stop_Game_Thread()
 {
-    if (g_Net_Mode == NET_MODE_DIRECTPLAY) {
-        Net_Peer *&peer = g_Net_Is_Server == 1 ? g_Dp_Server : g_Dp_Client;
-        if (peer) {
-            peer->Close(0);
-            peer->Release();
-            peer = nullptr;
-        }
-    }
-    g_Game_Thread_State = GAME_THREAD_STOP;
+    int run = GAME_THREAD_RUN;
+    g_Game_Thread_State.compare_exchange_strong(run, GAME_THREAD_STOP);
     while (g_Game_Thread_State != GAME_THREAD_STOPPED)
         Sleep_Ms(CLOSE_POLL_MS);
+    if (g_Net_Mode == NET_MODE_DIRECTPLAY)
+        Net_Close_Session();
     if (g_Thread_Handle) {
         if (g_Thread_Handle->joinable())
             g_Thread_Handle->join();
@@ -64,6 +69,8 @@ void Stop_Game_Thread()
         g_Thread_Handle = nullptr;
     }
 }
+
+namespace {
 
 void Handle_Close(Window_Handle window)
 {
@@ -155,11 +162,15 @@ void Take_Chat_Line(Window_Handle window)
     Imm_Context context = Imm_Get_Context(window);
     long length = Imm_Get_Composition_String(context, GCS_RESULTSTR, nullptr, 0);
     long copied = 0;
-    if (length > 0) {
-        unsigned room = static_cast<unsigned>(std::min<long>(length, NET_CHAT_SIZE - 1));
-        copied = Imm_Get_Composition_String(context, GCS_RESULTSTR, g_Chat_Out, room);
+    {
+        // The network thread sends the line and the overlay draws it.
+        std::lock_guard<std::mutex> hold(g_Chat_Lock);
+        if (length > 0) {
+            unsigned room = static_cast<unsigned>(std::min<long>(length, NET_CHAT_SIZE - 1));
+            copied = Imm_Get_Composition_String(context, GCS_RESULTSTR, g_Chat_Out, room);
+        }
+        g_Chat_Out[std::clamp<long>(copied, 0, NET_CHAT_SIZE - 1)] = '\0';
     }
-    g_Chat_Out[std::clamp<long>(copied, 0, NET_CHAT_SIZE - 1)] = '\0';
     Imm_Release_Context(window, context);
     g_Chat_Out_Timer = CHAT_OUT_TIMER_FRAMES;
     g_Net_Chat_Pending = 1;

@@ -352,7 +352,7 @@ const Net_Case NET_CASES[] = {
     {"Released", NET_SLOT_KEY_RIGHT, "0", {5}},
     {"Empty", NET_SLOT_KEY_RIGHT, "", {5}},
     {"NotANumber", NET_SLOT_KEY_RIGHT, "abc", {5}},
-    {"TrailingText", NET_SLOT_KEY_RIGHT, "128xyz", {6}},
+    {"TrailingText", NET_SLOT_KEY_RIGHT, "128xyz", {5}},   // not a number as the peer writes one
     {"OverlongUnterminated", NET_SLOT_KEY_RIGHT, "999999999999", {5}},
     {"AboveIntRange", NET_SLOT_KEY_RIGHT, "2147483776", {5}},
     {"BelowIntRange", NET_SLOT_KEY_LEFT, "-2147483776", {5}},

@@ -1,6 +1,7 @@
 // frame_loop_test.cpp -- pacing of the frame loop on the virtual clock, the frame step and the battle frame
 #include "shell_fixture.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,10 @@ TEST_F(RunFrame, NetworkGateHoldsScenesTwoToSixUntilFramesAreReleased)
     g_Scene = SCENE_RESET;
     Run_Frame();
     EXPECT_EQ(g_Scene, SCENE_TITLE);
+    // The frame count, sent in every message, starts again rather than overflow.
+    g_Net_Frame_Count = INT_MAX;
+    Run_Frame();
+    EXPECT_EQ(g_Net_Frame_Count, 0);
 }
 
 // ---------------------------------------------------------------------------

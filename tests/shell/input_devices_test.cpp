@@ -139,8 +139,8 @@ const Net_Slot_Case NET_SLOT_CASES[] = {
     {"Number", "-700", -700},
     {"Pressed", "128", 128},
     {"Empty", "", 0},
-    {"LeadingBlanksAndPlus", "  +42", 42},
-    {"TrailingText", "128abc", 128},
+    {"LeadingBlanksAndPlus", "  +42", 0},      // not a number as the peer writes one
+    {"TrailingText", "128abc", 0},
     {"NotANumber", "abc", 0},
     {"LoneSign", "-", 0},
     {"LargestInt", "2147483647", 2147483647},

@@ -1,0 +1,691 @@
+// net_session.cpp -- the two-peer session over ENet: hosting, connecting, the network thread, sends and closing
+#include "platform/net.h"
+
+#include <enet/enet.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/env.h"
+
+namespace {
+
+// Sent with every connection request; a request without it is not the game's.
+constexpr enet_uint32 CONNECT_MAGIC = 0x514E4554;
+constexpr size_t CHANNELS = 1;
+constexpr size_t SERVER_PEER_SLOTS = 2;     // the client, and room to refuse one more politely
+constexpr size_t WAITING_DATA_MAX = 64 * 1024;
+constexpr size_t OUTGOING_MAX = 256;        // messages queued for the network thread
+constexpr enet_uint32 SERVICE_WAIT_MS = 1;
+constexpr enet_uint32 CONNECT_STEP_MS = 10;
+constexpr int CLOSE_LINGER_MS = 200;        // how long Close waits for the peer to take the goodbye
+
+std::once_flag s_enet_once;
+constinit int s_enet_ok = 0;
+
+int Start_Enet()
+{
+    std::call_once(s_enet_once, [] {
+        s_enet_ok = enet_initialize() == 0;
+        if (s_enet_ok)
+            std::atexit(enet_deinitialize);
+    });
+    return s_enet_ok;
+}
+
+// Whatever a peer sends is held to these bounds by ENet itself as well.
+void Limit_Host(ENetHost *host)
+{
+    host->maximumPacketSize = NET_MESSAGE_MAX;
+    host->maximumWaitingData = WAITING_DATA_MAX;
+}
+
+int64_t Now_Ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string_view Name_Of(const char *field)
+{
+    return std::string_view(field, strnlen(field, NET_NAME_SIZE));
+}
+
+// Fills a caller's info buffer: the record, then the name after it.
+Net_Result Fill_Player_Info(const char *name, Net_Player_Info *info, uint32_t *size)
+{
+    if (!size)
+        return NET_ERR_INVALIDPARAM;
+    const uint32_t need = static_cast<uint32_t>(sizeof(Net_Player_Info) + strnlen(name, NET_NAME_SIZE - 1) + 1);
+    if (!info || *size < need) {
+        *size = need;
+        return NET_ERR_BUFFERTOOSMALL;
+    }
+    if (info->size != sizeof(Net_Player_Info))
+        return NET_ERR_INVALIDPARAM;
+    char *text = reinterpret_cast<char *>(info + 1);
+    Copy_Net_Name(text, need - sizeof(Net_Player_Info), Name_Of(name));
+    info->info_flags = NET_INFO_NAME;
+    info->name = text;
+    *size = need;
+    return NET_OK;
+}
+
+/*
+Session_Core
+
+What both roles share: the handler, the ENet host and the one peer, the
+network thread and the queue of messages it sends. host and peer belong to
+the thread that runs the session (the caller before the network thread
+starts and after it is joined, the network thread in between); the queue
+and the names are guarded by lock.
+*/
+struct Session_Core {
+    std::atomic<uint32_t> refs{1};
+    void *context = nullptr;
+    Net_Handler handler = nullptr;
+    int initialized = 0;
+    int closed = 0;
+
+    ENetHost *host = nullptr;
+    ENetPeer *peer = nullptr;
+    std::thread thread;
+    std::atomic<int> stop{0};
+    std::atomic<int> live{0};     // 1 while the other machine is in the session
+
+    std::mutex lock;
+    std::deque<std::vector<uint8_t>> outgoing;
+    uint32_t next_handle = 0;
+    char own_name[NET_NAME_SIZE] = {};
+    char peer_name[NET_NAME_SIZE] = {};
+    char session_name[NET_NAME_SIZE] = {};
+    uint8_t application[NET_GUID_SIZE] = {};
+
+    Net_Result Call(uint32_t id, void *message) { return handler ? handler(context, id, message) : NET_OK; }
+
+    Net_Result Initialize(void *context_in, Net_Handler handler_in)
+    {
+        if (initialized)
+            return NET_ERR_ALREADYINITIALIZED;
+        if (!handler_in)
+            return NET_ERR_INVALIDPARAM;
+        context = context_in;
+        handler = handler_in;
+        initialized = 1;
+        return NET_OK;
+    }
+
+    Net_Result Set_Own_Info(const Net_Player_Info *info)
+    {
+        if (!info || info->size != sizeof(Net_Player_Info))
+            return NET_ERR_INVALIDPARAM;
+        std::lock_guard<std::mutex> hold(lock);
+        Copy_Net_Name(own_name, sizeof own_name,
+                      (info->info_flags & NET_INFO_NAME) && info->name ? info->name : "");
+        return NET_OK;
+    }
+
+    Net_Result Queue(const Net_Buffer_Desc *buffers, uint32_t count, Net_Handle *handle)
+    {
+        if (!buffers || count == 0)
+            return NET_ERR_INVALIDPARAM;
+        std::vector<uint8_t> bytes;
+        for (uint32_t i = 0; i < count; i++) {
+            if (!buffers[i].data && buffers[i].size)
+                return NET_ERR_INVALIDPARAM;
+            if (bytes.size() + buffers[i].size > static_cast<size_t>(NET_MESSAGE_MAX))
+                return NET_ERR_INVALIDPARAM;
+            bytes.insert(bytes.end(), buffers[i].data, buffers[i].data + buffers[i].size);
+        }
+        if (bytes.empty())
+            return NET_ERR_INVALIDPARAM;
+        if (!live)
+            return NET_ERR_NOCONNECTION;
+        std::lock_guard<std::mutex> hold(lock);
+        if (outgoing.size() >= OUTGOING_MAX)
+            return NET_ERR_GENERIC;
+        outgoing.push_back(std::move(bytes));
+        if (handle)
+            *handle = ++next_handle;
+        return NET_OK;
+    }
+
+    void Send_Now(const uint8_t *data, size_t size)
+    {
+        ENetPacket *packet = enet_packet_create(data, size, ENET_PACKET_FLAG_RELIABLE);
+        if (packet && enet_peer_send(peer, 0, packet) != 0)
+            enet_packet_destroy(packet);
+    }
+
+    void Flush_Outgoing()
+    {
+        std::deque<std::vector<uint8_t>> batch;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            batch.swap(outgoing);
+        }
+        if (!peer)
+            return;
+        for (const std::vector<uint8_t> &m : batch)
+            Send_Now(m.data(), m.size());
+    }
+
+    template <class Run>
+    void Start_Thread(Run run)
+    {
+        stop = 0;
+        thread = std::thread(run);
+    }
+
+    void Stop_Thread()
+    {
+        stop = 1;
+        if (thread.joinable())
+            thread.join();
+    }
+
+    // After the thread is gone: the last queued messages and a goodbye go
+    // out, for a moment at most, then the host is destroyed.
+    void Shut_Host()
+    {
+        if (!host)
+            return;
+        if (peer && live) {
+            Flush_Outgoing();
+            enet_peer_disconnect(peer, 0);
+            const int64_t until = Now_Ms() + CLOSE_LINGER_MS;
+            ENetEvent event;
+            while (Now_Ms() < until) {
+                int got = enet_host_service(host, &event, SERVICE_WAIT_MS);
+                if (got < 0 || (got > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT))
+                    break;
+                if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+                    enet_packet_destroy(event.packet);
+            }
+        }
+        enet_host_destroy(host);
+        host = nullptr;
+        peer = nullptr;
+        live = 0;
+    }
+
+    Net_Result Close()
+    {
+        if (closed)
+            return NET_ERR_ALREADYCLOSING;
+        closed = 1;
+        Stop_Thread();
+        Shut_Host();
+        return NET_OK;
+    }
+
+    // A message of the peer, bounded before the handler sees it. 0 when it
+    // breaks the bounds and the session must end.
+    int Deliver(Net_Player_Id sender, const ENetPacket *packet)
+    {
+        if (packet->dataLength == 0 || packet->dataLength > static_cast<size_t>(NET_MESSAGE_MAX))
+            return 0;
+        Net_Msg_Receive m = {sizeof m, sender, packet->data, static_cast<uint32_t>(packet->dataLength)};
+        Call(NET_MSGID_RECEIVE, &m);
+        return 1;
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+class Server final : public Net_Server {
+public:
+    Net_Result Initialize(void *context, Net_Handler handler, uint32_t) override
+    {
+        return s.Initialize(context, handler);
+    }
+
+    Net_Result Close(uint32_t) override
+    {
+        pending = nullptr;
+        return s.Close();
+    }
+
+    uint32_t Release() override
+    {
+        uint32_t left = --s.refs;
+        if (left == 0) {
+            if (!s.closed)
+                Close(0);
+            delete this;
+        }
+        return left;
+    }
+
+    Net_Result Set_Server_Info(const Net_Player_Info *info, uint32_t) override { return s.Set_Own_Info(info); }
+
+    Net_Result Host(const Net_App_Desc *desc, Net_Address *const *addresses, uint32_t count, uint32_t) override
+    {
+        if (!s.initialized)
+            return NET_ERR_UNINITIALIZED;
+        if (s.host || s.closed)
+            return NET_ERR_ALREADYINITIALIZED;
+        if (!desc || desc->size != sizeof(Net_App_Desc) || !addresses || count == 0 || !addresses[0] ||
+            addresses[0]->provider != NET_SP_UDP)
+            return NET_ERR_INVALIDPARAM;
+        uint32_t port = addresses[0]->port;
+        if (Get_Platform_Env().net_port)
+            port = static_cast<uint32_t>(Get_Platform_Env().net_port);
+        if (port == 0 || !Start_Enet())
+            return NET_ERR_HOSTING;
+        ENetAddress where = {};
+        where.host = ENET_HOST_ANY;
+        where.port = static_cast<enet_uint16>(port);
+        s.host = enet_host_create(&where, SERVER_PEER_SLOTS, CHANNELS, 0, 0);
+        if (!s.host)
+            return NET_ERR_HOSTING;
+        Limit_Host(s.host);
+        {
+            std::lock_guard<std::mutex> hold(s.lock);
+            std::memcpy(s.application, desc->application, NET_GUID_SIZE);
+            Copy_Net_Name(s.session_name, sizeof s.session_name, desc->session_name ? desc->session_name : "");
+        }
+        Net_Msg_Player own = {sizeof own, NET_SERVER_PLAYER};
+        s.Call(NET_MSGID_CREATE_PLAYER, &own);
+        s.Start_Thread([this] { Run(); });
+        return NET_OK;
+    }
+
+    Net_Result Enum_Players(Net_Player_Id *ids, uint32_t *count, uint32_t) override
+    {
+        if (!count)
+            return NET_ERR_INVALIDPARAM;
+        const uint32_t have = s.live ? 2u : 1u;
+        if (!ids || *count < have) {
+            *count = have;
+            return NET_ERR_BUFFERTOOSMALL;
+        }
+        ids[0] = NET_SERVER_PLAYER;
+        if (have == 2)
+            ids[1] = NET_CLIENT_PLAYER;
+        *count = have;
+        return NET_OK;
+    }
+
+    Net_Result Get_Client_Info(Net_Player_Id player, Net_Player_Info *info, uint32_t *size, uint32_t) override
+    {
+        if (player != NET_CLIENT_PLAYER || !accepted)
+            return NET_ERR_INVALIDPLAYER;
+        std::lock_guard<std::mutex> hold(s.lock);
+        return Fill_Player_Info(s.peer_name, info, size);
+    }
+
+    Net_Result Send_To(Net_Player_Id player, const Net_Buffer_Desc *buffers, uint32_t count, uint32_t, void *,
+                       Net_Handle *handle, uint32_t) override
+    {
+        if (player != NET_CLIENT_PLAYER)
+            return NET_ERR_INVALIDPLAYER;
+        return s.Queue(buffers, count, handle);
+    }
+
+private:
+    Session_Core s;
+    ENetPeer *pending = nullptr;   // a client that connected and has not named itself yet
+    std::atomic<int> accepted{0};  // one client per session, ever
+
+    void Refuse(ENetPeer *who)
+    {
+        if (who == pending)
+            pending = nullptr;
+        enet_peer_disconnect_now(who, 0);
+    }
+
+    void Handle_Connect(const ENetEvent &event)
+    {
+        if (accepted || pending || event.data != CONNECT_MAGIC)
+            Refuse(event.peer);
+        else
+            pending = event.peer;
+    }
+
+    // The pending client's first message names it; the game then decides.
+    void Handle_Hello(const ENetPacket *packet)
+    {
+        Net_Hello hello;
+        if (!Parse_Net_Hello(packet->data, packet->dataLength, NET_HELLO_CLIENT, &hello) ||
+            std::memcmp(hello.application, s.application, NET_GUID_SIZE) != 0) {
+            Refuse(pending);
+            return;
+        }
+        Net_Msg_Indicate_Connect ask = {sizeof ask, hello.name};
+        if (Net_Failed(s.Call(NET_MSGID_INDICATE_CONNECT, &ask))) {
+            Refuse(pending);
+            return;
+        }
+        Net_Hello reply = {};
+        reply.kind = NET_HELLO_SERVER;
+        {
+            std::lock_guard<std::mutex> hold(s.lock);
+            Copy_Net_Name(s.peer_name, sizeof s.peer_name, Name_Of(hello.name));
+            Copy_Net_Name(reply.name, sizeof reply.name, Name_Of(s.own_name));
+            Copy_Net_Name(reply.session_name, sizeof reply.session_name, Name_Of(s.session_name));
+        }
+        s.peer = pending;
+        pending = nullptr;
+        accepted = 1;
+        s.live = 1;
+        Net_Msg_Player created = {sizeof created, NET_CLIENT_PLAYER};
+        s.Call(NET_MSGID_CREATE_PLAYER, &created);
+        uint8_t bytes[NET_HELLO_SERVER_SIZE];
+        s.Send_Now(bytes, Encode_Net_Hello(reply, bytes));
+    }
+
+    void Drop_Client()
+    {
+        s.live = 0;
+        s.peer = nullptr;
+        Net_Msg_Player gone = {sizeof gone, NET_CLIENT_PLAYER};
+        s.Call(NET_MSGID_DESTROY_PLAYER, &gone);
+    }
+
+    void Handle_Event(const ENetEvent &event)
+    {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            Handle_Connect(event);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            if (event.peer == pending) {
+                Handle_Hello(event.packet);
+            } else if (event.peer == s.peer && s.live && !s.Deliver(NET_CLIENT_PLAYER, event.packet)) {
+                enet_peer_disconnect_now(s.peer, 0);
+                Drop_Client();
+            }
+            enet_packet_destroy(event.packet);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (event.peer == pending)
+                pending = nullptr;
+            else if (event.peer == s.peer && s.live)
+                Drop_Client();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Run()
+    {
+        ENetEvent event;
+        while (!s.stop) {
+            s.Flush_Outgoing();
+            int got = enet_host_service(s.host, &event, SERVICE_WAIT_MS);
+            while (got > 0) {
+                Handle_Event(event);
+                got = s.stop ? 0 : enet_host_check_events(s.host, &event);
+            }
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+class Client final : public Net_Client {
+public:
+    Net_Result Initialize(void *context, Net_Handler handler, uint32_t) override
+    {
+        return s.Initialize(context, handler);
+    }
+
+    Net_Result Close(uint32_t) override { return s.Close(); }
+
+    uint32_t Release() override
+    {
+        uint32_t left = --s.refs;
+        if (left == 0) {
+            if (!s.closed)
+                s.Close();
+            delete this;
+        }
+        return left;
+    }
+
+    Net_Result Set_Client_Info(const Net_Player_Info *info, uint32_t) override { return s.Set_Own_Info(info); }
+
+    Net_Result Connect(const Net_App_Desc *desc, const Net_Address *host_address, const Net_Address *,
+                       uint32_t) override
+    {
+        if (!s.initialized)
+            return NET_ERR_UNINITIALIZED;
+        if (s.host || s.closed)
+            return NET_ERR_ALREADYINITIALIZED;
+        if (!desc || desc->size != sizeof(Net_App_Desc) || !host_address || host_address->provider != NET_SP_UDP ||
+            host_address->port == 0 || host_address->host[0] == '\0')
+            return NET_ERR_INVALIDPARAM;
+        if (!Start_Enet())
+            return NET_ERR_GENERIC;
+        ENetAddress where = {};
+        if (enet_address_set_host(&where, host_address->host) != 0)
+            return NET_ERR_HOSTNOTFOUND;
+        where.port = static_cast<enet_uint16>(host_address->port);
+        std::memcpy(s.application, desc->application, NET_GUID_SIZE);
+
+        s.host = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
+        if (!s.host)
+            return NET_ERR_GENERIC;
+        Limit_Host(s.host);
+        ENetPeer *server = enet_host_connect(s.host, &where, CHANNELS, CONNECT_MAGIC);
+        Net_Result r = server ? Open_Session(server) : NET_ERR_GENERIC;
+        if (Net_Failed(r)) {
+            enet_host_destroy(s.host);
+            s.host = nullptr;
+            s.peer = nullptr;
+            return r;
+        }
+        Net_Msg_Connect_Complete done = {sizeof done, NET_OK};
+        s.Call(NET_MSGID_CONNECT_COMPLETE, &done);
+        s.Start_Thread([this] { Run(); });
+        return NET_OK;
+    }
+
+    Net_Result Get_Server_Info(Net_Player_Info *info, uint32_t *size, uint32_t) override
+    {
+        if (!s.live)
+            return NET_ERR_NOCONNECTION;
+        std::lock_guard<std::mutex> hold(s.lock);
+        return Fill_Player_Info(s.peer_name, info, size);
+    }
+
+    Net_Result Get_Application_Desc(Net_App_Desc *desc, uint32_t *size, uint32_t) override
+    {
+        if (!size)
+            return NET_ERR_INVALIDPARAM;
+        if (!s.live)
+            return NET_ERR_NOCONNECTION;
+        std::lock_guard<std::mutex> hold(s.lock);
+        const uint32_t need =
+            static_cast<uint32_t>(sizeof(Net_App_Desc) + strnlen(s.session_name, NET_NAME_SIZE - 1) + 1);
+        if (!desc || *size < need) {
+            *size = need;
+            return NET_ERR_BUFFERTOOSMALL;
+        }
+        if (desc->size != sizeof(Net_App_Desc))
+            return NET_ERR_INVALIDPARAM;
+        char *text = reinterpret_cast<char *>(desc + 1);
+        Copy_Net_Name(text, need - sizeof(Net_App_Desc), Name_Of(s.session_name));
+        desc->flags = NET_SESSION_CLIENT_SERVER;
+        std::memcpy(desc->application, s.application, NET_GUID_SIZE);
+        desc->max_players = 2;
+        desc->session_name = text;
+        *size = need;
+        return NET_OK;
+    }
+
+    Net_Result Send(const Net_Buffer_Desc *buffers, uint32_t count, uint32_t, void *, Net_Handle *handle,
+                    uint32_t) override
+    {
+        return s.Queue(buffers, count, handle);
+    }
+
+private:
+    Session_Core s;
+
+    /*
+    Open_Session
+
+    Runs on the caller's thread until the server answered the hello with
+    its own, refused us, or kept silent for NET_CONNECT_TIMEOUT_MS.
+    */
+    Net_Result Open_Session(ENetPeer *server)
+    {
+        const int64_t until = Now_Ms() + NET_CONNECT_TIMEOUT_MS;
+        int connected = 0;
+        ENetEvent event;
+        while (Now_Ms() < until) {
+            int got = enet_host_service(s.host, &event, CONNECT_STEP_MS);
+            if (got < 0)
+                return NET_ERR_GENERIC;
+            if (got == 0 || event.peer != server)
+                continue;
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                connected = 1;
+                s.peer = server;
+                Net_Hello hello = {};
+                hello.kind = NET_HELLO_CLIENT;
+                std::memcpy(hello.application, s.application, NET_GUID_SIZE);
+                {
+                    std::lock_guard<std::mutex> hold(s.lock);
+                    Copy_Net_Name(hello.name, sizeof hello.name, Name_Of(s.own_name));
+                }
+                uint8_t bytes[NET_HELLO_SERVER_SIZE];
+                s.Send_Now(bytes, Encode_Net_Hello(hello, bytes));
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                Net_Hello reply;
+                int ok = Parse_Net_Hello(event.packet->data, event.packet->dataLength, NET_HELLO_SERVER, &reply);
+                enet_packet_destroy(event.packet);
+                if (!ok) {
+                    enet_peer_disconnect_now(server, 0);
+                    return NET_ERR_REFUSED;
+                }
+                std::lock_guard<std::mutex> hold(s.lock);
+                Copy_Net_Name(s.peer_name, sizeof s.peer_name, Name_Of(reply.name));
+                Copy_Net_Name(s.session_name, sizeof s.session_name, Name_Of(reply.session_name));
+                s.live = 1;
+                return NET_OK;
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                return connected ? NET_ERR_REFUSED : NET_ERR_NORESPONSE;
+            }
+        }
+        enet_peer_reset(server);
+        return NET_ERR_NORESPONSE;
+    }
+
+    void Drop_Server(Net_Result reason)
+    {
+        s.live = 0;
+        s.peer = nullptr;
+        Net_Msg_Terminate_Session end = {sizeof end, reason};
+        s.Call(NET_MSGID_TERMINATE_SESSION, &end);
+    }
+
+    void Handle_Event(const ENetEvent &event)
+    {
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            if (event.peer == s.peer && s.live && !s.Deliver(NET_SERVER_PLAYER, event.packet)) {
+                enet_peer_disconnect_now(s.peer, 0);
+                Drop_Server(NET_ERR_INVALIDPARAM);
+            }
+            enet_packet_destroy(event.packet);
+        } else if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            // Nobody else belongs in this session.
+            if (event.peer != s.peer)
+                enet_peer_disconnect_now(event.peer, 0);
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            if (event.peer == s.peer && s.live)
+                Drop_Server(NET_ERR_NOCONNECTION);
+        }
+    }
+
+    void Run()
+    {
+        ENetEvent event;
+        while (!s.stop) {
+            s.Flush_Outgoing();
+            int got = enet_host_service(s.host, &event, SERVICE_WAIT_MS);
+            while (got > 0) {
+                Handle_Event(event);
+                got = s.stop ? 0 : enet_host_check_events(s.host, &event);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+Net_Result Net_Address::Set_Sp(int sp)
+{
+    if (sp != NET_SP_UDP)
+        return NET_ERR_INVALIDPARAM;
+    provider = sp;
+    return NET_OK;
+}
+
+Net_Result Net_Address::Add_Component(const char *name, const void *data, uint32_t size, int type)
+{
+    if (!name || !data)
+        return NET_ERR_INVALIDPARAM;
+    if (std::strcmp(name, "hostname") == 0) {
+        if (type != NET_ADDR_STRING || size == 0 || size > NET_NAME_SIZE || !std::memchr(data, 0, size))
+            return NET_ERR_INVALIDPARAM;
+        std::memcpy(host, data, size);
+        return NET_OK;
+    }
+    if (std::strcmp(name, "port") == 0) {
+        uint32_t value = 0;
+        if (type != NET_ADDR_DWORD || size != sizeof value)
+            return NET_ERR_INVALIDPARAM;
+        std::memcpy(&value, data, sizeof value);
+        if (value == 0 || value > 65535)
+            return NET_ERR_INVALIDPARAM;
+        port = value;
+        return NET_OK;
+    }
+    return NET_ERR_INVALIDPARAM;
+}
+
+Net_Result Net_Address::Release()
+{
+    delete this;
+    return NET_OK;
+}
+
+Net_Result Create_Net_Address(Net_Address **address)
+{
+    if (!address)
+        return NET_ERR_INVALIDPARAM;
+    *address = new Net_Address();
+    return NET_OK;
+}
+
+Net_Result Create_Net_Server(Net_Server **server)
+{
+    if (!server)
+        return NET_ERR_INVALIDPARAM;
+    *server = new Server();
+    return NET_OK;
+}
+
+Net_Result Create_Net_Client(Net_Client **client)
+{
+    if (!client)
+        return NET_ERR_INVALIDPARAM;
+    *client = new Client();
+    return NET_OK;
+}
+
+void Net_Wait_Ms(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? ms : 0));
+}

@@ -1,0 +1,345 @@
+// net_play_test.cpp -- whole games over loopback: two games in step, and a game against a hostile peer
+#include "net_fixture.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/demo_data.h"
+#include "support/net_peer.h"
+#include "support/work_dir.h"
+
+namespace {
+
+constexpr int GAME_TIMEOUT_MS = 60000;
+constexpr const char *BAD_MESSAGE_BOX = "MSGBOX: 不正な通信データを受信しました";
+
+std::string Read_File(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines_Of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::stringstream s(text);
+    for (std::string line; std::getline(s, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+template <class Cond>
+int Wait_Until(Cond cond, int timeout_ms)
+{
+    for (int waited = 0; waited < timeout_ms; waited += 5) {
+        if (cond())
+            return 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return cond();
+}
+
+/*
+Game_Folder
+
+A folder of its own with the demo data and a "Net_Custom.dat" for one
+side, in which the game runs headless on the virtual clock with network
+play kept on.
+*/
+class Game_Folder {
+public:
+    Game_Folder(const Scoped_Work_Dir &root, const std::string &name) : path(root.path() + "/" + name)
+    {
+        root.write(name + "/.keep", "");
+        ok = Copy_Demo_Data(path);
+    }
+
+    ~Game_Folder()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    void Write(const std::string &name, const std::string &content) const
+    {
+        std::ofstream(path + "/" + name, std::ios::binary) << content;
+    }
+
+    void Write_Net_Custom(int server, int port, int delay_index) const
+    {
+        std::ostringstream s;
+        s << "net 1\nmode 0\nhost 127.0.0.1\nport " << port << "\nspare 0\nspare 0\nserver " << server
+          << "\ndelay " << delay_index << "\nname " << (server ? "host" : "guest") << "\n";
+        Write("Net_Custom.dat", s.str());
+    }
+
+    // Starts the game with extra "NAME=value" settings; its stderr goes to err.txt.
+    void Start(std::vector<std::string> env)
+    {
+        for (const char *v : {"QUILLANE_HEADLESS=1", "QUILLANE_FAST=1", "QUILLANE_NET=1", "QUILLANE_MSGBOX=yes,no",
+                              "QUILLANE_NET_TRACE=trace.txt"})
+            env.push_back(v);
+        for (char **e = environ; *e; e++)
+            if (std::string(*e).rfind("QUILLANE_", 0) != 0)
+                env.push_back(*e);
+        std::vector<char *> envp;
+        for (std::string &v : env)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        const std::string err = path + "/err.txt";
+        char *argv[] = {const_cast<char *>(GAME_BINARY), nullptr};
+        pid = fork();
+        if (pid == 0) {
+            int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0)
+                dup2(fd, 2);
+            if (chdir(path.c_str()) != 0)
+                _exit(126);
+            execve(GAME_BINARY, argv, envp.data());
+            _exit(127);
+        }
+    }
+
+    // The exit code, or -1 when the game crashed or did not end in time (it is killed then).
+    int Wait(int timeout_ms = GAME_TIMEOUT_MS)
+    {
+        int status = 0;
+        for (int waited = 0; waited < timeout_ms; waited += 10) {
+            pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) {
+                pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = 0;
+        return -1;
+    }
+
+    int Running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    int Wait_For_Trace(const char *tag, int timeout_ms = 20000) const
+    {
+        return Wait_Until([&] { return Read("Game_Debug.txt").find(tag) != std::string::npos; }, timeout_ms);
+    }
+
+    std::string Read(const std::string &name) const { return Read_File(path + "/" + name); }
+
+    std::string path;
+    int ok = 0;
+    pid_t pid = 0;
+};
+
+// ---------------------------------------------------------------------------
+
+/*
+Two games, one the server and one the client, each with its own scripted
+keys: the server's H-attack key raises the delay, the client's Page Down
+lowers it, and once both at the same time at the ends of the range. Both
+must apply the same inputs with the same delay at every exchange, and end
+cleanly when the server's frames run out.
+*/
+TEST(TwoGames, StayInStepAcrossDelayChanges)
+{
+    Scoped_Work_Dir root;
+    Game_Folder server(root, "server"), client(root, "client");
+    ASSERT_TRUE(server.ok && client.ok);
+    const int port = Pick_Free_Udp_Port();
+    server.Write_Net_Custom(1, port, 1);
+    client.Write_Net_Custom(0, port, 0);
+    // The demo keys of player 1: I is the H-attack key, F down.
+    server.Write("input.txt", "20\n8 key=I\n30 key=F\n60\n12 key=I\n400\n");
+    client.Write("input.txt", "70\n12 key=PGDN\n10 key=F\n12 key=PGDN\n400\n");
+
+    server.Start({"QUILLANE_NET_PORT=" + std::to_string(port), "QUILLANE_FRAMES=300", "QUILLANE_INPUT=input.txt"});
+    ASSERT_TRUE(server.Wait_For_Trace("Net_Wait\n"));
+    client.Start({"QUILLANE_FRAMES=300", "QUILLANE_INPUT=input.txt"});
+    EXPECT_EQ(server.Wait(), 0);
+    EXPECT_EQ(client.Wait(), 0);
+
+    const std::vector<std::string> a = Lines_Of(server.Read("trace.txt"));
+    const std::vector<std::string> b = Lines_Of(client.Read("trace.txt"));
+    const size_t common = std::min(a.size(), b.size());
+    ASSERT_GE(common, 60u);
+    EXPECT_LE(std::max(a.size(), b.size()) - common, 2u);
+    for (size_t i = 0; i < common; i++)
+        ASSERT_EQ(a[i], b[i]) << "exchange " << i;
+    const std::string all = server.Read("trace.txt");
+    EXPECT_NE(all.find("delay=4"), std::string::npos);
+    EXPECT_NE(all.find("delay=1"), std::string::npos);
+    for (const Game_Folder *g : {&server, &client}) {
+        const std::string trace = g->Read("Game_Debug.txt");
+        EXPECT_NE(trace.find("Net_Start_2\n"), std::string::npos);
+        EXPECT_EQ(trace.substr(trace.size() - 3), "End");
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+std::vector<uint8_t> Bytes(const Net_Message &msg)
+{
+    std::vector<uint8_t> bytes(NET_MESSAGE_SIZE);
+    Encode_Net_Message(msg, bytes.data());
+    return bytes;
+}
+
+std::vector<uint8_t> Chat_Unterminated()
+{
+    Net_Message msg = Net_Input_Message({});
+    msg.type = NET_MSG_CHAT;
+    std::memset(msg.slot, 'A', NET_CHAT_FIELD);
+    return Bytes(msg);
+}
+
+std::vector<uint8_t> Slot_Garbage()
+{
+    Net_Message msg = Net_Input_Message({});
+    std::memcpy(msg.slot[NET_SLOT_KEY_UP], "12x", 4);
+    return Bytes(msg);
+}
+
+std::vector<uint8_t> First_With_Delay(const char *text)
+{
+    Net_Message msg = Net_Input_Message({});
+    std::memset(msg.slot[NET_SLOT_DELAY_UP], 0, NET_INPUT_SLOT_SIZE);
+    std::memcpy(msg.slot[NET_SLOT_DELAY_UP], text, std::strlen(text));
+    return Bytes(msg);
+}
+
+struct Hostile_Case {
+    const char *name;
+    int game_is_server;
+    // Plays the peer; port is the session's. Returns 0 when the peer could not play its part.
+    std::function<int(Test_Net_Peer &peer, Game_Folder &game, int port)> play;
+    int bad_message_box;   // the game says it refused a message
+    const char *trace;     // a line the game's exchange trace must hold ("" none)
+};
+
+// A client that joined the game's session and got its first message.
+int Join(Test_Net_Peer &peer, Game_Folder &game, int port)
+{
+    if (!game.Wait_For_Trace("Net_Wait\n") || peer.Connect(port, "guest", NET_APP_GUID) != NET_OK)
+        return 0;
+    return peer.Wait_For(NET_MSGID_RECEIVE);
+}
+
+// A server the game joined, which sent its first message (delay slot as given).
+int Host_For(Test_Net_Peer &peer, int port, const char *delay)
+{
+    if (peer.Host(port, "host", 1, NET_APP_GUID) != NET_OK || !peer.Wait_For(NET_MSGID_CREATE_PLAYER, 2, 20000))
+        return 0;
+    return peer.Send(First_With_Delay(delay)) == NET_OK;
+}
+
+auto Join_And_Send(std::vector<uint8_t> bytes)
+{
+    return [bytes](Test_Net_Peer &peer, Game_Folder &game, int port) {
+        return Join(peer, game, port) && peer.Send(bytes) == NET_OK;
+    };
+}
+
+const Hostile_Case HOSTILE_CASES[] = {
+    {"BadType", 1, Join_And_Send(Bytes([] { Net_Message m = Net_Input_Message({}); m.type = 9; return m; }())), 1,
+     ""},
+    {"ShortMessage", 1, Join_And_Send(std::vector<uint8_t>(100, 0)), 1, ""},
+    {"LongMessage", 1, Join_And_Send(std::vector<uint8_t>(NET_MESSAGE_SIZE + 30, 0)), 1, ""},
+    {"OneByte", 1, Join_And_Send(std::vector<uint8_t>(1, 1)), 1, ""},
+    {"UnterminatedChat", 1, Join_And_Send(Chat_Unterminated()), 1, ""},
+    {"SlotNotANumber", 1, Join_And_Send(Slot_Garbage()), 1, ""},
+    {"EarlyClose", 1,
+     [](Test_Net_Peer &peer, Game_Folder &game, int port) {
+         if (!Join(peer, game, port))
+             return 0;
+         peer.Close();
+         return 1;
+     },
+     0, ""},
+    {"CloseMidExchange", 1,
+     [](Test_Net_Peer &peer, Game_Folder &game, int port) {
+         if (!Join(peer, game, port) || peer.Send(Bytes(Net_Input_Message({{NET_SLOT_DELAY_UP, 1}}))) != NET_OK ||
+             !peer.Wait_For(NET_MSGID_RECEIVE, 2))
+             return 0;
+         peer.Close();
+         return 1;
+     },
+     0, "frame=2 delay=2 "},
+    {"ThirdClient", 1,
+     [](Test_Net_Peer &peer, Game_Folder &game, int port) {
+         if (!Join(peer, game, port))
+             return 0;
+         Test_Net_Peer third;
+         if (third.Connect(port, "third", NET_APP_GUID) != NET_ERR_REFUSED)
+             return 0;
+         // The first client's session goes on.
+         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+         if (!game.Running())
+             return 0;
+         peer.Close();
+         return 1;
+     },
+     0, ""},
+    {"DelayNotANumber", 0,
+     [](Test_Net_Peer &peer, Game_Folder &, int port) { return Host_For(peer, port, "two"); }, 1, ""},
+    {"DelayOutOfRange", 0,
+     [](Test_Net_Peer &peer, Game_Folder &game, int port) {
+         if (!Host_For(peer, port, "9") ||
+             !Wait_Until([&] { return !game.Read("trace.txt").empty(); }, 20000))
+             return 0;
+         peer.Close();
+         return 1;
+     },
+     0, "frame=2 delay=4 "},
+};
+
+class HostilePeer : public testing::TestWithParam<Hostile_Case> {};
+
+TEST_P(HostilePeer, EndsTheGameCleanly)
+{
+    const Hostile_Case &c = GetParam();
+    Scoped_Work_Dir root;
+    Game_Folder game(root, "game");
+    ASSERT_TRUE(game.ok);
+    const int port = Pick_Free_Udp_Port();
+    game.Write_Net_Custom(c.game_is_server, port, 1);
+    Test_Net_Peer peer;
+    if (c.game_is_server) {
+        game.Start({"QUILLANE_NET_PORT=" + std::to_string(port)});
+        EXPECT_TRUE(c.play(peer, game, port));
+    } else {
+        // The game retries its request while the peer's server comes up.
+        game.Start({});
+        EXPECT_TRUE(c.play(peer, game, port));
+    }
+    EXPECT_EQ(game.Wait(), 0) << game.Read("err.txt");
+    const std::string err = game.Read("err.txt");
+    EXPECT_EQ(err.find(BAD_MESSAGE_BOX) != std::string::npos, c.bad_message_box != 0) << err;
+    const std::string trace = game.Read("Game_Debug.txt");
+    EXPECT_EQ(trace.find("Net_Err_Msg\n") != std::string::npos, c.bad_message_box != 0);
+    EXPECT_EQ(trace.substr(trace.size() - 3), "End") << "shut down in order";
+    if (*c.trace) {
+        EXPECT_NE(game.Read("trace.txt").find(c.trace), std::string::npos) << game.Read("trace.txt");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostilePeer, testing::ValuesIn(HOSTILE_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -1,0 +1,242 @@
+// net_session_test.cpp -- the two-peer session on loopback, and the opening exchange read from a peer
+// test-label: sanitize
+#include "platform/net.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/net_peer.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The opening exchange
+
+std::vector<uint8_t> Hello_Bytes(int kind, const char *name)
+{
+    Net_Hello h = {};
+    h.kind = kind;
+    std::memcpy(h.application, TEST_NET_APPLICATION, NET_GUID_SIZE);
+    Copy_Net_Name(h.name, sizeof h.name, name);
+    Copy_Net_Name(h.session_name, sizeof h.session_name, "room");
+    std::vector<uint8_t> bytes(NET_HELLO_SERVER_SIZE);
+    bytes.resize(Encode_Net_Hello(h, bytes.data()));
+    return bytes;
+}
+
+struct Hello_Case {
+    const char *name;
+    int kind;                                     // encoded as
+    int expected;                                 // parsed as
+    std::function<void(std::vector<uint8_t> &)> spoil;
+    int ok;
+};
+
+const Hello_Case HELLO_CASES[] = {
+    {"Client", NET_HELLO_CLIENT, NET_HELLO_CLIENT, nullptr, 1},
+    {"Server", NET_HELLO_SERVER, NET_HELLO_SERVER, nullptr, 1},
+    {"OtherKind", NET_HELLO_CLIENT, NET_HELLO_SERVER, nullptr, 0},
+    {"Short", NET_HELLO_CLIENT, NET_HELLO_CLIENT, [](auto &b) { b.pop_back(); }, 0},
+    {"Long", NET_HELLO_CLIENT, NET_HELLO_CLIENT, [](auto &b) { b.push_back(0); }, 0},
+    {"Empty", NET_HELLO_CLIENT, NET_HELLO_CLIENT, [](auto &b) { b.clear(); }, 0},
+    {"BadMagic", NET_HELLO_CLIENT, NET_HELLO_CLIENT, [](auto &b) { b[0] ^= 1; }, 0},
+    {"OtherVersion", NET_HELLO_CLIENT, NET_HELLO_CLIENT, [](auto &b) { b[4] = 9; }, 0},
+    {"KindByteLies", NET_HELLO_CLIENT, NET_HELLO_CLIENT, [](auto &b) { b[5] = NET_HELLO_SERVER; }, 0},
+    {"NameUnterminated", NET_HELLO_CLIENT, NET_HELLO_CLIENT,
+     [](auto &b) { std::memset(b.data() + 6 + NET_GUID_SIZE, 'n', NET_NAME_SIZE); }, 0},
+    {"SessionNameUnterminated", NET_HELLO_SERVER, NET_HELLO_SERVER,
+     [](auto &b) { std::memset(b.data() + 6 + NET_NAME_SIZE, 's', NET_NAME_SIZE); }, 0},
+};
+
+class ParseNetHello : public testing::TestWithParam<Hello_Case> {};
+
+TEST_P(ParseNetHello, TakesOnlyAWholeHelloOfItsKind)
+{
+    const Hello_Case &c = GetParam();
+    std::vector<uint8_t> bytes = Hello_Bytes(c.kind, "名前");
+    if (c.spoil)
+        c.spoil(bytes);
+    Net_Hello out = {};
+    ASSERT_EQ(Parse_Net_Hello(bytes.data(), bytes.size(), c.expected, &out), c.ok);
+    if (c.ok) {
+        EXPECT_STREQ(out.name, "名前");
+        if (c.kind == NET_HELLO_SERVER) {
+            EXPECT_STREQ(out.session_name, "room");
+        } else {
+            EXPECT_EQ(std::memcmp(out.application, TEST_NET_APPLICATION, NET_GUID_SIZE), 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ParseNetHello, testing::ValuesIn(HELLO_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST(CopyNetName, CutsALongNameOnACharacterBoundary)
+{
+    char name[8];
+    Copy_Net_Name(name, sizeof name, "ab名前名");   // 2 + 3 x 3 bytes
+    EXPECT_STREQ(name, "ab名");
+    Copy_Net_Name(name, sizeof name, "abc");
+    EXPECT_STREQ(name, "abc");
+}
+
+// ---------------------------------------------------------------------------
+// A session on loopback
+
+std::vector<uint8_t> Numbered(int n, size_t size = 8)
+{
+    std::vector<uint8_t> bytes(size, static_cast<uint8_t>(n));
+    bytes[0] = static_cast<uint8_t>(n & 0xFF);
+    bytes[1] = static_cast<uint8_t>(n >> 8);
+    return bytes;
+}
+
+class NetSession : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        port = Pick_Free_Udp_Port();
+        ASSERT_NE(port, 0);
+        ASSERT_EQ(server.Host(port, "サーバの人"), NET_OK);
+    }
+
+    int port = 0;
+    Test_Net_Peer server;
+};
+
+TEST_F(NetSession, ConnectsNamesBothSidesAndDeliversInOrder)
+{
+    ASSERT_EQ(server.Count(NET_MSGID_CREATE_PLAYER), 1u);   // its own player, told by Host
+    Test_Net_Peer client;
+    ASSERT_EQ(client.Connect(port, "クライアントの人"), NET_OK);
+    EXPECT_EQ(client.Count(NET_MSGID_CONNECT_COMPLETE), 1u);
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_CREATE_PLAYER, 2));
+
+    Net_Player_Id ids[4];
+    uint32_t count = 0;
+    EXPECT_EQ(server.server->Enum_Players(nullptr, &count, 0), NET_ERR_BUFFERTOOSMALL);
+    EXPECT_EQ(count, 2u);
+    ASSERT_EQ(server.server->Enum_Players(ids, &count, 0), NET_OK);
+    EXPECT_EQ(ids[1], NET_CLIENT_PLAYER);
+
+    uint64_t buffer[64] = {};
+    auto *info = reinterpret_cast<Net_Player_Info *>(buffer);
+    info->size = sizeof *info;
+    uint32_t size = sizeof buffer;
+    ASSERT_EQ(server.server->Get_Client_Info(NET_CLIENT_PLAYER, info, &size, 0), NET_OK);
+    EXPECT_STREQ(info->name, "クライアントの人");
+    size = sizeof buffer;
+    ASSERT_EQ(client.client->Get_Server_Info(info, &size, 0), NET_OK);
+    EXPECT_STREQ(info->name, "サーバの人");
+    auto *desc = reinterpret_cast<Net_App_Desc *>(buffer);
+    desc->size = sizeof *desc;
+    size = 0;
+    EXPECT_EQ(client.client->Get_Application_Desc(desc, &size, 0), NET_ERR_BUFFERTOOSMALL);
+    ASSERT_EQ(client.client->Get_Application_Desc(desc, &size, 0), NET_OK);
+    EXPECT_STREQ(desc->session_name, "test session");
+
+    constexpr int N = 200;
+    for (int i = 0; i < N; i++) {
+        ASSERT_EQ(client.Send(Numbered(i, i == 0 ? NET_MESSAGE_MAX : 8)), NET_OK);
+        ASSERT_EQ(server.Send(Numbered(i)), NET_OK);
+    }
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_RECEIVE, N));
+    ASSERT_TRUE(client.Wait_For(NET_MSGID_RECEIVE, N));
+    int next_from_client = 0, next_from_server = 0;
+    for (const auto &e : server.Events()) {
+        if (e.id == NET_MSGID_RECEIVE) {
+            EXPECT_EQ(e.data, Numbered(next_from_client, next_from_client == 0 ? NET_MESSAGE_MAX : 8));
+            next_from_client++;
+        }
+    }
+    for (const auto &e : client.Events()) {
+        if (e.id == NET_MSGID_RECEIVE) {
+            EXPECT_EQ(e.data, Numbered(next_from_server++));
+        }
+    }
+    EXPECT_EQ(next_from_client, N);
+}
+
+TEST_F(NetSession, RefusesMessagesItCannotCarry)
+{
+    Test_Net_Peer client;
+    ASSERT_EQ(client.Connect(port), NET_OK);
+    EXPECT_EQ(client.Send(std::vector<uint8_t>(NET_MESSAGE_MAX + 1)), NET_ERR_INVALIDPARAM);
+    EXPECT_EQ(client.Send({}), NET_ERR_INVALIDPARAM);
+    Net_Handle handle;
+    Net_Buffer_Desc none = {4, nullptr};
+    EXPECT_EQ(client.client->Send(&none, 1, 0, nullptr, &handle, 0), NET_ERR_INVALIDPARAM);
+    EXPECT_EQ(server.server->Send_To(7, &none, 1, 0, nullptr, &handle, 0), NET_ERR_INVALIDPLAYER);
+}
+
+TEST_F(NetSession, AcceptsExactlyOneClient)
+{
+    Test_Net_Peer first, second, third;
+    ASSERT_EQ(first.Connect(port, "first"), NET_OK);
+    EXPECT_EQ(second.Connect(port, "second"), NET_ERR_REFUSED);
+    // The first session goes on.
+    ASSERT_EQ(first.Send(Numbered(1)), NET_OK);
+    EXPECT_TRUE(server.Wait_For(NET_MSGID_RECEIVE));
+    EXPECT_EQ(server.Count(NET_MSGID_CREATE_PLAYER), 2u);
+    // Once it ended, nobody takes its place.
+    first.Close();
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_DESTROY_PLAYER));
+    EXPECT_EQ(third.Connect(port, "third"), NET_ERR_REFUSED);
+}
+
+TEST_F(NetSession, EitherSideClosingTellsTheOther)
+{
+    {
+        Test_Net_Peer client;
+        ASSERT_EQ(client.Connect(port), NET_OK);
+        client.Close();
+        EXPECT_TRUE(server.Wait_For(NET_MSGID_DESTROY_PLAYER));
+    }
+    Test_Net_Peer other_server, client;
+    int other_port = Pick_Free_Udp_Port();
+    ASSERT_EQ(other_server.Host(other_port), NET_OK);
+    ASSERT_EQ(client.Connect(other_port), NET_OK);
+    other_server.Close();
+    EXPECT_TRUE(client.Wait_For(NET_MSGID_TERMINATE_SESSION));
+    EXPECT_EQ(client.Send(Numbered(1)), NET_ERR_NOCONNECTION);
+}
+
+TEST_F(NetSession, TheServersHandlerAndTheApplicationIdDecideWhoJoins)
+{
+    Test_Net_Peer stranger;
+    uint8_t other_application[NET_GUID_SIZE] = {1};
+    EXPECT_EQ(stranger.Connect(port, "x", other_application), NET_ERR_REFUSED);
+
+    Test_Net_Peer closed_server, client;
+    int other_port = Pick_Free_Udp_Port();
+    ASSERT_EQ(closed_server.Host(other_port, "server", 0), NET_OK);
+    EXPECT_EQ(client.Connect(other_port), NET_ERR_REFUSED);
+    EXPECT_EQ(closed_server.Count(NET_MSGID_CREATE_PLAYER), 1u);
+}
+
+TEST_F(NetSession, SecondHostOnATakenPortFails)
+{
+    Test_Net_Peer other;
+    EXPECT_EQ(other.Host(port), NET_ERR_HOSTING);
+}
+
+TEST(NetAddress, TakesOnlyWellFormedComponents)
+{
+    Net_Address *a = nullptr;
+    ASSERT_EQ(Create_Net_Address(&a), NET_OK);
+    uint32_t port = 70000, zero = 0, good = 10000;
+    EXPECT_EQ(a->Set_Sp(7), NET_ERR_INVALIDPARAM);
+    EXPECT_EQ(a->Add_Component("port", &port, 4, NET_ADDR_DWORD), NET_ERR_INVALIDPARAM);
+    EXPECT_EQ(a->Add_Component("port", &zero, 4, NET_ADDR_DWORD), NET_ERR_INVALIDPARAM);
+    EXPECT_EQ(a->Add_Component("port", &good, 2, NET_ADDR_DWORD), NET_ERR_INVALIDPARAM);
+    EXPECT_EQ(a->Add_Component("port", &good, 4, NET_ADDR_DWORD), NET_OK);
+    EXPECT_EQ(a->Add_Component("hostname", "abc", 3, NET_ADDR_STRING), NET_ERR_INVALIDPARAM);   // no zero
+    EXPECT_EQ(a->Add_Component("hostname", "abc", 4, NET_ADDR_STRING), NET_OK);
+    EXPECT_EQ(a->Add_Component("colour", "abc", 4, NET_ADDR_STRING), NET_ERR_INVALIDPARAM);
+    a->Release();
+}
+
+}  // namespace
