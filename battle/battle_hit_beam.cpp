@@ -5,12 +5,16 @@
 #include "assets/assets.h"
 #include "platform/gfx/gfx_math.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
 
 constexpr float BEAM_END = 5000.0f;        // how far along its axis every band reaches
 constexpr float PROBE_HALF_DEPTH = 1000.0f; // a test point is probed along z from +this to -this
+// A point this far outside the corners' extent cannot pass the exact test,
+// whatever the rounding: most points are turned away before it.
+constexpr float BOUNDS_SLACK = 1.0f;
 
 // The bands a beam clashes with: fixed by its slot, whatever its own fields say.
 struct Clash_Band {
@@ -23,17 +27,23 @@ constexpr Clash_Band CLASH_BANDS[] = {
     {7, 0, 500},      // slot 1
 };
 
-// The band as two triangles of world points.
+// The band as two triangles of world points, with the plane of each.
+struct Beam_Triangle {
+    Gfx_Vector3 corner[3];
+    Gfx_Plane plane;
+};
 struct Beam_Band {
-    Gfx_Vector3 tri[2][3];
+    Beam_Triangle tri[2];
+    float x_lo, x_hi, y_lo, y_hi;   // the corners' extent, widened by BOUNDS_SLACK
 };
 
-Gfx_Vector3 To_World(float u, float v, const Gfx_Matrix &world)
+// The translation row of T(u, v, 0) x world, summed term by term as the
+// matrix product sums it, so the corners come out the same to the last bit.
+Gfx_Vector3 To_World(float u, float v, const Gfx_Matrix &w)
 {
-    Gfx_Matrix t, m;
-    Matrix_Translation(&t, u, v, 0.0f);
-    Matrix_Multiply(&m, &t, &world);
-    return {m._41, m._42, m._43};
+    return {u * w._11 + v * w._21 + 0.0f * w._31 + 1.0f * w._41,
+            u * w._12 + v * w._22 + 0.0f * w._32 + 1.0f * w._42,
+            u * w._13 + v * w._23 + 0.0f * w._33 + 1.0f * w._43};
 }
 
 /*
@@ -54,12 +64,27 @@ int Make_Beam_Band(int owner, int joint, float angle, int start, int half_width,
     Matrix_Multiply(&world, &turn, &move);
     const float s = static_cast<float>(start);
     const float h = static_cast<float>(half_width);
-    band.tri[0][0] = To_World(s, h, world);
-    band.tri[0][1] = To_World(s, -h, world);
-    band.tri[0][2] = To_World(BEAM_END, -h, world);
-    band.tri[1][0] = To_World(BEAM_END, h, world);
-    band.tri[1][1] = To_World(s, h, world);
-    band.tri[1][2] = To_World(BEAM_END, -h, world);
+    band.tri[0].corner[0] = To_World(s, h, world);
+    band.tri[0].corner[1] = To_World(s, -h, world);
+    band.tri[0].corner[2] = To_World(BEAM_END, -h, world);
+    band.tri[1].corner[0] = To_World(BEAM_END, h, world);
+    band.tri[1].corner[1] = To_World(s, h, world);
+    band.tri[1].corner[2] = To_World(BEAM_END, -h, world);
+    band.x_lo = band.x_hi = band.tri[0].corner[0].x;
+    band.y_lo = band.y_hi = band.tri[0].corner[0].y;
+    for (Beam_Triangle &t : band.tri) {
+        Plane_From_Points(&t.plane, &t.corner[0], &t.corner[1], &t.corner[2]);
+        for (const Gfx_Vector3 &c : t.corner) {
+            band.x_lo = std::min(band.x_lo, c.x);
+            band.x_hi = std::max(band.x_hi, c.x);
+            band.y_lo = std::min(band.y_lo, c.y);
+            band.y_hi = std::max(band.y_hi, c.y);
+        }
+    }
+    band.x_lo -= BOUNDS_SLACK;
+    band.x_hi += BOUNDS_SLACK;
+    band.y_lo -= BOUNDS_SLACK;
+    band.y_hi += BOUNDS_SLACK;
     return 1;
 }
 
@@ -70,23 +95,26 @@ The point is carried along z onto the triangle's plane; it is inside when
 the three corners turn the same way around it (edges count). A flat
 triangle (a band of no width) has no plane and covers nothing.
 */
-bool In_Triangle(const Gfx_Vector3 (&tri)[3], float px, float py)
+bool In_Triangle(const Beam_Triangle &tri, float px, float py)
 {
-    Gfx_Plane plane;
-    Plane_From_Points(&plane, &tri[0], &tri[1], &tri[2]);
     const Gfx_Vector3 near_end = {px, py, PROBE_HALF_DEPTH};
     const Gfx_Vector3 far_end = {px, py, -PROBE_HALF_DEPTH};
     Gfx_Vector3 q;
-    if (!Plane_Intersect_Line(&q, &plane, &near_end, &far_end))
+    if (!Plane_Intersect_Line(&q, &tri.plane, &near_end, &far_end))
         return false;
     Gfx_Vector3 qa, qb, qc, p1, p2, p3;
-    Vec3_Subtract(&qa, &tri[0], &q);
-    Vec3_Subtract(&qb, &tri[1], &q);
-    Vec3_Subtract(&qc, &tri[2], &q);
+    Vec3_Subtract(&qa, &tri.corner[0], &q);
+    Vec3_Subtract(&qb, &tri.corner[1], &q);
+    Vec3_Subtract(&qc, &tri.corner[2], &q);
     Vec3_Cross(&p1, &qa, &qc);
     Vec3_Cross(&p2, &qb, &qa);
     Vec3_Cross(&p3, &qc, &qb);
     return Vec3_Dot(&p1, &p2) >= 0.0f && Vec3_Dot(&p1, &p3) >= 0.0f;
+}
+
+bool Near_Band(const Beam_Band &band, float px, float py)
+{
+    return px >= band.x_lo && px <= band.x_hi && py >= band.y_lo && py <= band.y_hi;
 }
 
 }  // namespace
@@ -112,7 +140,7 @@ int Check_Beam_Hit(int bank, int slot)
     for (const auto &tri : band.tri) {
         for (int j = 0; j < n; j++) {
             float px, py;
-            if (!Get_Joint_Point(victim, j, px, py) || !In_Triangle(tri, px, py))
+            if (!Get_Joint_Point(victim, j, px, py) || !Near_Band(band, px, py) || !In_Triangle(tri, px, py))
                 continue;
             Pay_Shot_Gauge(bank, *s);
             Mark_Body_Hit(victim, px, py);
@@ -140,7 +168,7 @@ int Check_Beam_Hit_Shot(int bank, int slot, int other_bank, int other_slot)
     };
     for (const auto &tri : band.tri)
         for (const auto &c : corners)
-            if (In_Triangle(tri, c[0], c[1]))
+            if (Near_Band(band, c[0], c[1]) && In_Triangle(tri, c[0], c[1]))
                 return 1;
     return 0;
 }

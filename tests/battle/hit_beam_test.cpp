@@ -99,6 +99,23 @@ TEST_F(CheckBeamHit, EdgesOfTheBandCount)
     }
 }
 
+// Turned by 45 degrees the band is no longer its own bounding box: a point
+// within the box's corners but off the band is not covered.
+TEST_F(CheckBeamHit, TurnedBandCoversOnlyItself)
+{
+    Set_Joint(0, 8, 0.0f, 0.0f);
+    Place_Beam(0, 0, 8, PI_F / 4.0f, 0, 100);
+    const struct {
+        float x, y;
+        int hit;
+    } points[] = {{1000.0f, 1000.0f, 1}, {1050.0f, 950.0f, 1}, {1000.0f, 700.0f, 0}, {-50.0f, -50.0f, 0}};
+    for (const auto &p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        Set_Joint(1, 0, p.x, p.y);
+        EXPECT_EQ(Check_Beam_Hit(0, 0), p.hit);
+    }
+}
+
 // Only beams are tested as bands, and the origin joint is checked.
 TEST_F(CheckBeamHit, BeamsOnlyFromAJointInTheTable)
 {
