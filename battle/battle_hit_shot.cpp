@@ -8,7 +8,7 @@ namespace {
 
 // An attack strikes a shot it reaches within this much of the shot's position, whatever the shot's own box.
 constexpr float STRIKE_REACH = 150.0f;
-// Every move that breaks shots with this value breaks the strong ones too.
+// A move whose breaks_shots is this breaks every shot, not only the weak ones.
 constexpr int BREAKS_EVERY_SHOT = 100;
 // A fighter of this id never has its shots broken.
 constexpr int UNBREAKABLE_SHOTS_CHAR = 37;
