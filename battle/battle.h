@@ -620,3 +620,79 @@ void Add_Gauge(int row, float amount);
 void Count_Combo(int row, float damage, float step);
 // g_Hit_Stop := max(g_Hit_Stop, Ms_To_Frames(ms)): a shorter stop never cuts a running one.
 void Raise_Hit_Stop(int ms);
+
+// ===========================================================================
+// Hit detection (battle_hit.cpp, battle_hit_shot.cpp, battle_hit_beam.cpp,
+// battle_hit_effect.cpp)
+//
+// The geometric tests of a battle frame, in the stage's x-y plane with
+// inclusive bounds; the battle frame calls them in its fixed order and
+// decides what a hit does. Fighter rows 0 and 1 carry joint matrices; the
+// opponent of row r is row 1 - r % 2, and shot bank b belongs to row b % 2
+// and strikes the other row. A body test that hits stores the hit point in
+// g_Hit_Pos, clears the struck row's hit_lock and hit_react and pays gauge
+// to the attacker or the shot's owner (only in ROUND_FIGHT).
+// ===========================================================================
+
+// Body points of each character (joints 0 .. n - 1), by char_id.
+extern const std::array<int, CHAR_ID_COUNT> g_Hit_Bone_Count;
+
+extern std::array<float, 2> g_Hit_Pos;   // x, y of the last hit point
+extern float g_Hit_Angle;                // radians: the attacking joint's direction + 1.57, or 0
+
+// Whether fighter row's attack box touches the opponent's body: its joints,
+// then the point on bone 1, then, while the opponent dashes, a point on the
+// floor between its feet. The caller calls it while the window is open.
+int Check_Attack_Hit(int row);
+// Whether the shot touches a joint of the fighter it strikes; 0 for beams.
+int Check_Shot_Hit(int bank, int slot);
+// Whether the beam's band covers a joint of the fighter it strikes; 0 for
+// a shot that is no beam.
+int Check_Beam_Hit(int bank, int slot);
+// Whether the beam in slot 0 or 1 of its bank covers a corner of the other
+// shot's box (the shape of the band is fixed by the slot). Changes nothing.
+int Check_Beam_Hit_Shot(int bank, int slot, int other_bank, int other_slot);
+// Whether fighter row's attack box meets the shot in slot 0 of the bank.
+int Check_Attack_Hit_Shot(int row, int bank);
+// The opponent's breakable shots that fighter row's open attack box
+// overlaps vanish (every shot, when the move breaks all). Always 0.
+int Check_Attack_Breaks_Shots(int row);
+// Sparks, particles and a flash at g_Hit_Pos on the row that row (an
+// attacker row or a shot bank) struck, by kind: 1 spark and particles;
+// 2-5, 7-9 a spark; 6 spark, particles and flash; 10 a spark along
+// g_Hit_Angle; 11 that spark and the variant particles; 12 that spark and a
+// flash. 1; 0 only for a row that is neither a fighter nor a bank.
+int Spawn_Hit_Effect(int row, int kind);
+
+// ===========================================================================
+// Guard decision and the guard particle burst (battle_guard.cpp,
+// battle_hit_effect.cpp)
+//
+// A human guards by holding a direction or by standing in a guard or stance
+// state; a computer row by a draw of Random whose odds the battle frame sets
+// every frame. The battle frame asks the stance test first and, for
+// attacks, Check_Guard only when the stance does not catch the hit.
+// ===========================================================================
+
+// 1 when struck row's guarding stance catches the shot.
+int Is_Guarding_Shot(int bank, int row, int slot);
+// 1 when struck row's guarding stance catches attacker's current attack.
+int Is_Guarding_Attack(int attacker, int row);
+// Whether the opponent of attacker guards its current attack.
+bool Check_Guard(int attacker);
+// Restarts all 50 guard particles of fighter row at g_Hit_Pos.
+void Spawn_Particle_Burst(int row);
+
+// ===========================================================================
+// Battle frame words read by the hit and guard code (battle_globals.cpp)
+// ===========================================================================
+
+// Each row's state as the battle frame published it before this frame's
+// hit resolution; the guard rules read it, not what the hits write meanwhile.
+extern std::array<int, FIGHTER_ROWS> g_Published_State;
+// The computer guards when Random(g_Cpu_Guard_Mod) >= g_Cpu_Guard_Threshold;
+// the battle frame rewrites both every frame from the difficulty.
+extern int g_Cpu_Guard_Mod;
+extern int g_Cpu_Guard_Threshold;
+// A hit pays its owner damage / g_Gauge_Divisor gauge.
+extern const float g_Gauge_Divisor;

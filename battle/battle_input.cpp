@@ -372,6 +372,11 @@ int Is_Forward_Held(int player)
     return Is_Dir_Held(player, g_Char_Work[player].facing < 0 ? STICK_LEFT : STICK_RIGHT);
 }
 
+int Is_Down_Held(int row)
+{
+    return Is_Dir_Held(row, STICK_DOWN);
+}
+
 int Is_Back_Held(int player)
 {
     if (!Is_Player(player))

@@ -447,16 +447,6 @@ void Update_Bounce(Char_Work &cw)
 
 }  // namespace
 
-int Is_Down_Held(int row)
-{
-    if (row < 0 || row >= FIGHTER_ROWS)
-        return 0;
-    if (g_Stick_Dir[row][STICK_DOWN] == 1)
-        return 1;
-    const int key = g_Key_Down[row];
-    return key >= 0 && key < KEYBOARD_STATE_SIZE && (g_Key_State[key] & KEY_HELD) != 0;
-}
-
 /*
 Update_Jump
 

@@ -9,8 +9,8 @@
 // Every caller passes it; the sound ignores it.
 inline constexpr int SE_VOLUME_ARG = 128;
 
-// 1 while player row holds down: its stick's down flag, or bit 7 of its
-// down key's byte.
+// 1 while player row holds down: its stick's down flag or its down key
+// (the message slot in network play).
 int Is_Down_Held(int row);
 
 // ---------------------------------------------------------------------------
@@ -71,3 +71,31 @@ int Is_Back_Held(int player);
 // assigned in g_Pad_Button or the assigned key.
 inline constexpr int BATTLE_BUTTONS = 5;
 int Is_Button_Pressed(int player, int button);
+
+// ---------------------------------------------------------------------------
+// Hit detection: the attack box and the struck fighter's body (battle_hit.cpp)
+
+// An attack box: x measured in the attacker's facing direction, both axes
+// relative to its pos_x and pos_y.
+struct Attack_Box {
+    int x_lo, y_lo, x_hi, y_hi;
+};
+
+// The box of fighter row's attack_action at its clock: hit 1's box, or that
+// of an open second or third window, anchored at a joint where the move
+// says so. With hit_angle, the joint direction of hit 1's anchor or of the
+// open window goes there too (left alone when no such joint applies).
+// 0, and no box, for a row other than 0 or 1, an action outside the attacks
+// (S_ATT_1 .. O_D_5), or an anchor joint outside the joint table.
+int Build_Attack_Box(int row, Attack_Box &box, float *hit_angle);
+// The box's x range in world units: mirrored for facing -1; 0 for any other facing.
+int Get_Attack_Box_X(const Char_Work &cw, const Attack_Box &box, float &lo, float &hi);
+// Joint x, y of fighter row from g_Char_Bone_Matrix; 0 outside the tables.
+int Get_Joint_Point(int row, int joint, float &x, float &y);
+// How many joints of fighter row count as its body: g_Hit_Bone_Count of its
+// char_id, 0 for an id outside the table.
+int Get_Body_Point_Count(int row);
+// Fighter row was struck at (x, y): hit_lock and hit_react := 0, g_Hit_Pos := (x, y).
+void Mark_Body_Hit(int row, float x, float y);
+// The owner of bank gains gauge for the shot's hit, in ROUND_FIGHT and unless the shot gives none.
+void Pay_Shot_Gauge(int bank, const Obj_Work &shot);

@@ -27,6 +27,11 @@ inline void Clear_Battle_State()
     g_Anim_Phase = 0.0f;
     g_Hit_Stop = 0;
     g_Stage_Type = 0;
+    g_Published_State = {};
+    g_Cpu_Guard_Mod = 10;
+    g_Cpu_Guard_Threshold = 1;
+    g_Hit_Pos = {};
+    g_Hit_Angle = 0.0f;
     Set_Random_Seed(1);
 }
 
