@@ -417,6 +417,94 @@ int Clear_Battle_Objects();
 void Update_Shots();
 
 // ===========================================================================
+// Action state machine (battle_action*.cpp, battle_request.cpp, battle_blend.cpp,
+// battle_react.cpp, battle_damage.cpp)
+//
+// Every fighter is in one action, its state, which is also the motion it
+// plays. Update_Char_Action moves the row's motion clock through the phases
+// of its action once per battle frame; the specials, supers and the win
+// pose go to the character scripts (Update_Char_Special). Controls ask for
+// an attack with Queue_Char_Action; the battle frame starts it at the
+// beginning of the next frame (Start_Queued_Action -> Set_Char_Action).
+// Rows other than 0 and 1 are never updated.
+// ===========================================================================
+
+// Sub-states of BLEND: where the blend goes and how fast.
+enum Blend_Sub_State : int {
+    BLEND_TO_SIT_OR_STAND = 0,   // phase 0 ends in SIT, phase 1 in STAND
+    BLEND_LANDING = 1,           // landing pose toward STAND, or SIT with down held
+    BLEND_GET_UP = 2,            // from the floor through SIT to STAND
+    BLEND_HELD = 4,              // held by a character script
+    BLEND_FLOAT = 5,             // knock-back float of a released victim
+    BLEND_KNOCKED = 6,           // onto the floor, then the get-up
+    BLEND_FLOAT_ARMED = 7,       // the float, leaving attack_state alone
+    BLEND_TO_WIN = 8,            // into the win pose
+    BLEND_SCRIPT_LANDING = 9,    // Start_Landing_Blend: SIT toward STAND at blend_speed
+    BLEND_GUARD_END = 10,        // out of GD; 11 out of S_GD
+    BLEND_CROUCH_GUARD_END = 11,
+    BLEND_STANCE_END = 12,       // out of ST_BG; 13 out of D_BG, 14 out of J_BG
+    BLEND_CROUCH_STANCE_END = 13,
+    BLEND_AIR_STANCE_END = 14,
+    BLEND_JUMP_SQUAT = 15,       // two frames before a jump leaves the floor
+    BLEND_AFTER_AIR_NORMAL = 16, // a finished jumping normal falls on as JUMP
+    BLEND_TO_STAND = 17,
+    BLEND_TO_WALK = 18,
+    BLEND_SCRIPT_LANDING_QUIET = 19,   // as 9, without the free frames
+};
+
+// One pose of a motion of the row's set: the motion and the clock it is sampled at.
+struct Rekey_Pose {
+    int motion;     // Action_Id
+    float t;
+};
+
+// Step-dash speed factor by object id, 1.0 for most.
+extern const std::array<float, OBJ_ID_COUNT> g_Dash_Speed_Table;
+// Its entry for the object id; 1.0 for an id outside the table.
+float Get_Dash_Speed(int obj_id);
+
+// Per-row words of the action update, outside Char_Work (rows 0 and 1).
+extern std::array<int, FIGHTER_ROWS> g_Run_Started;    // 1 once the WALK or DASH start ramp is done
+extern std::array<int, FIGHTER_ROWS> g_Footstep_Step;  // footsteps played in the current run cycle, 0-2
+extern std::array<int, FIGHTER_ROWS> g_Rehit_Cycle;    // 0, 1, 2 frame cycle of the normals
+extern std::array<int, FIGHTER_ROWS> g_Hit2_Latch;     // window 2 of the current normal has opened
+extern std::array<int, FIGHTER_ROWS> g_Hit3_Latch;     // window 3 of the current normal has opened
+extern std::array<int, FIGHTER_ROWS> g_Rush_Frames;    // frames left in the rush of S_ATT_4
+
+// Always 1. Advances the row's action by one frame.
+int Update_Char_Action(int row);
+// 1 queued; 0 refused, and the row is left as it was.
+int Queue_Char_Action(int row, int action, int level);
+// The same for moves that may start in any stance: fewer refusals, and the
+// row is put on its feet first.
+int Queue_Char_Action_Any_Stance(int row, int action, int level);
+// Starts the action at clock 0: 1 started, 0 refused.
+int Set_Char_Action(int row, int action, int level);
+// The request step of the battle frame: a request still made from the
+// row's current state is started; any request is then dropped. 1 when one
+// was started.
+int Start_Queued_Action(int row);
+// 1 while the row's state and clock lie in the fixed cancel window the
+// drawing asks about.
+int Is_In_Cancel_Window(int row);
+// The row's footstep sound (variant 0 or 1) from its sound set.
+void Play_Footstep_Se(int variant, int row);
+// Writes pose a and pose b of the row's model slot's set into keys 0 and 1
+// of the target motion. 0 when the set is not loaded (nothing sampled).
+int Rekey_Motion(int row, int target, Rekey_Pose a, Rekey_Pose b);
+// Ends the row's action: STAND at clock 0, attack and busy words and chain
+// flags cleared, free_timer 10. Always 1.
+int Reset_Char_Action(int row);
+// Lands the row into BLEND sub-state 9, from SIT toward STAND.
+void Start_Landing_Blend(int row, float blend_speed);
+// downed, hit_immune and pass_through := 0.
+void Clear_Reaction_Flags(int row);
+// Direct damage of a script to the opponent of row: with scaled, amount
+// x the row's combo_scale, truncated. Booked in the row's combo without a
+// scale step when step is 0.
+void Apply_Damage(int row, int amount, bool scaled, float step);
+
+// ===========================================================================
 // Battle frame values used by the objects and the presentation tick
 // (battle_globals.cpp)
 // ===========================================================================
@@ -425,6 +513,11 @@ inline constexpr float ANIM_PHASE_STEP = 0.1f;    // per battle frame
 inline constexpr float ANIM_PHASE_WRAP = 6.28f;
 extern float g_Anim_Phase;    // rotating effects: +ANIM_PHASE_STEP per battle frame, wraps at ANIM_PHASE_WRAP
 extern int g_Round_Index;     // rounds started in this match: 0 before the first
+extern int g_Frame_Cycle3;    // 0, 1, 2, 0 ... once per battle frame
+extern int g_Refill_Delay;    // training: frames before the lives refill after a direct hit
+extern int g_Attack_Frames;   // 0 whenever an action starts
+
+inline constexpr int g_Life_Trail_Delay = 40;   // frames before a life trail follows the damage
 
 // ===========================================================================
 // Presentation tick and state checksum

@@ -10,3 +10,6 @@ constinit std::array<int, FIGHTER_ROWS> g_Published_State = {};
 constinit int g_Cpu_Guard_Mod = 10;
 constinit int g_Cpu_Guard_Threshold = 1;
 constexpr float g_Gauge_Divisor = 3.0f;
+constinit int g_Frame_Cycle3 = 0;
+constinit int g_Refill_Delay = 0;
+constinit int g_Attack_Frames = 0;

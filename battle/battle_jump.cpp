@@ -98,16 +98,6 @@ void Clear_Attack(Char_Work &cw)
     cw.chain_used.fill(0);
 }
 
-// Moves the row d along its yaw (back for negative d) through Move_Char_X.
-void Step_Along_Yaw(int row, Char_Work &cw, float d)
-{
-    const float dx = std::sin(-cw.yaw) * d;
-    if (Move_Char_X(row, dx) == MOVE_FREE) {
-        cw.pos_x += dx;
-        cw.pos_z += std::cos(-cw.yaw) * d;
-    }
-}
-
 // A jump's drift: a toward +x (negative: toward -x) whichever way the row
 // faces, pushing a grounded opponent along.
 void Drift_Jump(int row, Char_Work &cw, float a)
@@ -306,7 +296,7 @@ void Update_Air_Dash(int row, Char_Work &cw)
         // vel_y only times the dash: the height does not change.
         cw.vel_y = cw.vel_y / (AIR_DASH_SLOWDOWN / Air_Factor(g_Air_Dash_Table, cw.char_id));
         const float step = AIR_DASH_STEP * w;
-        Step_Along_Yaw(row, cw, kind == AIR_DASH_FORWARD ? step : -step);
+        Step_Char(row, kind == AIR_DASH_FORWARD ? step : -step);
         if (cw.vel_y < APEX_SPEED) {
             cw.vel_y = APEX_SPEED;
             cw.busy_b = 0;
@@ -319,7 +309,7 @@ void Update_Air_Dash(int row, Char_Work &cw)
     cw.pos_y -= cw.vel_y;
     cw.vel_y *= FALL_GROWTH;
     const float step = AIR_DASH_FALL_STEP * w;
-    Step_Along_Yaw(row, cw, kind == AIR_DASH_FORWARD_FALL ? step : -step);
+    Step_Char(row, kind == AIR_DASH_FORWARD_FALL ? step : -step);
     if (cw.vel_y > AIR_FALL_SPEED_MAX) {
         cw.vel_y = AIR_FALL_SPEED_MAX;
         const bool toward_plus_x = (kind == AIR_DASH_FORWARD_FALL && cw.facing == 1) ||
@@ -358,7 +348,7 @@ void Update_Back_Step(int row, Char_Work &cw)
     if (rising) {
         cw.pos_y += cw.vel_y;
         cw.vel_y *= BACK_STEP_RISE_DECAY;
-        Step_Along_Yaw(row, cw, -step);
+        Step_Char(row, -step);
         if (cw.vel_y < BACK_STEP_APEX_SPEED) {
             cw.air_kind = long_step ? AIR_LONG_BACK_STEP_FALL : AIR_BACK_STEP_FALL;
             cw.air_phase = 1;
@@ -367,7 +357,7 @@ void Update_Back_Step(int row, Char_Work &cw)
     }
     cw.pos_y -= cw.vel_y;
     cw.vel_y *= BACK_STEP_FALL_GROWTH;
-    Step_Along_Yaw(row, cw, -step);
+    Step_Char(row, -step);
     if (cw.pos_y < 0.0f)
         Land_Back_Step(row, cw);
 }

@@ -1,10 +1,12 @@
-// battle_local.h -- helpers shared by the battle folder's files only, and the calls into battle steps not written yet
+// battle_local.h -- helpers shared by the battle folder's files only
 #pragma once
 
 #include <cstddef>
 #include <span>
 
 #include "battle/battle.h"
+
+struct Motion;
 
 // Every caller passes it; the sound ignores it.
 inline constexpr int SE_VOLUME_ARG = 128;
@@ -14,15 +16,53 @@ inline constexpr int SE_VOLUME_ARG = 128;
 int Is_Down_Held(int row);
 
 // ---------------------------------------------------------------------------
-// Steps of the action state machine that the flight code calls. Until the
-// state machine is written they are stand-ins (battle_action_standin.cpp)
-// that make the fighter's own state change and leave the rest out.
+// Pieces of the action state machine shared by its files
 
-// The row's footstep sound (variant 0 or 1) from its sound set.
-void Play_Footstep_Se(int variant, int row);
-// Lands the row into BLEND sub-state 9, from SIT toward STAND.
-void Start_Landing_Blend(int row, float blend_speed);
-// A launched row hits the floor: BOUND, rising again as air_kind 9.
+inline constexpr float DUST_TRAIL_END = 5.0f;   // scale_end of the dust trails of dashes and jumps
+
+inline int Opponent_Of(int row)
+{
+    return row == 0 ? 1 : 0;
+}
+
+// Moves the row d along its yaw (back for a negative d). Only a free move
+// (MOVE_FREE) is applied here; the result of the mover is handed back.
+int Step_Char(int row, float d);
+// The same through Move_Char_X_Basic, which pushes a grounded opponent along.
+int Step_Char_Basic(int row, float d);
+
+// attack_state, attack_armed, busy_a, busy_b and the nine chain flags := 0.
+inline void Clear_Attack_And_Busy(Char_Work &cw)
+{
+    cw.attack_state = 0;
+    cw.attack_armed = 0;
+    cw.busy_a = 0;
+    cw.busy_b = 0;
+    cw.chain_used.fill(0);
+}
+
+// The open window's values from the move entry; attack_state := 2.
+void Open_Hit_Window(Char_Work &cw, const Move_Data &m, int action);
+// A dust trail in the first free of the row's trail records, at x and the
+// row's height and depth; none when all are in use.
+void Spawn_Dust_Trail(int row, float x);
+// The motion of the row's model slot's set, or nullptr when the set is not
+// loaded or the action has no motion.
+Motion *Get_Slot_Motion(int row, int action);
+// Key `key` of the motion := pose A of the row's blend slot. A key the
+// motion does not have is traced, never written.
+void Store_Pose_Key_Checked(Motion *motion, int row, int key);
+
+// The states each file handles, called by Update_Char_Action.
+void Update_Normal_Action(int row, Char_Work &cw);   // 9-17, 19, 20
+void Update_Rush_Action(int row, Char_Work &cw);     // S_ATT_4
+void Update_Burst_Action(int row, Char_Work &cw);    // BURST
+void Update_Throw_Action(int row, Char_Work &cw);    // Throw
+void Update_Blend_Action(int row, Char_Work &cw);    // BLEND
+void Update_Reaction_Action(int row, Char_Work &cw); // 50-60
+
+// A launched row hits the floor: BOUND, rising again as air_kind 9, with
+// the bounce dust in record 0 of the row's g_Effect_Obj.
 void Start_Floor_Bounce(int row);
 
 // ---------------------------------------------------------------------------

@@ -257,3 +257,31 @@ int Ms_To_Frames(int ms)
 {
     return ms / MS_PER_FRAME;
 }
+
+int Step_Char(int row, float d)
+{
+    Char_Work *cw = Get_Char_Work(row);
+    if (!cw)
+        return MOVE_REFUSED;
+    const float dx = std::sin(-cw->yaw) * d;
+    const int result = Move_Char_X(row, dx);
+    if (result == MOVE_FREE) {
+        cw->pos_x += dx;
+        cw->pos_z += std::cos(-cw->yaw) * d;
+    }
+    return result;
+}
+
+int Step_Char_Basic(int row, float d)
+{
+    Char_Work *cw = Get_Char_Work(row);
+    if (!cw)
+        return MOVE_REFUSED;
+    const float dx = std::sin(-cw->yaw) * d;
+    const int result = Move_Char_X_Basic(row, dx);
+    if (result == MOVE_FREE) {
+        cw->pos_x += dx;
+        cw->pos_z += std::cos(-cw->yaw) * d;
+    }
+    return result;
+}

@@ -1,4 +1,5 @@
-// battle_bench.cpp -- one kinematics frame of the battle: both fighters' flight, walking steps and facing
+// battle_bench.cpp -- one kinematics frame of the battle (both fighters' flight, walking steps and facing), and
+// one action frame of both fighters in a normal attack
 #include "battle/battle.h"
 #include "moves/moves.h"
 #include "render/render.h"
@@ -65,5 +66,25 @@ void BM_KinematicsFrame(benchmark::State &state)
     Take_Standin_Calls();
 }
 BENCHMARK(BM_KinematicsFrame);
+
+// Both fighters run their light normal: clock, windows and recovery, and
+// a fresh start (with its facing turn) whenever it ends.
+void BM_ActionFrame(benchmark::State &state)
+{
+    Init_Move_Data();
+    Reset_Fighters();
+    for (int row = 0; row < FIGHTER_ROWS; row++)
+        Set_Char_Action(row, S_ATT_1, BUTTON_LIGHT);
+    for (auto _ : state) {
+        for (int row = 0; row < FIGHTER_ROWS; row++) {
+            Update_Char_Action(row);
+            if (g_Char_Work[row].state != S_ATT_1)
+                Set_Char_Action(row, S_ATT_1, BUTTON_LIGHT);
+        }
+        benchmark::DoNotOptimize(g_Char_Work[0].clock);
+        benchmark::DoNotOptimize(g_Char_Work[1].clock);
+    }
+}
+BENCHMARK(BM_ActionFrame);
 
 }  // namespace

@@ -297,3 +297,12 @@ int Set_Move_Launch(int obj_id, int action, float launch);
 
 // Builds both tables; the start-up loader calls it once before the first scene.
 void Init_Move_Data();
+
+// ---------------------------------------------------------------------------
+// Character scripts
+
+// One frame of the row's special, super or win-pose state, by the script of
+// the character id (the alternate form's script for characters 4, 10 and 19
+// while the row's alt_form is 1). An id without a script, negative or past
+// the roster, does nothing: the row keeps its state and its clock stands.
+void Update_Char_Special(int char_id, int row);

@@ -29,6 +29,7 @@ inline void Reset_Fighters()
     }
     g_Camera_Span = CAMERA_SPAN_REST;
     g_Landing_Dust = {};
+    Clear_Battle_Objects();
     g_Hit_Stop = 0;
     for (auto &dirs : g_Stick_Dir)
         for (int &d : dirs)

@@ -32,7 +32,7 @@ struct Flight_Case {
     float end_x;
     float end_y;
     int dust;             // the row's landing dust was started
-    const char *calls;    // steps of the action code called on the way
+    int bounce_dust;      // the floor bounce started its dust (g_Effect_Obj record 0)
     float x = -560.0f;
     int facing = 1;
     int leap_dir = 0;
@@ -48,29 +48,29 @@ constexpr float BOUNCE_SPEED = 66.666664f;
 
 const Flight_Case FLIGHT_CASES[] = {
     // Ordinary jumps: rise 1.1 x vel_y, drift 15 a frame while above the floor.
-    {"JumpUp", JUMP, 0, 2, 50, 0, 17, 35, BLEND, 1, 0, -560, 0, 1, "Play_Footstep_Se"},
-    {"JumpForward", JUMP, 0, 3, 50, 0, 17, 35, BLEND, 1, 0, -50, 0, 1, "Play_Footstep_Se"},
-    {"JumpBack", JUMP, 0, 1, 50, 0, 17, 35, BLEND, 1, 0, -1070, 0, 1, "Play_Footstep_Se"},
+    {"JumpUp", JUMP, 0, 2, 50, 0, 17, 35, BLEND, 1, 0, -560, 0, 1, 0},
+    {"JumpForward", JUMP, 0, 3, 50, 0, 17, 35, BLEND, 1, 0, -50, 0, 1, 0},
+    {"JumpBack", JUMP, 0, 1, 50, 0, 17, 35, BLEND, 1, 0, -1070, 0, 1, 0},
     // Kind 3 goes toward +x whichever way the row faces.
-    {"JumpForwardFacingLeft", JUMP, 0, 3, 50, 0, 17, 35, BLEND, 1, 0, -50, 0, 1, "Play_Footstep_Se", -560, -1},
-    {"StanceJump", J_BG, 0, 2, 50, 0, 17, 35, ST_BG, 0, 0, -560, 0, 1, "Play_Footstep_Se"},
-    {"StanceJumpDownHeld", J_BG, 0, 2, 50, 0, 17, 35, D_BG, 0, -1, -560, 0, 1, "Play_Footstep_Se", -560, 1, 0, 1},
-    {"StanceBlendJump", BLEND, 14, 2, 50, 0, 17, 35, ST_BG, 14, 0, -560, 0, 1, "Play_Footstep_Se"},
+    {"JumpForwardFacingLeft", JUMP, 0, 3, 50, 0, 17, 35, BLEND, 1, 0, -50, 0, 1, 0, -560, -1},
+    {"StanceJump", J_BG, 0, 2, 50, 0, 17, 35, ST_BG, 0, 0, -560, 0, 1, 0},
+    {"StanceJumpDownHeld", J_BG, 0, 2, 50, 0, 17, 35, D_BG, 0, -1, -560, 0, 1, 0, -560, 1, 0, 1},
+    {"StanceBlendJump", BLEND, 14, 2, 50, 0, 17, 35, ST_BG, 14, 0, -560, 0, 1, 0},
     // Back steps: straight back into STAND, no dust.
-    {"BackStep", BACK_DASH, 0, 4, 40, 0, 10, 21, STAND, 0, 0, -980, 0, 0, "Play_Footstep_Se"},
-    {"LongBackStep", BACK_DASH, 0, 1000, 40, 0, 10, 21, STAND, 0, 0, -1295, 0, 0, "Play_Footstep_Se"},
+    {"BackStep", BACK_DASH, 0, 4, 40, 0, 10, 21, STAND, 0, 0, -980, 0, 0, 0},
+    {"LongBackStep", BACK_DASH, 0, 1000, 40, 0, 10, 21, STAND, 0, 0, -1295, 0, 0, 0},
     // Air dashes: level flight, a fall of their own, then an ordinary fall.
-    {"AirDashForward", J_DASH_ADV, 0, 6, 30, 800, 7, 30, BLEND, 1, 0, 195, 0, 1, "Play_Footstep_Se"},
-    {"AirDashBack", J_DASH_BACK, 0, 7, 30, 800, 7, 30, BLEND, 1, 0, -1315, 0, 1, "Play_Footstep_Se"},
+    {"AirDashForward", J_DASH_ADV, 0, 6, 30, 800, 7, 30, BLEND, 1, 0, 195, 0, 1, 0},
+    {"AirDashBack", J_DASH_BACK, 0, 7, 30, 800, 7, 30, BLEND, 1, 0, -1315, 0, 1, 0},
     // Guarded jump: dust, but no landing sounds.
-    {"GuardedJump", J_GD, 0, 8, 30, 0, 12, 25, BLEND, 1, 0, -560, 0, 1, ""},
+    {"GuardedJump", J_GD, 0, 8, 30, 0, 12, 25, BLEND, 1, 0, -560, 0, 1, 0},
     // Launched: sinks to -400, bounces and starts rising again in that frame.
-    {"Launched", J_DAM, 0, 5, 50, 0, 19, 44, BOUND, 0, 9, -560, -400 + BOUNCE_SPEED, 0, "Start_Floor_Bounce"},
-    {"FloorBounce", BOUND, 0, 9, BOUNCE_SPEED, -400, 20, 33, BOUND, 0, 0, -560, 0, 0, ""},
+    {"Launched", J_DAM, 0, 5, 50, 0, 19, 44, BOUND, 0, 9, -560, -400 + BOUNCE_SPEED, 0, 1},
+    {"FloorBounce", BOUND, 0, 9, BOUNCE_SPEED, -400, 20, 33, BOUND, 0, 0, -560, 0, 0, 0},
     // The leap: up, then an ordinary fall; up and forward; straight down.
-    {"LeapUp", SP_5, 0, 130, 10, 0, 12, 28, BLEND, 1, 0, -560, 0, 1, "Play_Footstep_Se", -560, 1, 4},
-    {"LeapForwardUp", SP_5, 0, 130, 10, 0, 12, 22, BLEND, 1, 0, -1038.7295f, 0, 1, "Play_Footstep_Se", -1500, 1, 3},
-    {"LeapDown", SP_5, 0, 130, 5, 300, 11, 11, BLEND, 9, 0, -560, 0, 0, "Start_Landing_Blend", -560, 1, 0},
+    {"LeapUp", SP_5, 0, 130, 10, 0, 12, 28, BLEND, 1, 0, -560, 0, 1, 0, -560, 1, 4},
+    {"LeapForwardUp", SP_5, 0, 130, 10, 0, 12, 22, BLEND, 1, 0, -1038.7295f, 0, 1, 0, -1500, 1, 3},
+    {"LeapDown", SP_5, 0, 130, 5, 300, 11, 11, BLEND, 9, 0, -560, 0, 0, 0, -560, 1, 0},
 };
 
 class UpdateJump : public Fighters, public testing::WithParamInterface<Flight_Case> {};
@@ -118,7 +118,11 @@ TEST_P(UpdateJump, FliesAndLands)
         EXPECT_EQ(g_Landing_Dust[0].scale, 0.0f);
     }
     EXPECT_EQ(g_Landing_Dust[1].active, 0);
-    EXPECT_EQ(Take_Standin_Calls(), c.calls);
+    EXPECT_EQ(g_Effect_Obj[0][0].active, c.bounce_dust);
+    if (c.bounce_dust) {
+        EXPECT_EQ(g_Effect_Obj[0][0].pos_x, cw.pos_x);
+        EXPECT_EQ(g_Effect_Obj[0][0].scale, 0.0f);
+    }
     // The opponent stood out of the way throughout.
     EXPECT_EQ(g_Char_Work[1].pos_x, 560.0f);
 }
