@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 #include "shell/shell_devices.h"
 #include "shell/shell_local.h"
+#include "support/work_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,9 @@ ShellTest
 A fresh platform on the virtual clock, the game's window class with its
 real window procedure, the window created and shown (so it is active), and
 the stand-in device made. Tests that need the input devices call
-Init_Dx_Input themselves after attaching pads.
+Init_Dx_Input themselves after attaching pads. Every test runs in a scratch
+folder of its own: making the device writes "Log.txt" into the working
+folder, and Release_All the trace file.
 */
 class ShellTest : public testing::Test {
 protected:
@@ -165,4 +168,7 @@ protected:
         Window_Message m{};
         return Peek_Message(&m, g_Main_Window, WM_CLOSE, WM_CLOSE, PM_NOREMOVE);
     }
+
+    // Made before SetUp and removed after TearDown.
+    Scoped_Work_Dir dir;
 };
