@@ -38,6 +38,8 @@ inline void Reset_Shell_State()
     g_Pause = 1;
     g_Pause_Button_Prev = 0;
     g_Screen_Toggle_Busy = 0;
+    g_Device_Busy = 0;
+    g_Device_Lost = 0;
     g_Quit_Request = 0;
     g_App_Active = 0;
     g_Battle_Flash_Done = 0;
