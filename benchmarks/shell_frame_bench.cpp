@@ -8,14 +8,18 @@
 #include "shell/shell.h"
 #include "shell/shell_devices.h"
 #include "shell/shell_local.h"
+#include "support/work_dir.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 // The game window with its own procedure, the keyboard and two pads set up
-// by Init_Dx_Input, the stand-in device, and the virtual clock.
+// by Init_Dx_Input, the stand-in device, and the virtual clock, in a
+// scratch folder (making the device writes "Log.txt" there).
 struct Shell_Bench {
+    Scoped_Work_Dir dir;
+
     Shell_Bench()
     {
         Test_Reset_Platform();

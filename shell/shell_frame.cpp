@@ -6,6 +6,7 @@
 #include "battle/battle.h"
 #include "net/net.h"
 #include "platform/clock.h"
+#include "platform/gfx/device.h"
 #include "platform/window.h"
 #include "render/render.h"
 #include "scenes/scenes.h"
@@ -353,10 +354,13 @@ Run_Game_Thread
 Network play runs its frames here while the main thread handles messages.
 The window procedure stops it by setting GAME_THREAD_STOP and waits for
 GAME_THREAD_STOPPED. The wait after a frame is signed, so a late frame
-waits nothing instead of a near-endless unsigned wait.
+waits nothing instead of a near-endless unsigned wait. The device the main
+thread let go is drawn with from here, and let go again before the stop
+is reported, so that the main thread can take it back.
 */
 void Run_Game_Thread(void *)
 {
+    Enter_Device_Thread(g_Device);
     while (g_Game_Thread_State == GAME_THREAD_RUN) {
         if (g_Net_Init_Done == 0 && g_Net_Mode >= NET_MODE_WINSOCK) {
             Net_Init();
@@ -392,5 +396,6 @@ void Run_Game_Thread(void *)
         if (wait > 0)
             Sleep_Ms(wait);
     }
+    Leave_Device_Thread(g_Device);
     g_Game_Thread_State = GAME_THREAD_STOPPED;
 }

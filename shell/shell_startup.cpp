@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/env.h"
 #include "platform/file.h"
+#include "platform/gfx/device.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "render/render.h"
@@ -93,11 +94,17 @@ void Place_Ime_Window()
     Imm_Release_Context(g_Main_Window, context);
 }
 
-// Network play: the frames run on the game thread and this thread only
-// handles messages. 0 when the thread could not be started.
+/*
+Run_Network_Loop
+
+Network play: the frames run on the game thread and this thread only
+handles messages. The device goes with the frames and comes back once the
+game thread has ended, before shutdown releases it here.
+*/
 int Run_Network_Loop()
 {
     static constinit int s_thread_ids = 0;
+    Leave_Device_Thread(g_Device);
     g_Thread_Handle = new std::thread(Run_Game_Thread, nullptr);
     g_Game_Thread_Id = ++s_thread_ids;
     Window_Message msg{};
@@ -119,6 +126,7 @@ int Run_Network_Loop()
     }
     if (g_Thread_Handle)
         Stop_Game_Thread();
+    Enter_Device_Thread(g_Device);
     return static_cast<int>(msg.wparam);
 }
 

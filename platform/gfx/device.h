@@ -32,9 +32,11 @@
 // creation and destruction are guarded and reference counts are atomic; the
 // thread that fills a resource must hand it over (release/acquire) before
 // the main thread draws with it. Every other call (states, draws, targets,
-// present, reset) belongs to the main thread. The OpenGL backend uploads a
-// resource's CPU data lazily, on the main thread, the first time a draw uses
-// it after it changed; it never calls OpenGL from another thread.
+// present, reset) belongs to the main thread: the thread that made the
+// device, or the one it was handed to (Enter_Device_Thread below). The
+// OpenGL backend uploads a resource's CPU data lazily, on that thread, the
+// first time a draw uses it after it changed; it never calls OpenGL from
+// the loader thread.
 
 #include <cstdint>
 
@@ -362,6 +364,23 @@ Gfx_Direct3D *Create_Direct3D(uint32_t sdk_version);
 
 // Whether the depth surface bound now has stencil bits (0 without one).
 int Gfx_Depth_Has_Stencil(Gfx_Device *device);
+
+// ---------------------------------------------------------------------------
+// The thread that draws
+
+/*
+Leave_Device_Thread / Enter_Device_Thread
+
+One thread at a time draws with a device: the one that made it, until the
+frames move to another thread. Then the thread that drew so far leaves the
+device before the other starts, and the other enters it before its first
+frame; the same pair the other way round gives the device back, before the
+first thread draws with it or releases it. The OpenGL backend hands its
+context over; the recording backend has nothing to hand. 1 on success, 0
+for a null device or when this thread cannot draw with it.
+*/
+int Leave_Device_Thread(Gfx_Device *device);
+int Enter_Device_Thread(Gfx_Device *device);
 
 // ---------------------------------------------------------------------------
 // Sprite: batches of textured screen rectangles (all 2D pictures and text)

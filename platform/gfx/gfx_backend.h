@@ -465,6 +465,10 @@ public:
     void Clear_Call_Log() { call_log.clear(); }
     // The answer of TestCooperativeLevel: GFX_OK, DEVICE_LOST or DEVICE_NOT_RESET.
     void Set_Lost_State(Gfx_Result level) { lost_state = level; }
+    // The calling thread stops or starts drawing with the device
+    // (Leave_Device_Thread / Enter_Device_Thread); 1 when it may go on.
+    virtual int Leave_Thread() { return 1; }
+    virtual int Enter_Thread() { return 1; }
 
     // Called by the registry when an object of this device goes away, on
     // whatever thread released it (the slot's handle is the backend's to

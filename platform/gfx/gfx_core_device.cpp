@@ -695,3 +695,18 @@ Gfx_Result Resolve_Present_Params(Gfx_Direct3D *d3d, uint32_t adapter, Gfx_Devic
     *params = p;
     return GFX_OK;
 }
+
+// ---------------------------------------------------------------------------
+// The thread that draws
+
+int Leave_Device_Thread(Gfx_Device *device)
+{
+    auto *core = dynamic_cast<Gfx_Core_Device *>(device);
+    return core ? core->Leave_Thread() : 0;
+}
+
+int Enter_Device_Thread(Gfx_Device *device)
+{
+    auto *core = dynamic_cast<Gfx_Core_Device *>(device);
+    return core ? core->Enter_Thread() : 0;
+}

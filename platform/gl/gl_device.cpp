@@ -57,6 +57,41 @@ int Gl_Device::Make_Current()
     return 1;
 }
 
+/*
+Gl_Device::Leave_Thread / Enter_Thread
+
+A context is current on one thread at most, so the thread that stops
+drawing lets it go before the next one takes it. Resources released in
+between wait in the destroyed queue for the next draw's Free_Objects.
+*/
+int Gl_Device::Leave_Thread()
+{
+    if (!context || SDL_GL_GetCurrentContext() != context)
+        return 1;
+    // What this thread sent reaches the GPU before another thread adds to it.
+    glFlush();
+    if (SDL_GL_MakeCurrent(Window(), nullptr) != 0) {
+        std::fprintf(stderr, "gl: cannot let the context go: %s\n", SDL_GetError());
+        return 0;
+    }
+    return 1;
+}
+
+int Gl_Device::Enter_Thread()
+{
+    // With its window gone (a game that closed) the device draws nowhere,
+    // and the context, current on no thread, may be deleted from this one.
+    if (!context || !Window())
+        return 1;
+    if (!Make_Current()) {
+        std::fprintf(stderr, "gl: cannot make the context current on this thread: %s\n", SDL_GetError());
+        return 0;
+    }
+    // The interval belongs to the context's drawable on some desktops; set it again.
+    Apply_Swap_Interval();
+    return 1;
+}
+
 void Gl_Device::Apply_Swap_Interval()
 {
     // A desktop that cannot wait for the vertical blank (the offscreen

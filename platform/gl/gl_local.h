@@ -257,6 +257,8 @@ public:
     Gfx_Result Start(const Gfx_Present_Params &params);
 
     void Backend_Object_Destroyed(Gfx_Core_Kind kind, const Gfx_Backend_Slot &slot) override;
+    int Leave_Thread() override;    // the context is let go on this thread
+    int Enter_Thread() override;    // the context is made current on this thread
 
     // ---- for gl_gfx.h
     int Read_Back_Buffer(std::vector<uint32_t> *pixels, uint32_t *width, uint32_t *height);

@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gfx_test_device.h"
+#include "platform/gfx/image.h"
 #include "platform/gl/gl_gfx.h"
 
 // Vertex records of the formats the scenes draw with.
@@ -123,6 +126,41 @@ protected:
         }
         t->UnlockRect(0);
         return t;
+    }
+
+    // The pixels of a PNG file (the game's screenshots), decoded through
+    // the graphics layer; empty when it cannot be read.
+    std::vector<uint32_t> Decode_Png(const std::string &path, uint32_t *w, uint32_t *h)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string png = bytes.str();
+        Gfx_Image_Info info = {};
+        if (png.empty() ||
+            Gfx_Failed(Get_Image_Info_From_File_In_Memory(png.data(), static_cast<uint32_t>(png.size()), &info)))
+            return {};
+        *w = info.Width;
+        *h = info.Height;
+        Gfx_Texture *t = nullptr;
+        if (Gfx_Failed(device->CreateTexture(info.Width, info.Height, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_SYSTEMMEM, &t)))
+            return {};
+        Gfx_Surface *s = nullptr;
+        t->GetSurfaceLevel(0, &s);
+        std::vector<uint32_t> out;
+        if (Gfx_Succeeded(Load_Surface_From_File_In_Memory(s, nullptr, png.data(), static_cast<uint32_t>(png.size()),
+                                                           nullptr, GFX_FILTER_NONE, 0, nullptr))) {
+            Gfx_Locked_Rect lock = {};
+            s->LockRect(&lock, nullptr, GFX_LOCK_READONLY);
+            for (uint32_t y = 0; y < info.Height; y++) {
+                const auto *row = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(lock.pBits) + y * lock.Pitch);
+                out.insert(out.end(), row, row + info.Width);
+            }
+            s->UnlockRect();
+        }
+        s->Release();
+        t->Release();
+        return out;
     }
 
     std::vector<uint32_t> pixels;

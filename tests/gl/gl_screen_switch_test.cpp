@@ -3,11 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 
-#include "platform/gfx/image.h"
 #include "support/demo_data.h"
 #include "support/work_dir.h"
 
@@ -19,14 +16,6 @@ constexpr int LOADING_SCREENS = 4;          // the start-up loader's presents
 constexpr int TITLE_FRAMES_BEFORE = 20;
 constexpr int TITLE_FRAMES_AFTER = 10 + 10; // the F4 frames present nothing
 
-std::string Read_Bytes(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string Shot_Name(int present)
 {
     char name[32];
@@ -34,39 +23,7 @@ std::string Shot_Name(int present)
     return name;
 }
 
-class GlScreenSwitch : public Gl_Scene_Test {
-protected:
-    // The pixels of a screenshot, decoded through the graphics layer.
-    std::vector<uint32_t> Decode(const std::string &path, uint32_t *w, uint32_t *h)
-    {
-        const std::string png = Read_Bytes(path);
-        Gfx_Image_Info info = {};
-        if (png.empty() ||
-            Gfx_Failed(Get_Image_Info_From_File_In_Memory(png.data(), static_cast<uint32_t>(png.size()), &info)))
-            return {};
-        *w = info.Width;
-        *h = info.Height;
-        Gfx_Texture *t = nullptr;
-        if (Gfx_Failed(device->CreateTexture(info.Width, info.Height, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_SYSTEMMEM, &t)))
-            return {};
-        Gfx_Surface *s = nullptr;
-        t->GetSurfaceLevel(0, &s);
-        std::vector<uint32_t> out;
-        if (Gfx_Succeeded(Load_Surface_From_File_In_Memory(s, nullptr, png.data(), static_cast<uint32_t>(png.size()),
-                                                           nullptr, GFX_FILTER_NONE, 0, nullptr))) {
-            Gfx_Locked_Rect lock = {};
-            s->LockRect(&lock, nullptr, GFX_LOCK_READONLY);
-            for (uint32_t y = 0; y < info.Height; y++) {
-                const auto *row = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(lock.pBits) + y * lock.Pitch);
-                out.insert(out.end(), row, row + info.Width);
-            }
-            s->UnlockRect();
-        }
-        s->Release();
-        t->Release();
-        return out;
-    }
-};
+class GlScreenSwitch : public Gl_Scene_Test {};
 
 /*
 The game is started windowed, shows the title, and gets F4 twice: the
@@ -95,14 +52,14 @@ TEST_F(GlScreenSwitch, F4TwiceInARunningGameKeepsThePicture)
     EXPECT_FALSE(dir.exists(Shot_Name(last + 1)));
 
     uint32_t w = 0, h = 0;
-    const std::vector<uint32_t> before = Decode(dir.path() + "/" + Shot_Name(last_before), &w, &h);
+    const std::vector<uint32_t> before = Decode_Png(dir.path() + "/" + Shot_Name(last_before), &w, &h);
     ASSERT_EQ(w, 640u);
     ASSERT_EQ(h, 480u);
     ASSERT_EQ(before.size(), size_t{640} * 480);
     EXPECT_EQ(before[0] & 0xFFFFFF, 0x102060u);   // the title's colour
     for (int present : {last_before + 1, last_before + 10, last_before + 11, last}) {
         uint32_t pw = 0, ph = 0;
-        const std::vector<uint32_t> after = Decode(dir.path() + "/" + Shot_Name(present), &pw, &ph);
+        const std::vector<uint32_t> after = Decode_Png(dir.path() + "/" + Shot_Name(present), &pw, &ph);
         EXPECT_EQ(pw, w) << Shot_Name(present);
         EXPECT_EQ(ph, h) << Shot_Name(present);
         EXPECT_TRUE(after == before) << Shot_Name(present) << " differs from the picture before the switch";

@@ -4,7 +4,6 @@
 
 #include "platform/gfx_draw_capture.h"
 #include "platform/text.h"
-#include "support/work_dir.h"
 
 #include <string>
 #include <tuple>
@@ -65,7 +64,6 @@ protected:
         Draw_Text(height, utf8.c_str(), x * 2.0f, y * 2.0f, color);
     }
 
-    Scoped_Work_Dir dir;   // the device writes its log here
     Draw_Capture capture;
 };
 

@@ -7,7 +7,6 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "support/net_peer.h"
-#include "support/work_dir.h"
 
 #include <chrono>
 #include <fstream>
@@ -87,7 +86,6 @@ protected:
         Send_Message(g_Main_Window, WM_CLOSE, 0, 0);
     }
 
-    Scoped_Work_Dir dir;
     Platform_Env saved_env;
     int port = 0;
     Test_Net_Peer peer;

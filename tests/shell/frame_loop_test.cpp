@@ -245,6 +245,48 @@ TEST_F(RunFrame, TellsTheSpriteWhenTheDeviceNeedsAReset)
     core->Set_Lost_State(GFX_OK);
 }
 
+/*
+F4 on the title finds the device lost: the switch leaves it busy and lost.
+Every frame after that looks at the device again and is skipped whole
+while the device stays lost; the first frame that finds it ready for a
+reset resets it and runs, and so do the frames after it.
+*/
+TEST_F(RunFrame, ResetsADeviceTheScreenSwitchLeftLostOnceItCanBeReset)
+{
+    Gfx_Core_Device *core = Get_Record_Device(g_Device);
+    ASSERT_NE(core, nullptr);
+    g_Scene = SCENE_TITLE;
+    core->Set_Lost_State(GFX_ERR_DEVICE_LOST);
+    Test_Press_Key(VK_F4);
+    EXPECT_EQ(Run_Frame(), 1);
+    Test_Release_Key(VK_F4);
+    ASSERT_EQ(g_Device_Lost, 1);
+    ASSERT_EQ(g_Device_Busy, 1);
+
+    g_Pad_State[0].rgbButtons[PAD_PAUSE_BUTTON] = KEY_HELD_BIT;
+    for (int frame = 0; frame < 3; frame++) {
+        EXPECT_EQ(Run_Frame(), 0) << "frame " << frame;
+        EXPECT_EQ(g_Device_Lost, 1);
+    }
+    EXPECT_EQ(Presents(), 0u);
+    EXPECT_EQ(g_Pause_Button_Prev, 0);   // nothing of the skipped frames ran
+    EXPECT_EQ(core->Stats().resets, 0u);
+
+    core->Set_Lost_State(GFX_ERR_DEVICE_NOT_RESET);
+    EXPECT_EQ(Run_Frame(), 1);
+    EXPECT_EQ(core->Stats().resets, 1u);
+    EXPECT_EQ(core->TestCooperativeLevel(), GFX_OK);
+    EXPECT_EQ(g_Device_Lost, 0);
+    EXPECT_EQ(g_Device_Busy, 0);
+    EXPECT_EQ(g_Display_Mode, DISPLAY_FULLSCREEN);   // the mode the switch went to
+    EXPECT_EQ(g_Pause_Button_Prev, 1);
+    const uint32_t presents = Presents();
+    EXPECT_GT(presents, 0u);
+    EXPECT_EQ(Run_Frame(), 1);
+    EXPECT_EQ(Presents(), presents + 1);
+    EXPECT_EQ(core->Stats().resets, 1u);   // no second reset
+}
+
 TEST_F(RunFrame, EntersTheTitleAndCountsDrawnFrames)
 {
     g_Scene = SCENE_RESET;

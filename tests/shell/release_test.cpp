@@ -3,7 +3,6 @@
 
 #include "assets/assets.h"
 #include "platform/file.h"
-#include "support/work_dir.h"
 
 #include <string>
 
@@ -24,8 +23,6 @@ protected:
         g_Debug_Log_File = nullptr;
         ShellTest::TearDown();
     }
-
-    Scoped_Work_Dir dir;
 };
 
 TEST_F(ReleaseAll, AnnouncesEachLoadedSlotAndForgetsEveryObject)

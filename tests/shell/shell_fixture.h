@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 #include "shell/shell_devices.h"
 #include "shell/shell_local.h"
+#include "support/work_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ inline void Reset_Shell_State()
     g_Pause = 1;
     g_Pause_Button_Prev = 0;
     g_Screen_Toggle_Busy = 0;
+    g_Device_Busy = 0;
+    g_Device_Lost = 0;
     g_Quit_Request = 0;
     g_App_Active = 0;
     g_Battle_Flash_Done = 0;
@@ -108,7 +111,9 @@ ShellTest
 A fresh platform on the virtual clock, the game's window class with its
 real window procedure, the window created and shown (so it is active), and
 the stand-in device made. Tests that need the input devices call
-Init_Dx_Input themselves after attaching pads.
+Init_Dx_Input themselves after attaching pads. Every test runs in a scratch
+folder of its own: making the device writes "Log.txt" into the working
+folder, and Release_All the trace file.
 */
 class ShellTest : public testing::Test {
 protected:
@@ -165,4 +170,7 @@ protected:
         Window_Message m{};
         return Peek_Message(&m, g_Main_Window, WM_CLOSE, WM_CLOSE, PM_NOREMOVE);
     }
+
+    // Made before SetUp and removed after TearDown.
+    Scoped_Work_Dir dir;
 };
