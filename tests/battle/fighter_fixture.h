@@ -21,6 +21,8 @@ inline void Reset_Fighters()
 {
     Set_Random_Seed(1);
     const Char_Round_Start start = {1000.0f, TEST_WALK, 50.0f, 0, 0};
+    for (Char_Work &cw : g_Char_Work)   // rows 2-7 too: earlier tests leave them as they were
+        cw = Char_Work{};
     for (int row = 0; row < FIGHTER_ROWS; row++) {
         g_Char_Work[row] = Char_Work{};
         g_Char_Work[row].char_id = TEST_CHAR;
