@@ -25,12 +25,13 @@ A fullscreen game becomes windowed on every change of activation. While a
 scene is loading the switch is held back for Run_Frame to make once the
 load is over: the load clears its flag on the thread that runs the frames,
 which may be this very thread inside a message box of the loader, so
-waiting for it here could wait for ever.
+waiting for it here could wait for ever. In network play the frames run on
+the game thread, which owns the device: the switch is left to it as well.
 */
 void Handle_Activate(uintptr_t wparam)
 {
     if (g_Display_Mode == DISPLAY_FULLSCREEN && g_Scene != SCENE_NONE) {
-        if (g_Loading_Busy == 1)
+        if (g_Loading_Busy == 1 || g_Loop_Mode == 0)
             g_Screen_Switch_Pending = 1;
         else
             Toggle_Screen_Mode();

@@ -212,6 +212,21 @@ TEST_F(WindowProc, ActivationWhileLoadingDefersTheSwitchToTheNextFrame)
     EXPECT_EQ(Get_Window_Long(g_Main_Window, GWL_STYLE), uint32_t(WS_VISIBLE | WS_OVERLAPPEDWINDOW));
 }
 
+TEST_F(WindowProc, ActivationInNetworkPlayLeavesTheSwitchToTheFrameThread)
+{
+    g_Display_Mode = DISPLAY_FULLSCREEN;
+    g_Scene = SCENE_TITLE;
+    g_Loop_Mode = 0;   // the game thread runs the frames and owns the device
+    Test_Activate_Window(g_Main_Window, 0, 0);
+    EXPECT_EQ(g_Display_Mode, DISPLAY_FULLSCREEN);
+    EXPECT_EQ(g_Screen_Switch_Pending, 1);
+
+    EXPECT_EQ(Run_Frame(), 1);   // the frame thread's next frame switches
+    EXPECT_EQ(g_Display_Mode, DISPLAY_WINDOWED);
+    EXPECT_EQ(g_Screen_Switch_Pending, 0);
+    g_Loop_Mode = 1;
+}
+
 TEST_F(WindowProc, ActivationAcquiresTheKeyboardInWindowedMode)
 {
     Init_Dx_Input();
