@@ -425,6 +425,9 @@ inline constexpr float ANIM_PHASE_STEP = 0.1f;    // per battle frame
 inline constexpr float ANIM_PHASE_WRAP = 6.28f;
 extern float g_Anim_Phase;    // rotating effects: +ANIM_PHASE_STEP per battle frame, wraps at ANIM_PHASE_WRAP
 extern int g_Round_Index;     // rounds started in this match: 0 before the first
+extern int g_Ko_Timer;        // frames: the knock-out pause, and the holds of the round intro banners
+extern float g_Balance_Meter; // -100..100: pressure on row 1 moves it toward -100, on row 0 toward +100
+extern int g_Stage_Gimmick;   // 1: the stage's weather layers are drawn over the battle; no stage sets it
 
 // ===========================================================================
 // Presentation tick and state checksum
@@ -433,9 +436,11 @@ extern int g_Round_Index;     // rounds started in this match: 0 before the firs
 // The battle state that ages once per drawn battle frame: the camera, super-start
 // freezes, hit marks, the air-dash ring, the knock-out backdrop, vanishing
 // and growing shots, trails spawned by shots, smoke, dust, sparks,
-// particles, auras and the stage mobs' clocks. Draw_Battle calls it first,
-// so it runs when the frame is drawn (also during hit-stop and freezes, not
-// while paused); it draws nothing and needs no device.
+// particles, auras, the stage mobs' clocks and the HUD's counters (round
+// intro and knock-out banners, combo counters, readouts: Tick_Battle_Hud).
+// Draw_Battle calls it first, so it runs when the frame is drawn (also
+// during hit-stop and freezes, not while paused); it draws nothing and needs
+// no device.
 void Tick_Battle_Presentation();
 
 // One 64-bit checksum over every record a battle writes (fighter rows,
@@ -490,7 +495,10 @@ bool Check_Move_Command(int row, int action);
 // ===========================================================================
 
 enum Round_Phase : int {
-    ROUND_INTRO = -1,
+    ROUND_INTRO_DUEL_HOLD = -4,     // the call to fight held
+    ROUND_INTRO_DUEL = -3,          // the call to fight fading in
+    ROUND_INTRO_NUMBER_HOLD = -2,   // the round number held
+    ROUND_INTRO = -1,               // the round number fading in
     ROUND_FIGHT = 0,
     ROUND_KO = 1,
     ROUND_OVER = 2,

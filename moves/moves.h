@@ -297,3 +297,13 @@ int Set_Move_Launch(int obj_id, int action, float launch);
 
 // Builds both tables; the start-up loader calls it once before the first scene.
 void Init_Move_Data();
+
+// ---------------------------------------------------------------------------
+// Display names (moves_names.cpp)
+
+// Each character's name by Char_Id, UTF-8 (the move list shows it); the two
+// ids without data have an empty name.
+extern const std::array<const char *, CHAR_ID_COUNT> g_Char_Name;
+
+// The name of a character id, "" for an id outside 0-29.
+const char *Get_Char_Name(int char_id);

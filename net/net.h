@@ -56,3 +56,7 @@ extern Net_Peer *g_Dp_Client;
 // The network start-up screen; 1 when the exchange started, 0 when the game
 // thread was asked to stop first.
 int Net_Init();
+
+// The delay, chat lines and input-method state over a scene in network play;
+// scenes call it after their own 2D drawing.
+void Draw_Net_Overlay();

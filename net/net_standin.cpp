@@ -15,6 +15,9 @@ constinit int g_Net_Key_Spare = 0;
 constinit Net_Peer *g_Dp_Server = nullptr;
 constinit Net_Peer *g_Dp_Client = nullptr;
 
+// Nothing to show without a session.
+void Draw_Net_Overlay() {}
+
 // No session can be made yet: the exchange never starts.
 int Net_Init()
 {

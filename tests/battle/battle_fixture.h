@@ -27,6 +27,13 @@ inline void Clear_Battle_State()
     g_Anim_Phase = 0.0f;
     g_Hit_Stop = 0;
     g_Stage_Type = 0;
+    g_Round_Phase = ROUND_FIGHT;
+    g_Ko_Timer = 0;
+    g_Balance_Meter = 0.0f;
+    g_Round_Banner_Alpha = 0.0f;
+    g_Round_Banner_Zoom = ROUND_BANNER_ZOOM_START;
+    g_Ko_Banner_Frames = 0;
+    g_Ko_Banner_Grow = 0.0f;
     Set_Random_Seed(1);
 }
 
