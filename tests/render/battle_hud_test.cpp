@@ -483,6 +483,43 @@ TEST_F(BattleHud, BalanceMarkerFlickers)
     EXPECT_EQ(blends, expected);
 }
 
+// Weather over the stage: the first layer added and scrolled down, the
+// second multiplied and scrolled left, each tile stretched over the screen.
+TEST_F(BattleHud, WeatherLayersScrollWithTheirOwnBlends)
+{
+    Start(SCREEN_640);
+    g_Stage_Gimmick = 1;
+    g_Rain_Scroll_Y = 500.0f;
+    g_Rain_Scroll_X = -500.0f;
+    std::vector<std::pair<uint32_t, uint32_t>> blends[2];
+    capture.Attach(g_Device, [&](Gfx_Device *, const Captured_Draw &d) {
+        for (int layer = 0; layer < 2; layer++)
+            if (d.texture == g_Texture[static_cast<size_t>(45 + layer)])
+                blends[layer].emplace_back(d.alpha_blend, d.src_blend);
+    });
+    const std::vector<Drawn_Quad> quads = Frame();
+    g_Stage_Gimmick = 0;
+    // 500 + 25 wraps to 13; -500 - 25 wraps to -13.
+    EXPECT_FLOAT_EQ(g_Rain_Scroll_Y, 13.0f);
+    EXPECT_FLOAT_EQ(g_Rain_Scroll_X, -13.0f);
+    const std::vector<Drawn_Quad> down = Pictures(quads, g_Texture[45], 0, 0, 256, 256);
+    const std::vector<Drawn_Quad> left = Pictures(quads, g_Texture[46], 0, 0, 256, 256);
+    ASSERT_EQ(down.size(), 3u);
+    ASSERT_EQ(left.size(), 3u);
+    const float tops[] = {13.0f, 13.0f - 256.0f, 13.0f - 512.0f};
+    const float lefts[] = {-13.0f, 243.0f, 499.0f};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_FLOAT_EQ(down[i].y0, tops[i] * 1.875f);
+        EXPECT_FLOAT_EQ(down[i].x1 - down[i].x0, 640.0f);
+        EXPECT_FLOAT_EQ(left[i].x0, lefts[i] * 2.5f);
+        EXPECT_FLOAT_EQ(left[i].y1 - left[i].y0, 480.0f);
+    }
+    ASSERT_EQ(blends[0].size(), 1u);
+    ASSERT_EQ(blends[1].size(), 1u);
+    EXPECT_EQ(blends[0][0], std::make_pair(uint32_t{GFX_TRUE}, uint32_t{GFX_BLEND_ONE}));
+    EXPECT_EQ(blends[1][0], std::make_pair(uint32_t{GFX_TRUE}, uint32_t{GFX_BLEND_SRCCOLOR}));
+}
+
 // ---------------------------------------------------------------------------
 // Move list
 
