@@ -518,6 +518,9 @@ extern int g_Refill_Delay;    // training: frames before the lives refill after 
 extern int g_Attack_Frames;   // 0 whenever an action starts
 
 inline constexpr int g_Life_Trail_Delay = 40;   // frames before a life trail follows the damage
+extern int g_Ko_Timer;        // frames: the knock-out pause, and the holds of the round intro banners
+extern float g_Balance_Meter; // -100..100: pressure on row 1 moves it toward -100, on row 0 toward +100
+extern int g_Stage_Gimmick;   // 1: the stage's weather layers are drawn over the battle; no stage sets it
 
 // ===========================================================================
 // Presentation tick and state checksum
@@ -526,9 +529,11 @@ inline constexpr int g_Life_Trail_Delay = 40;   // frames before a life trail fo
 // The battle state that ages once per drawn battle frame: the camera, super-start
 // freezes, hit marks, the air-dash ring, the knock-out backdrop, vanishing
 // and growing shots, trails spawned by shots, smoke, dust, sparks,
-// particles, auras and the stage mobs' clocks. Draw_Battle calls it first,
-// so it runs when the frame is drawn (also during hit-stop and freezes, not
-// while paused); it draws nothing and needs no device.
+// particles, auras, the stage mobs' clocks and the HUD's counters (round
+// intro and knock-out banners, combo counters, readouts: Tick_Battle_Hud).
+// Draw_Battle calls it first, so it runs when the frame is drawn (also
+// during hit-stop and freezes, not while paused); it draws nothing and needs
+// no device.
 void Tick_Battle_Presentation();
 
 // One 64-bit checksum over every record a battle writes (fighter rows,
@@ -583,7 +588,10 @@ bool Check_Move_Command(int row, int action);
 // ===========================================================================
 
 enum Round_Phase : int {
-    ROUND_INTRO = -1,
+    ROUND_INTRO_DUEL_HOLD = -4,     // the call to fight held
+    ROUND_INTRO_DUEL = -3,          // the call to fight fading in
+    ROUND_INTRO_NUMBER_HOLD = -2,   // the round number held
+    ROUND_INTRO = -1,               // the round number fading in
     ROUND_FIGHT = 0,
     ROUND_KO = 1,
     ROUND_OVER = 2,

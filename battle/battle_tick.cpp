@@ -464,7 +464,9 @@ Tick_Battle_Presentation
 The steps follow the order in which the battle frame draws what they age,
 so that each sees what the steps before it changed: the backdrop, the
 sphere, the mobs, the first shot layer, smoke and dust, the marks and
-freezes, the trails, each fighter's effects, the second shot layer.
+freezes, the trails, each fighter's effects, the second shot layer, and
+last the HUD's counters (the round intro, the knock-out banner, the combo
+counters and the readouts).
 */
 void Tick_Battle_Presentation()
 {
@@ -486,4 +488,5 @@ void Tick_Battle_Presentation()
     for (int row = 0; row < FIGHTER_ROWS; row++)
         Age_Fighter_Effects(row);
     Age_Shots([](int, int slot, Obj_Work &s) { Age_Shot_Layer_2(slot, s); });
+    Tick_Battle_Hud();
 }

@@ -306,3 +306,13 @@ void Init_Move_Data();
 // while the row's alt_form is 1). An id without a script, negative or past
 // the roster, does nothing: the row keeps its state and its clock stands.
 void Update_Char_Special(int char_id, int row);
+
+// ---------------------------------------------------------------------------
+// Display names (moves_names.cpp)
+
+// Each character's name by Char_Id, UTF-8 (the move list shows it); the two
+// ids without data have an empty name.
+extern const std::array<const char *, CHAR_ID_COUNT> g_Char_Name;
+
+// The name of a character id, "" for an id outside 0-29.
+const char *Get_Char_Name(int char_id);

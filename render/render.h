@@ -457,9 +457,11 @@ inline constexpr float VIRTUAL_HEIGHT = 480.0f;
 // a Japanese serif face here) at this weight, with the height of the entry.
 inline constexpr uint32_t FONT_WEIGHT = 900;
 
-// Pixel shifts by resolution index in fixed-aspect wide mode: of every text,
-// of pillarboxed 4:3 pictures ((width - height x 4/3) / 2) and of the life
-// bars. 0 for the 4:3 indices 0-5.
+// Shifts by resolution index in fixed-aspect wide mode, 0 for the 4:3
+// indices 0-5: of every text and of the life bars in pixels, and of the
+// pillarboxed 4:3 pictures in layout units (g_Text_Scale_X: the 4:3 area
+// starts (width - height x 4/3) / 2 pixels in, about 107 layout units at
+// every wide size).
 extern std::array<float, RESOLUTION_COUNT> g_Text_Offset_X;
 extern std::array<float, RESOLUTION_COUNT> g_Wide_Offset_X;
 extern std::array<float, RESOLUTION_COUNT> g_Hud_Offset_X;
@@ -524,3 +526,88 @@ void Set_Quad_Vertex(Quad_Vertex *vertex, float x, float y, float z, uint32_t co
 void Draw_Volume_Popup();
 // The key help shown while the battle is paused (not with the move list).
 void Draw_Pause_Help();
+
+// ===========================================================================
+// Battle HUD (render_hud.cpp, render_hud_parts.cpp, render_hud_gauge.cpp,
+// render_hud_tick.cpp, render_round_banner.cpp, render_move_list.cpp)
+//
+// The 2D layer over the battle: life bars with their damage trails, round
+// markers, portraits, stocks and super gauges, the balance marker, the round
+// intro and knock-out banners, the combo counters, the readouts over each
+// fighter and of training, the frame rate and, with the debug display, the
+// move list. Draw_Battle_Hud is the last step of Draw_Battle: it ends the
+// scene and presents.
+//
+// What ages with the battle runs in Tick_Battle_Hud, which the battle's
+// presentation tick calls: the intro steps that hand the round to the fight,
+// the knock-out banner, the combo counters' fade and the readout timers. A
+// battle that is not drawn therefore still leaves its intro; the drawing
+// draws what the tick left.
+// ===========================================================================
+
+// The readouts over each fighter, shown while their timers run.
+enum Hud_Readout : int {
+    READOUT_COUNTER_HIT = 0,      // counter_hit_timer: "Positive Counter"
+    READOUT_TRADE_HIT = 1,        // trade_hit_timer: "Negative Counter"
+    READOUT_ESCAPE_PENALTY = 2,   // escape_penalty_timer: "Escape Penalty"
+    READOUT_THROW = 3,            // throw_show_timer: the throw factor
+    HUD_READOUT_COUNT = 4,
+};
+
+// What the HUD shows of a fighter in the frame being drawn. The tick takes
+// it before it ages the counters behind it, so that a readout of n frames is
+// drawn n times and the combo counter is drawn at the fade it had before the
+// frame's step (its last frame still shows its hits).
+struct Hud_Row_Frame {
+    std::array<uint8_t, HUD_READOUT_COUNT> readout;   // 1: drawn this frame
+    uint8_t combo;            // 1: the combo counter is drawn this frame
+    int combo_hits;           // combo_hits_shown as drawn
+    float combo_damage;       // combo_damage_shown as drawn
+    int combo_alpha;          // combo_show_timer as drawn, 0-255
+    int combo_escapable;      // 2: the damage line is red
+};
+extern std::array<Hud_Row_Frame, FIGHTER_ROWS> g_Hud_Frame;
+
+// Presentation counters of the HUD: they run while the HUD draws and never
+// reset, not even between battles.
+extern float g_Rain_Scroll_Y;     // first weather layer, 0-512
+extern float g_Rain_Scroll_X;     // second weather layer, -512-0
+extern int g_Stock_Blink;         // 0-80, blink of the stock icons
+extern int g_Balance_Flicker;     // +1 or -1, flips at every drawn balance marker
+extern int g_Gauge_Pulse;         // 0-50, pulse of the life-bar colour
+extern int g_Gauge_Pulse_Dir;     // +1 or -1
+extern int g_Net_Strip_Alpha;     // alpha of the strips behind the network overlay
+
+// The round banners. The battle starts both sequences: at a round start
+// g_Round_Phase := ROUND_INTRO, g_Round_Banner_Zoom := ROUND_BANNER_ZOOM_START,
+// g_Round_Banner_Alpha := 0 and g_Ko_Timer := Ms_To_Frames(2000); at a
+// knock-out g_Round_Phase := ROUND_KO, the zoom and alpha as at a round
+// start, g_Ko_Banner_Frames := 0, g_Ko_Banner_Grow := 0 and g_Ko_Timer :=
+// Ms_To_Frames(2000).
+inline constexpr float ROUND_BANNER_ZOOM_START = 4.0f;
+extern float g_Round_Banner_Alpha;   // 0-255: the banner is drawn in (a, a, a, a), a truncated
+extern float g_Round_Banner_Zoom;    // step timer of the intro, down from ROUND_BANNER_ZOOM_START
+extern int g_Ko_Banner_Frames;       // drawn frames since the knock-out
+extern float g_Ko_Banner_Grow;       // extra scale of the knock-out banner while it fades out
+
+// Once per battle frame, from the presentation tick: the readout timers count
+// down, and on frames that are drawn (g_Draw_Frame 1) the round banners step
+// and the combo counters fade. g_Hud_Frame says what the HUD then shows.
+void Tick_Battle_Hud();
+// The round intro steps ROUND_INTRO -> ... -> ROUND_FIGHT and the knock-out
+// banner's timing; nothing in the other phases.
+void Step_Round_Banners();
+
+// The 2D layer of a battle frame, inside the open scene: draws, ends the
+// scene and presents (when g_Draw_Frame is 1).
+void Draw_Battle_Hud();
+// The top of the screen: life bars, damage trails, round markers, panels,
+// portraits. Nothing when g_Draw_Frame is not 1.
+void Draw_Life_Gauges();
+// The combo counter of row 0 or 1 as g_Hud_Frame holds it.
+void Draw_Combo_Counter(int row);
+// The banner of the current intro step or of the knock-out.
+void Draw_Round_Banners();
+// The commanded specials and supers of both fighters' characters, over a
+// veil of the given colour when veil is not 0.
+void Draw_Move_List(uint8_t veil, uint32_t color);

@@ -4,10 +4,11 @@
 #include "shell/shell.h"
 
 // Shifts in fixed-aspect wide mode, by resolution index: text moves right
-// a little; 4:3 pictures are centred in the width ((W - H x 4/3) / 2, that
-// is W / 8 for the wide sizes); the life bars sit one pixel further in.
+// a little; 4:3 pictures are centred in the width ((W - H x 4/3) / 2 pixels,
+// that is W / 8 for the wide sizes, 107 layout units of W x 0.75 / 640);
+// the life bars sit one pixel further in.
 constinit std::array<float, RESOLUTION_COUNT> g_Text_Offset_X = {0, 0, 0, 0, 0, 0, 6, 6, 6, 6};
-constinit std::array<float, RESOLUTION_COUNT> g_Wide_Offset_X = {0, 0, 0, 0, 0, 0, 160, 170, 200, 240};
+constinit std::array<float, RESOLUTION_COUNT> g_Wide_Offset_X = {0, 0, 0, 0, 0, 0, 107, 107, 107, 107};
 constinit std::array<float, RESOLUTION_COUNT> g_Hud_Offset_X = {0, 0, 0, 0, 0, 0, 161, 171, 201, 241};
 
 namespace {

@@ -10,11 +10,17 @@ constexpr uint32_t BATTLE_CLEAR_COLOR = 0xFF203040;
 
 }  // namespace
 
+// A cleared frame under the HUD, which ends the scene and presents.
 int Draw_Battle()
 {
     Tick_Battle_Presentation();
     Note_Standin_Call("Draw_Battle");
-    Present_Standin_Frame(BATTLE_CLEAR_COLOR);
+    if (!g_D3d || !g_Device)
+        return 1;
+    g_Device->Clear(0, nullptr, Get_Frame_Clear_Flags(), BATTLE_CLEAR_COLOR, 1.0f, 0);
+    g_Device->BeginScene();
+    Invalidate_State_Caches();
+    Draw_Battle_Hud();
     return 1;
 }
 

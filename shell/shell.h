@@ -72,7 +72,7 @@ extern uint8_t g_Pause_Button_Prev; // pad 1 button 8 of the previous frame
 extern int g_Screen_Toggle_Busy;
 extern std::atomic<int> g_Quit_Request;        // set by loaders and network threads
 extern std::atomic<int> g_App_Active;          // 1 unless minimised; read by the thread that polls input
-extern int g_Battle_Flash_Done;
+extern int g_Hud_Flash_Done;        // 0: the next HUD frame is the first of a battle (it flashes)
 extern std::atomic<int> g_Game_Thread_State;   // Game_Thread_State: the close handshake
 
 int Run_Frame();

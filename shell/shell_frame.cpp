@@ -173,7 +173,7 @@ void Dispatch_Scene()
             break;
         g_Scene = SCENE_BATTLE;
         Start_Battle();
-        g_Battle_Flash_Done = 0;
+        g_Hud_Flash_Done = 0;
         break;
     case SCENE_BATTLE:
         if (Net_Gate_Open())

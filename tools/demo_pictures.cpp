@@ -205,19 +205,51 @@ void Paint_Plate(Demo_Canvas &c, int x, int y, int number)
     c.Text(x + 8, y + 8, x + PLATE_W - 8, y + PLATE_H - 8, text, 0xFFFFFFFFu);
 }
 
+// ---------------------------------------------------------------------------
+// The battle HUD's sheet. The HUD draws the top panel over the life bars and
+// the round markers, the gauge frame over the super gauge and the stock
+// slots over the icons, so each of these is a frame with a clear middle.
+// The bars, the gauge and the icons are light: the HUD tints them.
+
+// The round markers (x 40 + 18 i, below the bar) show right of the portrait,
+// which covers the panel's first 64 units: their stones sit in the last
+// texels of the marker pictures, and the panel leaves x 80-142 clear under
+// the bar for them.
+void Paint_Hud_Top_Panel(Demo_Canvas &c, uint32_t colour)
+{
+    const uint32_t dark = Demo_With_Alpha(Demo_Mix(colour, 0xFF000000u, 0.6f), 0.85f);
+    const uint32_t light = 0xFFE8ECFFu;
+    c.Gradient(64, 3, 312, 15, dark, Demo_With_Alpha(Demo_Mix(colour, 0xFF000000u, 0.85f), 0.85f));
+    c.Fill_Rect(64, 3, 312, 4, light);
+    // The life bar's window, x 64-293 and y 20-44, framed.
+    c.Fill_Rect(60, 16, 297, 20, 0xFF202838u);
+    c.Fill_Rect(60, 20, 64, 44, 0xFF202838u);
+    c.Fill_Rect(293, 20, 297, 44, 0xFF202838u);
+    c.Fill_Rect(61, 18, 296, 19, light);
+    c.Fill_Rect(62, 19, 63, 44, light);
+    c.Fill_Rect(294, 19, 295, 44, light);
+    c.Fill_Rect(60, 44, 80, 46, light);
+    c.Fill_Rect(142, 44, 297, 46, light);
+    c.Gradient(297, 16, 312, 46, dark, Demo_With_Alpha(colour, 0.85f));
+    c.Fill_Rect(150, 50, 300, 53, Demo_With_Alpha(colour, 0.9f));
+    c.Fill_Rect(150, 53, 300, 54, light);
+}
+
 void Paint_Hud_Sheet(Demo_Canvas &c, uint32_t colour)
 {
-    c.Gradient(0, 0, 320, 65, Demo_Mix(colour, 0xFF000000u, 0.3f), Demo_Mix(colour, 0xFF000000u, 0.8f));
-    c.Frame_Rect(0, 0, 320, 65, 2, 0xFFE0E0FFu);
-    c.Gradient(54, 97, 55, 117, 0xFFFFE040u, 0xFFFF4020u);   // life-bar colour strip
-    c.Frame_Rect(43, 137, 293, 171, 3, 0xFFE0E0E0u);           // gauge frame
-    c.Gradient(57, 174, 251, 184, 0xFF80C0FFu, 0xFF2040C0u);   // super-gauge bar
+    Paint_Hud_Top_Panel(c, colour);
+    c.Gradient(50, 95, 60, 119, 0xFFFFFFFFu, 0xFFB0B0B0u);   // life-bar strip (texels 54-55, 97-117)
+    c.Frame_Rect(53, 144, 255, 162, 2, 0xFFE0E0E0u);         // gauge frame: around the bar at 14-208, 11-21
+    c.Fill_Rect(43, 160, 53, 162, 0xFFE0E0E0u);
+    c.Fill_Rect(255, 144, 293, 146, 0xFFE0E0E0u);
+    c.Gradient(57, 174, 251, 184, 0xFFFFFFFFu, 0xFFA0A0A0u); // super-gauge bar
+    c.Fill_Rect(113, 201, 152, 210, 0xC0101828u);            // full-gauge label
     c.Text(113, 201, 152, 210, "MAX", 0xFFFFE040u);
-    c.Fill_Rect(0, 221, 67, 239, 0xC0202020u);                 // marker slot
-    c.Frame_Rect(0, 221, 67, 239, 1, 0xFFC0C0C0u);
-    c.Gradient(0, 247, 63, 257, 0xFFFFE060u, 0xFFC08000u);     // won marker
+    c.Frame_Rect(44, 227, 62, 238, 1, 0xFFC8D0E8u);          // marker slot (0, 221)-(67, 239): round the stone
+    c.Fill_Rect(46, 249, 60, 256, 0xFFFFD040u);             // won marker (0, 247)-(63, 257): its stone
+    c.Frame_Rect(46, 249, 60, 256, 1, 0xFFFFFFC0u);
     c.Ring(33.5f, 293.5f, 6.0f, 10.0f, 0xFFA0A0A0u);          // stock slot
-    c.Glow(69.5f, 293.5f, 11.0f, 0xFF40C0FFu, 4.0f);          // stock icon
+    c.Glow(69.5f, 293.5f, 9.0f, 0xFFFFFFFFu, 3.0f);          // stock icon
 }
 
 void Paint_Utility_Sheet(Demo_Canvas &c)

@@ -32,6 +32,13 @@ inline void Clear_Battle_State()
     g_Cpu_Guard_Threshold = 1;
     g_Hit_Pos = {};
     g_Hit_Angle = 0.0f;
+    g_Round_Phase = ROUND_FIGHT;
+    g_Ko_Timer = 0;
+    g_Balance_Meter = 0.0f;
+    g_Round_Banner_Alpha = 0.0f;
+    g_Round_Banner_Zoom = ROUND_BANNER_ZOOM_START;
+    g_Ko_Banner_Frames = 0;
+    g_Ko_Banner_Grow = 0.0f;
     Set_Random_Seed(1);
 }
 

@@ -42,7 +42,7 @@ inline void Reset_Shell_State()
     g_Device_Lost = 0;
     g_Quit_Request = 0;
     g_App_Active = 0;
-    g_Battle_Flash_Done = 0;
+    g_Hud_Flash_Done = 0;
     g_Game_Thread_State = GAME_THREAD_RUN;
     g_Screen_Switch_Pending = 0;
 
