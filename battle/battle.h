@@ -508,6 +508,9 @@ extern int g_Button4_Latch[2];
 extern int g_Button5_Latch[2];
 
 int Start_Battle();
+// 1 while the row's clock lies inside the fixed window of its state in
+// which character 9 shows its weapon (the action state machine's rule).
+bool Is_In_Cancel_Window(int row);
 int Check_Mode_Input(int pass);
 int Check_Button_Input(int pass);
 int Check_Intro_Input();

@@ -50,6 +50,12 @@ int Start_Battle()
     return 1;
 }
 
+// No window until the action state machine owns the clock windows.
+bool Is_In_Cancel_Window(int)
+{
+    return false;
+}
+
 int Check_Mode_Input(int)
 {
     Note_Standin_Call("Check_Mode_Input");
