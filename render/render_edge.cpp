@@ -127,6 +127,9 @@ void Draw_Edge_Image(Gfx_Effect *effect)
     g_Device->SetIndices(g_Screen_Quad_Ib);
     g_Device->SetFVF(SCREEN_QUAD_FVF);
     Run_Effect_Passes(FX_EDGE, 0, [](uint32_t) { g_Device->DrawIndexedPrimitive(GFX_PT_TRIANGLELIST, 0, 0, 4, 0, 2); });
+    // The run gives back the fighters' id shaders it found bound; the
+    // frame's fixed-function drawing needs neither stage.
+    g_Device->SetVertexShader(nullptr);
     g_Device->SetPixelShader(nullptr);
     for (uint32_t i = 0; i < EDGE_STAGES; i++)
         g_Device->SetTexture(i, nullptr);
@@ -205,6 +208,8 @@ void Draw_Edge_Composite()
     Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_INVSRCCOLOR);
     Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_SRCCOLOR);
     g_Device->SetFVF(COMPOSITE_FVF);
+    // A pre-transformed quad goes through no vertex stage either.
+    g_Device->SetVertexShader(nullptr);
     g_Device->SetPixelShader(nullptr);
     g_Device->SetTexture(0, g_Edge_Target);
     const float w = g_Screen_Width, h = g_Screen_Height;
