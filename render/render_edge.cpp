@@ -196,11 +196,13 @@ void Draw_Edge_Prepass(Edge_Id_Draw draw_fighter)
 Draw_Edge_Composite
 
 Each channel becomes e (1 - e) + s e, with e the edge image and s the
-scene: white edge texels keep the scene, black ones make it black.
+scene: white edge texels keep the scene, black ones make it black. Without
+the edge effect the pre-pass drew no edge image, and there is nothing to
+lay over the scene.
 */
 void Draw_Edge_Composite()
 {
-    if (!g_Device || !g_Edge_Target)
+    if (!g_Device || !g_Edge_Target || !Get_Effect(FX_EDGE))
         return;
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_CCW);
     Set_Render_State_Cached(GFX_RS_ZWRITEENABLE, GFX_FALSE);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/gfx/effect.h"
 #include "platform/gfx/gfx_local.h"
@@ -195,15 +196,24 @@ TEST_F(EdgePass, PrepassOffsetsAndTheStatesItLeaves)
     }
 }
 
-TEST_F(EdgePass, NothingWithoutItsTargets)
+// Without its target or its effect (a file that could not be read) there
+// is no edge image, and nothing is laid over the scene.
+TEST_F(EdgePass, NothingWithoutItsTargetOrEffect)
 {
-    Release_Object(g_Edge_Target);
-    core->Set_Call_Log(1);
-    core->Clear_Call_Log();
-    Draw_Edge_Prepass(Note_Id_Draw);
-    Draw_Edge_Composite();
-    EXPECT_TRUE(core->Call_Log().empty());
-    core->Set_Call_Log(0);
+    auto expect_nothing = [this](const char *missing) {
+        core->Set_Call_Log(1);
+        core->Clear_Call_Log();
+        Draw_Edge_Prepass(Note_Id_Draw);
+        Draw_Edge_Composite();
+        EXPECT_TRUE(core->Call_Log().empty()) << missing;
+        core->Set_Call_Log(0);
+    };
+    Gfx_Texture *target = std::exchange(g_Edge_Target, nullptr);
+    expect_nothing("target");
+    g_Edge_Target = target;
+    Gfx_Effect *effect = std::exchange(g_Effect[FX_EDGE], nullptr);
+    expect_nothing("effect");
+    g_Effect[FX_EDGE] = effect;
 }
 
 // The edge image over the whole back buffer: white texels keep the scene,
