@@ -370,13 +370,16 @@ float Get_Spark_End(int kind)
     return 0.0f;
 }
 
-// Sparks of a kind without an end size are left as they are.
+// A spark of a kind without an end size has no look either: it ends at
+// once rather than hold its slot for ever.
 void Age_Sparks(Char_Work &cw)
 {
     for (int i = 0; i < SPARK_SLOT_COUNT; i++) {
         float end = Get_Spark_End(cw.spark_kind[i]);
-        if (end == 0.0f)
+        if (end == 0.0f) {
+            cw.spark_kind[i] = 0;
             continue;
+        }
         cw.spark_scale[i] *= SPARK_GROWTH;
         if (cw.spark_scale[i] >= end)
             cw.spark_kind[i] = 0;
@@ -384,9 +387,13 @@ void Age_Sparks(Char_Work &cw)
 }
 
 // The 50 particles of a burst share the life of the first; the stored
-// angle goes into sin and cos as it is.
+// angle goes into sin and cos as it is. A particle of a kind other than 1
+// or 2 has no look and no end: it ends at once.
 void Age_Hit_Particles(Char_Work &cw)
 {
+    for (int &kind : cw.hit_particle_kind)
+        if (kind != 1 && kind != 2)
+            kind = 0;
     int first = cw.hit_particle_kind[0];
     if (first != 1 && first != 2)
         return;

@@ -2,6 +2,8 @@ quillane-effect 1
 # Ef_0.fx -- the glare post-process: HighlightShader keeps the bright parts of the scene,
 # LowpassShader blurs the small glare picture. Both draw pre-transformed quads
 # (x, y in pixels, colour, one texture coordinate) and save and restore what they change.
+# Both write their result unblended: each pass replaces what its target held, so the
+# glare keeps its strength through the passes whatever blend pair the program left set.
 
 param texture MeshTexture
 
@@ -57,6 +59,7 @@ technique HighlightShader
     state ZENABLE FALSE
     state CULLMODE NONE
     state ALPHATESTENABLE FALSE
+    state ALPHABLENDENABLE FALSE
   end
 end
 
@@ -67,5 +70,6 @@ technique LowpassShader
     state ZENABLE FALSE
     state CULLMODE NONE
     state ALPHATESTENABLE FALSE
+    state ALPHABLENDENABLE FALSE
   end
 end

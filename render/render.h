@@ -248,6 +248,143 @@ bool Toggle_Screen_Mode();
 bool Recover_Lost_Device();
 
 // ===========================================================================
+// Battle frame pieces: edges, effects, ribbons, backdrop, shots and glare
+// (render_edge.cpp, render_effects.cpp, render_fighter_effects.cpp,
+// render_ribbon.cpp, render_backdrop.cpp, render_shots.cpp,
+// render_shot_effects.cpp, render_glare.cpp)
+//
+// Draw_Battle runs Tick_Battle_Presentation first, which ages the effect
+// records, trails, hit marks, freezes, the dash ring, the knock-out
+// backdrop and the vanishing and growing shots. These routines then draw
+// the records as the tick left them and change none of them: a record the
+// tick ended this frame is not drawn. What only the drawing keeps (the wave
+// phase, the effect pulse, the ribbon history, the flame flicker) lives
+// here. Random draws for picture jitter stay in drawing order.
+//
+// Draw_Battle calls them in this order (the numbers are its steps):
+//    2  Advance_Wave_Phase
+//    5  Draw_Edge_Prepass (edge type 2, before the frame's BeginScene)
+//    6  Begin_Glare_Target (glare option)
+//   11  Draw_Stage_Backdrop(BACKDROP_MAIN)
+//   13  Draw_Blob_Shadows (shadow mode 0; additive pair set, depth test off around it)
+//   16  Draw_Sphere_Shots
+//   20  Draw_Stage_Backdrop(BACKDROP_SECOND) (shadow mode 2, no fighter in hit_react)
+//   21  Draw_Char_9_Weapon
+//   22  Draw_Shots
+//   23  Draw_Smoke_Objects
+//   25  Draw_Edge_Composite (edge type 2)
+//   27  Draw_Swing_Ribbons
+//   28  Draw_Landing_Dust (after ALPHABLENDENABLE TRUE), then Advance_Effect_Pulse
+//   29  Draw_Fighter_Effects
+//   30  Draw_Effects (after CULLMODE CW)
+//   31  Draw_Beams
+//   32  Draw_Glare (glare option)
+// ===========================================================================
+
+inline constexpr float WAVE_PHASE_STEP = 0.1f;    // per battle frame
+inline constexpr float WAVE_PHASE_WRAP = 6.28f;
+inline constexpr float EFFECT_PULSE_START = 1.0f;
+
+extern float g_Wave_Phase;     // turn of the sphere of kind 13; +WAVE_PHASE_STEP a frame, wraps at WAVE_PHASE_WRAP
+extern float g_Effect_Pulse;   // 1.25, 1.5, ... 2.5, then again: the throb of the hit marks and sparks
+
+void Advance_Wave_Phase();
+void Advance_Effect_Pulse();
+
+// A kind-13 shot in slot 1 of any bank is live or vanishing: the frame is
+// cleared red and the stage is hidden (unless a knock-out backdrop runs).
+bool Is_Sphere_Active();
+
+// ---------------------------------------------------------------------------
+// Screen-space edges (edge type 2): each fighter is drawn into an id image,
+// a filter turns the id image into an edge image, and the edge image is
+// multiplied over the scene once the fighters and shots are drawn.
+
+// Draws fighter row's id image with the current technique of FX_EDGE
+// (the fighter's id entry point); called only for rows with a loaded motion.
+using Edge_Id_Draw = void (*)(int row);
+
+// The pre-pass, in a scene bracket of its own, before the frame's clear:
+// the id image, the edge image, then the back buffer cleared and the
+// states left as the frame expects them. Needs g_Edge_Id_Target,
+// g_Edge_Target and FX_EDGE; without them it does nothing.
+void Draw_Edge_Prepass(Edge_Id_Draw draw_fighter);
+// The edge image over the whole back buffer (inside the frame's scene).
+void Draw_Edge_Composite();
+
+// ---------------------------------------------------------------------------
+// Effects of the battle frame (render_effects.cpp, render_fighter_effects.cpp)
+
+inline constexpr int HIT_MARK_BONES = 11;   // joints 0-10 carry a hit mark
+
+void Draw_Blob_Shadows();
+// The spinning sphere of kind-13 shots in slot 1, not while a knock-out backdrop runs.
+void Draw_Sphere_Shots();
+// Character 9's weapon at its bone 21 during the row's cancel windows.
+void Draw_Char_9_Weapon();
+// Records 0 and 1 of each row of g_Effect_Obj.
+void Draw_Smoke_Objects();
+void Draw_Landing_Dust();
+// Step 29 of the frame whole, with its depth and cull states: hit marks,
+// super-start flashes, character 4's flashes, character 12's aura, the
+// trails, then per row the flame of character 1, the air-dash ring, hit
+// sparks, hit particles, stance auras, particle bursts and the hit flash.
+void Draw_Fighter_Effects();
+// The beams of slots 0 and 1 of every bank, with their blend and alpha-test states.
+void Draw_Beams();
+
+// ---------------------------------------------------------------------------
+// Swing ribbons (render_ribbon.cpp): a band through the last positions of
+// the joint a script asks for with arc_trace / arc_trace_bone, kept here
+// per fighter row and rebuilt whenever a frame comes without a request.
+
+inline constexpr int RIBBON_POINTS = 10;
+
+extern std::array<std::array<std::array<float, 3>, RIBBON_POINTS>, FIGHTER_ROWS> g_Ribbon_Point;   // index 0 oldest
+extern std::array<std::array<float, RIBBON_POINTS>, FIGHTER_ROWS> g_Ribbon_Width;   // half width at each point
+extern std::array<std::array<float, RIBBON_POINTS>, FIGHTER_ROWS> g_Ribbon_Angle;   // cross-section direction, degrees
+extern std::array<int, FIGHTER_ROWS> g_Ribbon_Count;   // index of the newest point, 0-9
+extern std::array<int, FIGHTER_ROWS> g_Ribbon_Full;    // non-zero once all points are in use (the history scrolls)
+
+// Both fighter rows: the history updated (not during hit-stop) and drawn.
+void Draw_Swing_Ribbons();
+
+// ---------------------------------------------------------------------------
+// Stage backdrop (render_backdrop.cpp): the sky of the stage type, or the
+// knock-out picture, or a plain fill while a fighter is in hit_react or the
+// sphere is live.
+
+enum Backdrop_Pass : int {
+    BACKDROP_MAIN = 0,     // right after BeginScene
+    BACKDROP_SECOND = 2,   // after the shadow volumes: stage type 0's second sky layer
+};
+
+void Draw_Stage_Backdrop(int pass);
+
+// ---------------------------------------------------------------------------
+// Shots (render_shots.cpp, render_shot_effects.cpp): the look of a shot by
+// its kind (the owner's obj_id), in two layers of the frame.
+
+extern std::array<int, SHOT_BANK_COUNT> g_Shot_Flame_Frame;   // flicker counter 0-8 of kind 23, per bank
+
+// Kinds 0, 1, 2, 4 and 29, right after the fighters.
+void Draw_Shots();
+// Kinds 1, 4, 10, 11, 13, 19, 21, 22, 23, 24 and 102, late in the frame.
+void Draw_Effects();
+
+// ---------------------------------------------------------------------------
+// Glare (render_glare.cpp): the frame is drawn into g_Screen_Copy; at its end
+// the bright parts are blurred, spread into a star and added over the scene,
+// which is copied to the back buffer on the way.
+
+// Makes g_Screen_Copy the render target (cleared to transparent black) and
+// keeps the back buffer in g_Back_Buffer_Save. Nothing without the target.
+void Begin_Glare_Target();
+// Lets go of what Begin_Glare_Target kept, then composes the glare onto the
+// swap chain's back buffer, which is the render target afterwards.
+void Draw_Glare();
+
+// ===========================================================================
 // Stand-ins (render_standin.cpp) until the drawing is built.
 // ===========================================================================
 

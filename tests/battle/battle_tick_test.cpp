@@ -62,12 +62,26 @@ const Lifetime_Case LIFETIME_CASES[] = {
          Row0().spark_scale[0] = 1.0f;
      },
      [] { return Row0().spark_kind[0] == 1; }, 15},
-    {"SparkKind7Stays",
+    // Kinds without a look end at once instead of holding their slot for ever.
+    {"SparkKind7Ends",
      [] {
          Row0().spark_kind[0] = 7;
          Row0().spark_scale[0] = 1.0f;
      },
-     [] { return Row0().spark_kind[0] == 7; }, NEVER},
+     [] { return Row0().spark_kind[0] == 7; }, 1},
+    {"HitParticleKind3Ends",
+     [] {
+         Row0().hit_particle_kind[0] = 1;
+         Row0().hit_particle_scale[0] = 1.6f;
+         Row0().hit_particle_kind[7] = 3;
+     },
+     [] { return Row0().hit_particle_kind[7] == 3; }, 1},
+    {"HitParticleBurstOfKind3Ends",
+     [] {
+         for (int i = 0; i < HIT_PARTICLE_SLOT_COUNT; i++)
+             Row0().hit_particle_kind[static_cast<size_t>(i)] = 3;
+     },
+     [] { return Row0().hit_particle_kind[49] == 3; }, 1},
     {"HitFlash",
      [] {
          Row0().flash_kind[0] = 1;
