@@ -5,11 +5,10 @@
 #include <span>
 
 #include "battle/battle.h"
+#include "sound/sound.h"
 
 struct Motion;
 
-// Every caller passes it; the sound ignores it.
-inline constexpr int SE_VOLUME_ARG = 128;
 
 // 1 while player row holds down: its stick's down flag or its down key
 // (the message slot in network play).

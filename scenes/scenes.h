@@ -18,12 +18,8 @@ inline constexpr int ROSTER_SIZE = 30;   // one cell per character number
 extern int g_Roster_Unlocked[ROSTER_SIZE];
 extern int g_Roster_Locked[ROSTER_SIZE];
 
-// ===========================================================================
-// Stand-ins (scenes_standin.cpp) until the front-end scenes are built: the
-// words the shell reads and writes, and scene functions that clear the
-// screen to a colour of their own and present it. Return on the title walks
-// through select and pre-battle into a battle.
-// ===========================================================================
+// ---------------------------------------------------------------------------
+// Words of the front end that the shell reads and writes (scenes_globals.cpp)
 
 extern std::atomic<uint8_t> g_Loader_Busy;   // 1 while the select screen's loader thread runs
 extern std::atomic<int> g_Loading_Busy;      // 1 while a scene loads fighters
@@ -31,19 +27,91 @@ extern int g_Team_Mode;                      // 1 in team battles
 extern uint8_t g_Pre_Battle_Entered;         // 1 once the pre-battle scene chose this visit's opponent
 extern Window_Handle g_Palette_Dialog;       // the palette changer's dialog
 
-// Per-player latches that make a held menu direction act once; the battle shares them.
+// Per-player latches that make a held menu direction act once; the battle
+// shares them. The buttons' latches are the battle's g_Button1_Latch ..
+// g_Button5_Latch (battle.h), which the menus use as well.
 extern int g_Menu_Up_Latch[2];
 extern int g_Menu_Down_Latch[2];
 extern int g_Menu_Left_Latch[2];
 extern int g_Menu_Right_Latch[2];
 
+// ---------------------------------------------------------------------------
+// Title (scenes_title.cpp)
+
+// The title menu's items; the cursor is g_Game_Mode while the title runs.
+enum Title_Item : int {
+    TITLE_ARCADE = 0,
+    TITLE_TEAM_ARCADE = 1,
+    TITLE_VERSUS = 2,
+    TITLE_TEAM_VERSUS = 3,   // always refused
+    TITLE_TRAINING = 4,
+    TITLE_OPTIONS = 5,
+    TITLE_ITEM_COUNT = 6,
+};
+
+inline constexpr int TITLE_TRAIL_COUNT = 10;
+extern float g_Title_Trail[TITLE_TRAIL_COUNT];   // heights of the menu marker's trailing copies
+extern int g_Title_Trail_Ready;                  // 0 until the trail has been seeded
+
+// Scene 0: the reset before the title menu. Returns 1.
 int Init_Title();
+// Player 1's title input. Returns 1.
+int Read_Title_Input();
+// One title frame; 0 when there is no device to present with.
 int Update_Title();
+
+// ---------------------------------------------------------------------------
+// Options (scenes_options.cpp)
+
+// Player 1's options input. Returns 1.
+int Read_Option_Input();
+// One frame of the options screen; 0 when there is no device.
 int Update_Option_Screen();
+
+// ---------------------------------------------------------------------------
+// Continue and arcade end (scenes_continue.cpp)
+
+inline constexpr int CONTINUE_INPUT_WAIT = 31;   // frames before the continue screen reads input
+inline constexpr int ARCADE_END_FADE_START = 255;
+inline constexpr int ARCADE_END_FADE_STEP = 2;
+
+enum Continue_Choice : int {
+    CONTINUE_YES = 0,
+    CONTINUE_GIVE_UP = 1,
+};
+
+extern int g_Continue_Wait;      // frames of the continue screen shown so far; set 0 on the way in
+extern int g_Continue_Count;     // continues used in this arcade run; -1 after giving up (hidden)
+extern int g_Arcade_End_Fade;    // alpha of the end picture, 255 on the way in, -2 per frame
+
+// Player 1's continue input. Returns 1.
+int Read_Continue_Input();
+// One frame of the continue screen; 0 when there is no device.
+int Update_Continue();
+// One frame of the arcade end; 0 when there is no device.
+int Update_Arcade_End();
+
+// ---------------------------------------------------------------------------
+// Words of the battle's match end that the front end reads and writes.
+// Until the battle keeps them they live in scenes_battle_standin.cpp.
+
+extern int g_Arcade_Stage;       // arcade stage 1-10, 0 outside a run
+extern int g_Player_Lost;        // 1: row 0 lost the match
+extern int g_Match_Wins[2];      // matches won per player in versus play
+extern int g_Won_Last_Round[2];  // 1 for the row that won the round just decided
+
+// The battle's round set-up and its music, which a continue runs again.
+int Init_Round();
+void Play_Stage_Bgm();
+
+// ===========================================================================
+// Stand-ins (scenes_standin.cpp) until the scenes are built: they clear the
+// screen to a colour of their own and present it. The select and pre-battle
+// stand-ins walk on into the battle.
+// ===========================================================================
+
 int Init_Char_Select();
 int Update_Char_Select();
 int Update_Pre_Battle();
-int Update_Continue();
-int Update_Arcade_End();
 int Update_Win_Screen();
 int Update_Palette_Changer();

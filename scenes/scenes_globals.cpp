@@ -12,3 +12,22 @@ constinit int g_Roster_Locked[ROSTER_SIZE] = {
     1, 1, 1, 1, 1, 1, 1, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
+
+constinit std::atomic<uint8_t> g_Loader_Busy = 0;
+constinit std::atomic<int> g_Loading_Busy = 0;
+constinit int g_Team_Mode = 0;
+constinit uint8_t g_Pre_Battle_Entered = 0;
+constinit Window_Handle g_Palette_Dialog = nullptr;
+
+constinit int g_Menu_Up_Latch[2] = {};
+constinit int g_Menu_Down_Latch[2] = {};
+constinit int g_Menu_Left_Latch[2] = {};
+constinit int g_Menu_Right_Latch[2] = {};
+
+// Seeded by the first title frame after each title reset.
+constinit float g_Title_Trail[TITLE_TRAIL_COUNT] = {};
+constinit int g_Title_Trail_Ready = 0;
+
+constinit int g_Continue_Wait = 0;
+constinit int g_Continue_Count = 0;
+constinit int g_Arcade_End_Fade = 0;

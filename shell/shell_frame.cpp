@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint64_t FPS_SAMPLE_MS = 1000;
 constexpr int PAUSE_SE = 9;
-constexpr int SE_VOLUME_ARG = 128;   // every caller passes it; the sound ignores it
 
 // Frame-skip mode 2 still draws a frame that starts this late.
 constexpr uint64_t FRAME_SKIP_LATE_MS = 16;

@@ -62,13 +62,17 @@ void Centre_Pad_State(int player)
 int Read_Pad(int player)
 {
     Input_Device *pad = g_Pad_Device[player];
-    // One acquire per frame: an input loss that persists is tried again next frame.
-    if (Input_Failed(pad->Poll()))
+    // One acquire per frame: an input loss that persists is tried again
+    // next frame, so a pad that stays lost never holds the frame up.
+    int tried = 0;
+    if (Input_Failed(pad->Poll())) {
         pad->Acquire();
+        tried = 1;
+    }
     int result = pad->Get_Device_State(sizeof(Joy_State), &g_Pad_State[player]);
     if (Input_Failed(result)) {
         Centre_Pad_State(player);
-        if (result == INPUT_ERR_INPUTLOST && g_App_Active == 1)
+        if (result == INPUT_ERR_INPUTLOST && g_App_Active == 1 && !tried)
             pad->Acquire();
     }
     return result;

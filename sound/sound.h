@@ -107,6 +107,9 @@ inline bool Load_Se(const char *file_name, int slot)
 {
     return g_Sound.Load_Se(file_name, slot);
 }
+// The volume every caller passes; the manager ignores it.
+inline constexpr int SE_VOLUME_ARG = 128;
+
 inline bool Play_Se(int slot, int volume)
 {
     return g_Sound.Play_Se(slot, volume);

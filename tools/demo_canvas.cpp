@@ -57,6 +57,7 @@ constexpr Glyph GLYPHS[] = {
     {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
     {':', {".....", ".##..", ".##..", ".....", ".##..", ".##..", "....."}},
     {'/', {"....#", "...#.", "...#.", "..#..", ".#...", ".#...", "#...."}},
+    {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
     {' ', {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
 };
 
@@ -235,6 +236,37 @@ void Demo_Canvas::Triangle(float x0, float y0, float x1, float y1, float x2, flo
             const float c = edge(x0, y0, x1, y1, px, py) / area;
             if (a >= 0.0f && b >= 0.0f && c >= 0.0f)
                 Blend(x, y, argb);
+        }
+    }
+}
+
+int Demo_Text_Width(std::string_view text, int scale)
+{
+    return text.empty() ? 0 : (static_cast<int>(text.size()) * (GLYPH_W + 1) - 1) * scale;
+}
+
+int Demo_Text_Height(int scale)
+{
+    return GLYPH_H * scale;
+}
+
+void Demo_Canvas::Text_At(int x, int y, int scale, std::string_view text, uint32_t top, uint32_t bottom)
+{
+    const int height = GLYPH_H * scale;
+    for (size_t i = 0; i < text.size(); i++) {
+        const Glyph *g = Find_Glyph(text[i]);
+        if (!g)
+            continue;
+        const int gx = x + static_cast<int>(i) * (GLYPH_W + 1) * scale;
+        for (int r = 0; r < GLYPH_H; r++) {
+            for (int c = 0; c < GLYPH_W; c++) {
+                if (g->rows[r][c] != '#')
+                    continue;
+                for (int py = y + r * scale; py < y + (r + 1) * scale; py++) {
+                    const uint32_t colour = Demo_Mix(top, bottom, (static_cast<float>(py - y) + 0.5f) / height);
+                    Fill_Rect(gx + c * scale, py, gx + (c + 1) * scale, py + 1, colour);
+                }
+            }
         }
     }
 }

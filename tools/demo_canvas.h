@@ -28,12 +28,19 @@ public:
     // Upper-case letters, digits and ". ! - : /" in a 5 x 7 block font, each
     // cell scale pixels, centred in the rectangle.
     void Text(int x0, int y0, int x1, int y1, std::string_view text, uint32_t argb);
+    // The same font at a given cell scale with its top-left corner at (x, y),
+    // shaded from top to bottom down each line.
+    void Text_At(int x, int y, int scale, std::string_view text, uint32_t top, uint32_t bottom);
 
 private:
     int w_;
     int h_;
     std::vector<uint32_t> px_;
 };
+
+// The size in pixels of a line of the block font at a cell scale.
+int Demo_Text_Width(std::string_view text, int scale);
+int Demo_Text_Height(int scale);
 
 uint32_t Demo_Mix(uint32_t a, uint32_t b, float t);   // a to b, all four channels
 uint32_t Demo_With_Alpha(uint32_t argb, float alpha);  // the colour with its alpha scaled

@@ -19,6 +19,7 @@ struct Demo_Material {
     float power;
     float emissive;          // grey emissive level
     const char *texture;     // file name as the mesh file writes it; null for none
+    float glow = 0.0f;       // emissive in the material's own colour, added to the grey
 };
 
 // One mesh being built: corners with normals and texture coordinates, and
@@ -163,6 +164,39 @@ void Add_Crystal(Mesh_Builder &m, float radius, float height, int material)
     }
 }
 
+// A cut gem standing on its point: a flat table on top, a crown of
+// sloping quads down to the girdle, and a pavilion of triangles to the
+// point. Every facet carries its own normal, so the gem flashes as it turns.
+void Add_Gem(Mesh_Builder &m, float radius, float crown, float pavilion, int sides, int material)
+{
+    const float table = radius * 0.55f;
+    auto ring = [&](float r, int i, float y) {
+        const float t = 2.0f * PI * static_cast<float>(i % sides) / static_cast<float>(sides);
+        return V(r * std::cos(t), y, r * std::sin(t));
+    };
+    auto facet = [&](std::vector<Gfx_Vector3> p) {
+        Gfx_Vector3 e1, e2, n;
+        Vec3_Subtract(&e1, &p[1], &p[0]);
+        Vec3_Subtract(&e2, &p[2], &p[0]);
+        Vec3_Cross(&n, &e1, &e2);
+        Gfx_Vector3 centre = V(0, 0, 0);
+        for (const Gfx_Vector3 &q : p)
+            Vec3_Add(&centre, &centre, &q);
+        if (Vec3_Dot(&n, &centre) < 0.0f)
+            n = V(-n.x, -n.y, -n.z);
+        Vec3_Normalize(&n, &n);
+        std::vector<int> corners;
+        for (const Gfx_Vector3 &q : p)
+            corners.push_back(m.Corner(q, n, {0.5f, 0.5f}));
+        m.Face(corners, n, material);
+    };
+    for (int i = 0; i < sides; i++) {
+        facet({V(0, crown, 0), ring(table, i, crown), ring(table, i + 1, crown)});
+        facet({ring(table, i, crown), ring(radius, i, 0), ring(radius, i + 1, 0), ring(table, i + 1, crown)});
+        facet({ring(radius, i, 0), V(0, -pavilion, 0), ring(radius, i + 1, 0)});
+    }
+}
+
 // A prism of a triangle in the x-y plane, depth along z.
 void Add_Prism(Mesh_Builder &m, float side, float depth, int material)
 {
@@ -186,7 +220,8 @@ void Write_Material(std::string &out, const Demo_Material &mat, const char *name
 {
     char line[256];
     std::snprintf(line, sizeof(line), "Material %s {\n %.6f;%.6f;%.6f;%.6f;;\n %.6f;\n 0.300000;0.300000;0.300000;;\n %.6f;%.6f;%.6f;;\n",
-                  name, mat.r, mat.g, mat.b, mat.a, mat.power, mat.emissive, mat.emissive, mat.emissive);
+                  name, mat.r, mat.g, mat.b, mat.a, mat.power, mat.emissive + mat.glow * mat.r,
+                  mat.emissive + mat.glow * mat.g, mat.emissive + mat.glow * mat.b);
     out += line;
     if (mat.texture)
         out += std::string(" TextureFilename { \"") + mat.texture + "\"; }\n";
@@ -325,12 +360,15 @@ Mesh_Builder Build_Mesh(const char *name)
     } else if (n == "X_Data\\kemuri.x" || n == "X_Data\\Char_13_X_1.x") {   // puffs and balls
         m.materials = {n == "X_Data\\kemuri.x" ? Textured("Gra\\Kemu.png") : WHITE};
         Add_Sphere(m, n == "X_Data\\kemuri.x" ? 20.0f : 10.0f, 12, 8, 0, 0);
-    } else if (n == "X_Data\\Deb.x" || n == "X_Data\\Deb_Red.x") {   // the stand-in figure; no texture coordinates
-        m.materials = {n == "X_Data\\Deb.x" ? Colour(0.9f, 0.9f, 0.9f) : Colour(0.9f, 0.15f, 0.1f)};
-        Add_Box(m, V(0, 220, 0), V(30, 30, 30), 0);    // head
-        Add_Box(m, V(0, 130, 0), V(50, 60, 25), 0);    // body
-        Add_Box(m, V(-25, 35, 0), V(15, 35, 15), 0);   // legs
-        Add_Box(m, V(25, 35, 0), V(15, 35, 15), 0);
+    } else if (n == "X_Data\\Deb.x" || n == "X_Data\\Deb_Red.x") {
+        // Small gems: the joint markers of fighters drawn without shaders
+        // (scale 25) and, in red, the title menu's spinning marker (scale 8).
+        // They glow a little in their own colour, so the facets that face
+        // away from the light still read.
+        Demo_Material gem = n == "X_Data\\Deb.x" ? Colour(0.8f, 0.8f, 0.82f, 30.0f) : Colour(0.95f, 0.12f, 0.08f, 30.0f);
+        gem.glow = 0.7f;
+        m.materials = {gem};
+        Add_Gem(m, 3.4f, 1.6f, 3.8f, 8, 0);
         m.write_uvs = 0;
     } else if (n == "X_Data\\Koori.x") {   // ice
         m.materials = {{0.7f, 0.85f, 1.0f, 0.8f, 30.0f, 0.2f, nullptr}};

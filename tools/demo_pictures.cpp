@@ -44,6 +44,7 @@ enum Paint : int {
     PAINT_UTILITY_SHEET,
     PAINT_PLATE_SHEET,  // name plates of 14 characters
     PAINT_CONTINUE_SHEET,
+    PAINT_TITLE,        // the title screen: backdrop, logo and the menu's labels
 };
 
 struct Demo_Picture {
@@ -81,7 +82,7 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"Gra\\Sel_Back.PNG", 256, 256, PAINT_STRIPES, 0xFF203050u, nullptr},
     {"Gra\\SelBack_Frame_2.png", 256, 256, PAINT_FRAME, 0xFFC08040u, nullptr},
     {"Gra\\Utility.png", 512, 512, PAINT_UTILITY_SHEET, 0xFF203048u, nullptr},
-    {"Gra\\title.png", 512, 512, PAINT_BANNER, 0xFFFFD060u, "QUILLANE"},
+    {"Gra\\title.png", 512, 512, PAINT_TITLE, 0xFFFFD060u, "QUILLANE"},
     {"Gra\\Eff_8.png", 128, 128, PAINT_GLOW, 0xFFFF60C0u, nullptr},
     {"Gra\\WHITE.png", 16, 16, PAINT_WHITE, 0xFFFFFFFFu, nullptr},
     {"Gra\\CharaSel_Back.PNG", 128, 128, PAINT_FRAME, 0xFF80A0C0u, nullptr},
@@ -271,13 +272,106 @@ void Paint_Utility_Sheet(Demo_Canvas &c)
     c.Text(379, 355, 511, 511, "VS", 0xFFFFFFFFu);
 }
 
+// Block text with a dark rim around it: the look of every caption the game
+// draws from a picture.
+void Rimmed_Text(Demo_Canvas &c, int x, int y, int scale, std::string_view text, uint32_t top, uint32_t bottom,
+                 uint32_t rim, int rim_width)
+{
+    for (int dy = -rim_width; dy <= rim_width; dy++) {
+        for (int dx = -rim_width; dx <= rim_width; dx++) {
+            if (dx != 0 || dy != 0)
+                c.Text_At(x + dx, y + dy, scale, text, rim, rim);
+        }
+    }
+    c.Text_At(x, y, scale, text, top, bottom);
+}
+
+// Text centred in a rectangle at a cell scale.
+void Centred_Text(Demo_Canvas &c, int x0, int y0, int x1, int y1, int scale, std::string_view text, uint32_t top,
+                  uint32_t bottom, uint32_t rim)
+{
+    const int x = x0 + (x1 - x0 - Demo_Text_Width(text, scale)) / 2;
+    const int y = y0 + (y1 - y0 - Demo_Text_Height(scale)) / 2;
+    Rimmed_Text(c, x, y, scale, text, top, bottom, rim, 1);
+}
+
+// The pieces the continue prompt, the options cursor and the arcade end cut
+// from this sheet (texels): heading (0, 0)-(256, 70), continue (0, 80)-(100,
+// 120), give up (0, 130)-(100, 170), cursor (138, 100)-(174, 136), end
+// picture (0, 189)-(256, 256). They are drawn opaque on black, so the space
+// around the letters stays black.
 void Paint_Continue_Sheet(Demo_Canvas &c)
 {
-    c.Text(0, 0, 256, 70, "CONTINUE", 0xFFFFFFFFu);
-    c.Text(0, 80, 100, 120, "YES", 0xFF80FF80u);
-    c.Text(0, 130, 100, 170, "NO", 0xFFFF8080u);
-    c.Triangle(140, 102, 140, 134, 172, 118, 0xFFFFD040u);
-    c.Text(0, 189, 256, 256, "GAME OVER", 0xFFFF4040u);
+    Centred_Text(c, 0, 0, 256, 70, 4, "CONTINUE?", 0xFFFFFFFFu, 0xFFFFC040u, 0xFF803000u);
+    c.Fill_Rect(22, 58, 234, 60, 0xFFFFA030u);
+    Centred_Text(c, 0, 80, 100, 120, 4, "YES", 0xFFC0FFC0u, 0xFF30C040u, 0xFF104010u);
+    Centred_Text(c, 0, 130, 100, 170, 4, "NO", 0xFFFFC0C0u, 0xFFE03030u, 0xFF401010u);
+    c.Triangle(139, 101, 139, 135, 173, 118, 0xFF803000u);
+    c.Triangle(142, 106, 142, 130, 166, 118, 0xFFFFD040u);
+    Centred_Text(c, 0, 189, 256, 256, 4, "GAME OVER", 0xFFFF8080u, 0xFFC00000u, 0xFF400000u);
+}
+
+// Where the title's spinning marker stands for each menu item (world units,
+// as the title scene places it) and the label beside it.
+struct Title_Label {
+    float x, y;
+    const char *text;
+    int usable;   // 0: shown greyed (the title refuses it)
+};
+constexpr Title_Label TITLE_LABELS[] = {
+    {340.0f, 67.0f, "ARCADE", 1},      {300.0f, -13.0f, "TEAM ARCADE", 1}, {130.0f, -93.0f, "VERSUS", 1},
+    {220.0f, -173.0f, "TEAM VERSUS", 0}, {200.0f, -253.0f, "TRAINING", 1},  {180.0f, -333.0f, "OPTION", 1},
+};
+
+// The title camera stands 1300 before the menu with a 45-degree view: one
+// world unit is this many pixels of the 640 x 480 screen, and larger x is
+// further left. The picture is stretched 1.25 wide and 0.9375 high to fill it.
+constexpr float TITLE_UNIT_PIXELS = 240.0f / (1300.0f * 0.41421356f);
+constexpr float TITLE_STRETCH_X = 1.25f;
+constexpr float TITLE_STRETCH_Y = 0.9375f;
+constexpr int TITLE_LABEL_SCALE = 3;
+constexpr float TITLE_LABEL_GAP = 22.0f;   // screen pixels from the marker's centre to its label
+
+void Paint_Title(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
+{
+    const int w = p.width, h = p.height;
+    c.Gradient(0, 0, w, h, 0xFF0C1438u, 0xFF180A24u);
+    for (int i = 0; i < 140; i++) {
+        const int x = static_cast<int>((i * 97 + seed * 13) % static_cast<uint32_t>(w));
+        const int y = static_cast<int>((i * 61 + seed * 5) % static_cast<uint32_t>(h));
+        c.Put(x, y, Demo_Mix(0xFF8090C0u, 0xFFFFFFFFu, static_cast<float>(i % 5) / 4.0f));
+    }
+    c.Glow(w * 0.5f, 82.0f, w * 0.55f, 0x90FF9030u, 1.2f);
+    c.Glow(w * 0.5f, 300.0f, w * 0.7f, 0x40406CFFu, 1.0f);
+
+    // The logo, with a shadow and a rim, over a thin gold rule.
+    const int logo_scale = 9;
+    const std::string_view logo = p.text ? p.text : "";
+    const int logo_x = (w - Demo_Text_Width(logo, logo_scale)) / 2;
+    const int logo_y = 34;
+    c.Text_At(logo_x + 6, logo_y + 7, logo_scale, logo, 0xC0000000u, 0xC0000000u);
+    Rimmed_Text(c, logo_x, logo_y, logo_scale, logo, 0xFFFFF6C8u, 0xFFE86810u, 0xFF401008u, 3);
+    for (int x = 0; x < w; x++) {
+        const float t = 1.0f - std::abs((x + 0.5f) / w * 2.0f - 1.0f);
+        c.Fill_Rect(x, 118, x + 1, 121, Demo_With_Alpha(p.colour, t));
+    }
+
+    for (const Title_Label &l : TITLE_LABELS) {
+        const float screen_x = 320.0f - l.x * TITLE_UNIT_PIXELS + TITLE_LABEL_GAP;
+        const float screen_y = 240.0f - l.y * TITLE_UNIT_PIXELS;
+        const int x = static_cast<int>(screen_x / TITLE_STRETCH_X);
+        const int y = static_cast<int>(screen_y / TITLE_STRETCH_Y) - Demo_Text_Height(TITLE_LABEL_SCALE) / 2;
+        const int text_w = Demo_Text_Width(l.text, TITLE_LABEL_SCALE);
+        // A dark plate that fades out to the right.
+        for (int px = x - 30; px < x + text_w + 40; px++) {
+            const float t = std::min(1.0f, static_cast<float>(x + text_w + 40 - px) / 60.0f);
+            c.Fill_Rect(px, y - 5, px + 1, y + Demo_Text_Height(TITLE_LABEL_SCALE) + 5, Demo_With_Alpha(0xA0000008u, t));
+        }
+        if (l.usable)
+            Rimmed_Text(c, x, y, TITLE_LABEL_SCALE, l.text, 0xFFFFFFFFu, 0xFFA0C8FFu, 0xFF101840u, 1);
+        else
+            Rimmed_Text(c, x, y, TITLE_LABEL_SCALE, l.text, 0xFF8088A0u, 0xFF505868u, 0xFF101018u, 1);
+    }
 }
 
 void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
@@ -405,6 +499,9 @@ void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
         break;
     case PAINT_CONTINUE_SHEET:
         Paint_Continue_Sheet(c);
+        break;
+    case PAINT_TITLE:
+        Paint_Title(c, p, seed);
         break;
     }
 }

@@ -52,15 +52,17 @@ constexpr Demo_Custom_Entry DEMO_CUSTOM[CUSTOM_ENTRY_COUNT] = {
 };
 
 // "Keyboard Config.dat": keyboard scan codes, so that two players can share
-// one keyboard. Player 1: R D F G to move, J K L for the attacks, U special,
-// I H attack (A, S, Home and End are left free: the stage drawing reads them).
+// one keyboard. Player 1: R D F G to move, Return K L for the attacks (the
+// light attack is the menus' confirm, so Return starts a game from the
+// title), U special, I H attack (A, S, Home and End are left free: the stage
+// drawing reads them).
 // Player 2: the arrow keys to move, numeric keypad 1 2 3 attacks, 4 special,
 // 5 H attack.
 constexpr const char *DEMO_KEY_LABELS[9] = {
     "上", "下", "左", "右", "弱攻撃", "中攻撃", "強攻撃", "特殊", "Ｈアタック",
 };
 constexpr int DEMO_KEYS[2][9] = {
-    {19, 33, 32, 34, 36, 37, 38, 22, 23},
+    {19, 33, 32, 34, 28, 37, 38, 22, 23},
     {200, 208, 203, 205, 79, 80, 81, 75, 76},
 };
 

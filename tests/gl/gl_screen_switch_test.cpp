@@ -10,11 +10,13 @@
 
 namespace {
 
-// Frames of the main loop: the title for 20, F4, 10 more, F4 again, 10 more, then Esc.
-constexpr const char *F4_TWICE_SCRIPT = "20\nkey=F4\n10\nkey=F4\n10\nkey=ESCAPE\n";
+// Frames of the main loop: the title for 20, up and Return into the options
+// screen (which stands still, unlike the title), 20 frames there, F4, 10
+// more, F4 again, 10 more, then Esc.
+constexpr const char *F4_TWICE_SCRIPT = "20\nkey=R\nkey=RETURN\n20\nkey=F4\n10\nkey=F4\n10\nkey=ESCAPE\n";
 constexpr int LOADING_SCREENS = 4;          // the start-up loader's presents
-constexpr int TITLE_FRAMES_BEFORE = 20;
-constexpr int TITLE_FRAMES_AFTER = 10 + 10; // the F4 frames present nothing
+constexpr int FRAMES_BEFORE_SWITCH = 20 + 2 + 20;   // title, the two key frames, options
+constexpr int FRAMES_AFTER_SWITCH = 10 + 10; // the F4 frames present nothing
 
 std::string Shot_Name(int present)
 {
@@ -26,7 +28,7 @@ std::string Shot_Name(int present)
 class GlScreenSwitch : public Gl_Scene_Test {};
 
 /*
-The game is started windowed, shows the title, and gets F4 twice: the
+The game is started windowed, shows the options screen, and gets F4 twice: the
 device is reset into fullscreen and back. Every frame but the two F4 frames
 presents (a switch that left the device busy would skip them all, one that
 failed would close the game), and the pictures after each switch are the
@@ -46,8 +48,8 @@ TEST_F(GlScreenSwitch, F4TwiceInARunningGameKeepsThePicture)
     ASSERT_EQ(WEXITSTATUS(status), 0) << dir.read("err.txt");
     EXPECT_EQ(dir.read("err.txt").find("gl:"), std::string::npos) << dir.read("err.txt");
 
-    const int last_before = LOADING_SCREENS + TITLE_FRAMES_BEFORE;
-    const int last = last_before + TITLE_FRAMES_AFTER;
+    const int last_before = LOADING_SCREENS + FRAMES_BEFORE_SWITCH;
+    const int last = last_before + FRAMES_AFTER_SWITCH;
     ASSERT_TRUE(dir.exists(Shot_Name(last)));
     EXPECT_FALSE(dir.exists(Shot_Name(last + 1)));
 
@@ -56,7 +58,7 @@ TEST_F(GlScreenSwitch, F4TwiceInARunningGameKeepsThePicture)
     ASSERT_EQ(w, 640u);
     ASSERT_EQ(h, 480u);
     ASSERT_EQ(before.size(), size_t{640} * 480);
-    EXPECT_EQ(before[0] & 0xFFFFFF, 0x102060u);   // the title's colour
+    EXPECT_EQ(before[0] & 0xFFFFFF, 0x000000u);   // the options screen's black
     for (int present : {last_before + 1, last_before + 10, last_before + 11, last}) {
         uint32_t pw = 0, ph = 0;
         const std::vector<uint32_t> after = Decode_Png(dir.path() + "/" + Shot_Name(present), &pw, &ph);

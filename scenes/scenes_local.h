@@ -1,0 +1,118 @@
+// scenes_local.h -- helpers shared by the front-end scenes only: the menu press rule,
+// the frame of a menu scene, and what the tests look at of the title and options
+#pragma once
+
+#include <cstdint>
+
+#include "scenes/scenes.h"
+#include "sound/sound.h"
+
+// ---------------------------------------------------------------------------
+// Menu input (scenes_menu_input.cpp)
+//
+// The menus read the devices themselves, once per frame (Poll_Input, then
+// Read_Stick_Dir), and act once per press: an input acts when it is pressed
+// while its latch is clear, which sets the latch, and the latch clears once
+// the input is released. The title, options and continue screens read
+// player 1 only.
+
+enum Menu_Input : int {
+    MENU_UP = 0,
+    MENU_DOWN = 1,
+    MENU_LEFT = 2,
+    MENU_RIGHT = 3,
+    MENU_BUTTON_1 = 4,   // light: confirm
+    MENU_BUTTON_2 = 5,   // medium: back
+    MENU_BUTTON_3 = 6,   // strong
+    MENU_BUTTON_4 = 7,   // special
+    MENU_BUTTON_5 = 8,   // H attack
+    MENU_INPUT_COUNT = 9,
+};
+
+// Pressed: the stick flag or bit 7 of the key of a direction; bit 7 of the
+// pad button or of the key of a button. Released: every one of them reads
+// 0 (a byte with only other bits set is neither). In network play the slots
+// of the last received message stand in for the keys and pad buttons. 0 for
+// a player or input outside the tables.
+int Is_Menu_Input_Pressed(int player, int input);
+int Is_Menu_Input_Released(int player, int input);
+
+// The press rule for one input, after Poll_Input and Read_Stick_Dir: 1 when
+// the input acts this frame (pressed, latch clear); the caller then plays
+// its sound, acts and sets the latch with Set_Menu_Latch, or refuses and
+// leaves it clear. A released input clears its latch and gives 0.
+int Take_Menu_Press(int player, int input);
+void Set_Menu_Latch(int player, int input);
+// The latch cell of a player's input; nullptr outside the tables.
+int *Get_Menu_Latch(int player, int input);
+
+inline constexpr int SE_MENU_CURSOR = 5;
+inline constexpr int SE_MENU_CONFIRM = 9;
+
+// ---------------------------------------------------------------------------
+// The frame of a menu scene (scenes_frame.cpp)
+
+inline constexpr uint32_t MENU_CLEAR_COLOR = 0xFF000000;
+inline constexpr uint32_t MENU_WHITE = 0xFFFFFFFF;
+inline constexpr float MENU_EYE_DISTANCE = 1300.0f;   // the eye stands this far before g_Camera_Target
+
+// Pictures of the start-up texture table the menus draw.
+inline constexpr int TITLE_TEXTURE = 23;      // "Gra\title.png"
+inline constexpr int CONTINUE_TEXTURE = 49;   // "Gra\Continue.png": the continue pieces and the cursor
+
+// A piece of a picture sheet: left, top, right, bottom in texels.
+struct Sheet_Piece {
+    int left, top, right, bottom;
+};
+inline constexpr Sheet_Piece MENU_CURSOR_PIECE = {138, 100, 174, 136};
+
+// A piece and the virtual position of its top-left corner.
+struct Piece_At {
+    Sheet_Piece piece;
+    float x, y;
+};
+
+// The clear of every menu frame, to an opaque colour.
+void Clear_Menu_Frame(uint32_t color);
+// The view looking along +z at g_Camera_Target from MENU_EYE_DISTANCE
+// before it, into g_View_Matrix and the device.
+void Set_Menu_View();
+// A sprite batch under the scaling (sx, sy, 1): Begin with flags and the
+// transform. false (no batch) without a sprite or when Begin fails; the
+// caller ends a batch it got with g_Sprite->End().
+bool Begin_Sheet_Batch(uint32_t flags, float sx, float sy);
+// A piece of g_Texture[texture] with its top-left corner at (x, y) before
+// the batch's scaling, tinted by color; nothing for an empty entry.
+void Draw_Sheet_Piece(int texture, const Sheet_Piece &piece, float x, float y, uint32_t color);
+// The end of a menu frame: the volume popup, EndScene and the present.
+// 0 when the Direct3D object or the device is missing (nothing presented).
+// A frame presents only while g_Draw_Frame is 1, unless always is set.
+int End_Menu_Frame(int always);
+
+// ---------------------------------------------------------------------------
+// Title and options, for their tests
+
+// The lines of the options screen; the cursor is g_Game_Mode while it runs.
+enum Option_Item : int {
+    OPTION_DIFFICULTY = 0,
+    OPTION_ROUNDS = 1,
+    OPTION_SKILL_COUNT = 2,
+    OPTION_VOICE = 3,
+    OPTION_GAME_SPEED = 4,
+    OPTION_RENDER_TYPE = 5,
+    OPTION_MIRROR = 6,
+    OPTION_ASPECT = 7,
+    OPTION_ITEM_COUNT = 8,
+};
+
+// 1 when a confirm on the title item does nothing: team versus always, and
+// in network play every mode a single machine would play.
+int Is_Title_Item_Refused(int item);
+
+// Brings every setting the options screen shows into its range, so that no
+// value indexes a text table outside it: a number outside its range takes
+// the nearest end; rounds that are not 1, 3 or 5 become 3, as the settings
+// reader does; the aspect flag is 0 or 1.
+void Keep_Options_In_Range();
+// Line n of the options screen as it is drawn, in buffer; "" for another line.
+const char *Format_Option_Line(int line, char *buffer, int size);
