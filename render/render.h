@@ -411,18 +411,23 @@ int Run_Effect_Passes(int slot, uint32_t flags, const std::function<void(uint32_
 // Per-character material tables (render_globals.cpp)
 //
 // Defaults set by the start-up loader, kinds rewritten by palette files and
-// the palette changer. Indices:
+// the palette changer. Every character id a row can hold has its own
+// entries: 0-29 in battle, and 30-43, which the select and win screens
+// draw before the ids are folded. Indices (through the Get_*_Index
+// accessors of assets.h, which refuse what lies outside):
 //   toon ramp, anime material:        char x 50 + material
-//   material kind:                    variant x 1500 + char x 50 + material
-//   costume part:                     variant x 270 + char x 9 + state x 3 + part
+//   material kind:                    variant x 2200 + char x 50 + material
+//   costume part:                     variant x 396 + char x 9 + state x 3 + part
 //   edge id group, alpha test:        char x 2500 + costume x 50 + material
 //   mob toon ramp:                    mob type x 50 + material
 // ===========================================================================
 
-inline constexpr int CHAR_MATERIAL_COUNT = CHAR_ID_COUNT * MODEL_MATERIAL_MAX;      // 1500
-inline constexpr int MATERIAL_KIND_COUNT = 25000;        // 100,000 bytes: room for 16 variants
-inline constexpr int COSTUME_PART_STRIDE = CHAR_ID_COUNT * 9;                      // 270 per variant
-inline constexpr int COSTUME_PART_COUNT = 4500;
+inline constexpr int CHAR_TABLE_ID_COUNT = 44;           // character ids 0-43
+inline constexpr int CHAR_TABLE_VARIANTS = 16;           // palette variants and costumes of the kind and part tables
+inline constexpr int CHAR_MATERIAL_COUNT = CHAR_TABLE_ID_COUNT * MODEL_MATERIAL_MAX;      // 2200 per variant
+inline constexpr int MATERIAL_KIND_COUNT = CHAR_TABLE_VARIANTS * CHAR_MATERIAL_COUNT;
+inline constexpr int COSTUME_PART_STRIDE = CHAR_TABLE_ID_COUNT * 9;                      // 396 per variant
+inline constexpr int COSTUME_PART_COUNT = CHAR_TABLE_VARIANTS * COSTUME_PART_STRIDE;
 inline constexpr int COSTUME_MATERIAL_STRIDE = MODEL_MATERIAL_MAX * MODEL_MATERIAL_MAX;   // 2500 per character
 inline constexpr int EDGE_ID_GROUP_COUNT = 1250000;
 inline constexpr int MOB_MATERIAL_COUNT = MOB_MAX * MODEL_MATERIAL_MAX;            // 1500
