@@ -606,6 +606,16 @@ float Get_Angle(float x1, float y1, float x2, float y2);
 int Ms_To_Frames(int ms);
 
 // ===========================================================================
+// Cancel windows (battle_cancel_window.cpp)
+// ===========================================================================
+
+// True while the row's clock lies strictly inside the fixed window of its
+// state: J_ATT_2 to J_ATT_3 above 1; SP_1 and SP_2 between 1 and 5; SP_3
+// and SP_4 between 1 and 6; SP_5 and SP_6 between 1 and 4; O_D_1 between 1
+// and 6. The drawing asks it for character 9, whose weapon is out then.
+bool Is_In_Cancel_Window(int row);
+
+// ===========================================================================
 // Gauge, combo and hit-stop (battle_gauge.cpp)
 // ===========================================================================
 
