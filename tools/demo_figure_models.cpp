@@ -112,13 +112,12 @@ std::vector<uint8_t> Face_Picture(uint32_t skin, uint32_t hair, int face)
     return Encode_Png(c);
 }
 
-// The torso's picture: greys the material colour tints, a collar and a stripe.
+// The torso's picture: a light grey the material colour tints, with a
+// darker collar at the top.
 std::vector<uint8_t> Jacket_Picture()
 {
     Demo_Canvas c(32, 32, 0xFFF0F0F0u);
     c.Fill_Rect(0, 0, 32, 4, 0xFFB0B0B0u, 1);
-    c.Fill_Rect(6, 0, 9, 32, 0xFF909090u, 1);
-    c.Noise(77, 6);
     return Encode_Png(c);
 }
 
