@@ -138,6 +138,82 @@ void Draw_Toon_Material(Gfx_Effect *effect, int slot, Model_Work &model, int m, 
         Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
 }
 
+
+// The anime pass's two colours: the ambient lit by the stage light, the
+// diffuse by light 0.
+void Set_Anime_Colours(Gfx_Effect *effect, const Gfx_Material &mat)
+{
+    const Gfx_Color_Value s = Get_Stage_Light_Factor();
+    const Gfx_Color_Value &light = g_Light0.Diffuse;
+    const Gfx_Color_Value &a = mat.Ambient, &d = mat.Diffuse, &e = mat.Emissive;
+    const Gfx_Vector4 ambient = {a.r * s.r + e.r, a.g * s.g + e.g, a.b * s.b + e.b, a.a};
+    const Gfx_Vector4 diffuse = {d.r * light.r, d.g * light.g, d.b * light.b, d.a};
+    effect->SetVector("MaterialAmbient", &ambient);
+    effect->SetVector("MaterialDiffuse", &diffuse);
+}
+
+// An environment material reflects the sky's cube map (on stage 0, by the
+// camera-space reflection) over toon ramp 0 added on stage 1, both colours
+// lit by the stage light.
+void Set_Environment_Material(Gfx_Effect *effect, const Gfx_Material &mat)
+{
+    const Gfx_Color_Value s = Get_Stage_Light_Factor();
+    const Gfx_Color_Value &a = mat.Ambient, &d = mat.Diffuse, &e = mat.Emissive;
+    const Gfx_Vector4 ambient = {a.r * s.r + e.r, a.g * s.g + e.g, a.b * s.b + e.b, a.a + e.a};
+    const Gfx_Vector4 diffuse = {d.r * s.r + e.r, d.g * s.g + e.g, d.b * s.b + e.b, d.a};
+    effect->SetVector("MaterialAmbient", &ambient);
+    effect->SetVector("MaterialDiffuse", &diffuse);
+    g_Device->SetTexture(1, g_Toon_Texture[0]);
+    for (uint32_t sampler = 0; sampler < 2; sampler++) {
+        Set_Sampler_State_Cached(sampler, GFX_SAMP_MAGFILTER, GFX_TEXF_LINEAR);
+        Set_Sampler_State_Cached(sampler, GFX_SAMP_MINFILTER, GFX_TEXF_LINEAR);
+    }
+    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
+    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
+    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE);
+    Set_Texture_Stage_State_Cached(1, GFX_TSS_COLOROP, GFX_TOP_ADDSIGNED);
+    Set_Texture_Stage_State_Cached(1, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
+    Set_Texture_Stage_State_Cached(1, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE);
+    Set_Sampler_State_Cached(1, GFX_SAMP_ADDRESSU, GFX_TADDRESS_CLAMP);
+    Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
+    g_Device->SetTexture(0, g_Cube_Texture);
+    Set_Texture_Stage_State_Cached(0, GFX_TSS_TEXCOORDINDEX, GFX_TSS_TCI_CAMERASPACEREFLECTIONVECTOR);
+}
+
+void Bind_Own_Picture(const Model_Work &model, int material)
+{
+    Gfx_Texture *picture = model.textures[material];
+    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, picture ? GFX_TOP_MODULATE : GFX_TOP_SELECTARG2);
+    g_Device->SetTexture(0, picture ? picture : g_White_Texture);
+}
+
+// One material of the plain pass: its ramp and own picture (never a face),
+// the tinted colour, and for characters 4 and 12 white light added on top.
+void Set_Plain_Material(Gfx_Effect *effect, const Model_Work &model, int m, int kind, const Char_Work &cw,
+                        float colour_divisor)
+{
+    g_Device->SetTexture(1, Get_Toon_Ramp(cw.char_id, m));
+    Bind_Own_Picture(model, m);
+    Gfx_Color_Value t = Get_Tinted_Colour(model.materials[m], colour_divisor);
+    if (kind == 1) {
+        t.r *= KIND1_FACTOR;
+        t.g *= KIND1_FACTOR;
+        t.b *= KIND1_FACTOR;
+    }
+    Set_Toon_Colour(effect, To_Vector(t));
+    if (cw.char_id != ADD_CHAR_A && cw.char_id != ADD_CHAR_B)
+        return;
+    Set_Toon_Colour(effect, {1.0f, 1.0f, 1.0f, t.a});
+    const bool fixed_part = cw.char_id == ADD_CHAR_B &&
+                            ((m == 18 && (cw.costume == 0 || cw.costume == 1)) || (m == 15 && cw.costume == 2));
+    if (fixed_part)
+        Bind_Own_Picture(model, m);
+    if (cw.char_id == ADD_CHAR_A || fixed_part) {
+        Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
+        Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_ONE);
+        Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_ONE);
+    }
+}
 }  // namespace
 
 /*
@@ -214,38 +290,15 @@ void Draw_Char_Toon_Plain(Model_Work *model, const Skinned_Draw_Args &a)
     Set_Skin_Stages();
     for (int m = 0; m < model->material_count; m++) {
         const int kind = Get_Skin_Material_Kind(*cw, m);
-        const bool takes = (a.slot == FX_TOON && (kind == 0 || flashing)) || (a.slot == FX_N3_TOON && kind == 1 && !flashing);
+        const bool takes =
+            (a.slot == FX_TOON && (kind == 0 || flashing)) || (a.slot == FX_N3_TOON && kind == 1 && !flashing);
         if (!takes) {
             Clear_Skin_Shaders();
             continue;
         }
         if (!Check_Material_Hidden(a.row, m) || flashing)
             continue;
-        g_Device->SetTexture(1, Get_Toon_Ramp(cw->char_id, m));
-        Gfx_Texture *picture = model->textures[m];
-        Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, picture ? GFX_TOP_MODULATE : GFX_TOP_SELECTARG2);
-        g_Device->SetTexture(0, picture ? picture : g_White_Texture);
-        Gfx_Color_Value t = Get_Tinted_Colour(model->materials[m], a.colour_divisor);
-        if (kind == 1) {
-            t.r *= KIND1_FACTOR;
-            t.g *= KIND1_FACTOR;
-            t.b *= KIND1_FACTOR;
-        }
-        Set_Toon_Colour(effect, To_Vector(t));
-        if (additive) {
-            Set_Toon_Colour(effect, {1.0f, 1.0f, 1.0f, t.a});
-            const bool fixed_part = cw->char_id == ADD_CHAR_B && ((m == 18 && (cw->costume == 0 || cw->costume == 1)) ||
-                                                                  (m == 15 && cw->costume == 2));
-            if (fixed_part) {
-                Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, picture ? GFX_TOP_MODULATE : GFX_TOP_SELECTARG2);
-                g_Device->SetTexture(0, picture ? picture : g_White_Texture);
-            }
-            if (cw->char_id == ADD_CHAR_A || fixed_part) {
-                Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
-                Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_ONE);
-                Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_ONE);
-            }
-        }
+        Set_Plain_Material(effect, *model, m, kind, *cw, a.colour_divisor);
         Set_Toon_Shape(effect, a.edge_add, 0);
         Run_Skin_Material(a.slot, GFX_FX_DONOTSAVESTATE, *model, m, a.row);
         Clear_Skin_Shaders();
@@ -279,52 +332,24 @@ void Draw_Char_Anime(Model_Work *model, int row, int bone_count, const Gfx_Matri
     const bool flashing = Get_Flash_Colour(*cw, 1.0f, FLASH_LIST_ANIME).kind != FLASH_NONE;
     Set_Skin_Buffers(*model);
     Set_Skin_Bones(effect, bone_count, bones);
-    const Gfx_Color_Value s = Get_Stage_Light_Factor();
-    const Gfx_Color_Value &light = g_Light0.Diffuse;
     for (int m = 0; m < model->material_count; m++) {
         if (flashing || Get_Skin_Material_Kind(*cw, m) != 2)
             continue;
         Gfx_Texture *picture = model->textures[m];
         g_Device->SetTexture(0, picture ? picture : g_White_Texture);
-        const Gfx_Material &mat = model->materials[m];
-        const Gfx_Color_Value &am = mat.Ambient, &d = mat.Diffuse, &e = mat.Emissive;
-        Gfx_Vector4 ambient = {am.r * s.r + e.r, am.g * s.g + e.g, am.b * s.b + e.b, am.a};
-        Gfx_Vector4 diffuse = {d.r * light.r, d.g * light.g, d.b * light.b, d.a};
         const int index = Get_Char_Material_Index(cw->char_id, m);
-        const bool environment = index >= 0 && g_Anime_Material[static_cast<size_t>(index)] == 1;
-        effect->SetVector("MaterialAmbient", &ambient);
-        effect->SetVector("MaterialDiffuse", &diffuse);
-        if (!environment) {
-            Apply_Palette_Highlight(effect, m);
+        if (index >= 0 && g_Anime_Material[static_cast<size_t>(index)] == 1) {
+            Set_Environment_Material(effect, model->materials[m]);
         } else {
-            ambient.w = am.a + e.a;
-            diffuse = {d.r * s.r + e.r, d.g * s.g + e.g, d.b * s.b + e.b, d.a};
-            effect->SetVector("MaterialAmbient", &ambient);
-            effect->SetVector("MaterialDiffuse", &diffuse);
-            g_Device->SetTexture(1, g_Toon_Texture[0]);
-            for (uint32_t sampler = 0; sampler < 2; sampler++) {
-                Set_Sampler_State_Cached(sampler, GFX_SAMP_MAGFILTER, GFX_TEXF_LINEAR);
-                Set_Sampler_State_Cached(sampler, GFX_SAMP_MINFILTER, GFX_TEXF_LINEAR);
-            }
-            Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
-            Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
-            Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE);
-            Set_Texture_Stage_State_Cached(1, GFX_TSS_COLOROP, GFX_TOP_ADDSIGNED);
-            Set_Texture_Stage_State_Cached(1, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
-            Set_Texture_Stage_State_Cached(1, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE);
-            Set_Sampler_State_Cached(1, GFX_SAMP_ADDRESSU, GFX_TADDRESS_CLAMP);
-            Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
-            g_Device->SetTexture(0, g_Cube_Texture);
-            Set_Texture_Stage_State_Cached(0, GFX_TSS_TEXCOORDINDEX, GFX_TSS_TCI_CAMERASPACEREFLECTIONVECTOR);
+            Set_Anime_Colours(effect, model->materials[m]);
+            Apply_Palette_Highlight(effect, m);
         }
         const Gfx_Vector4 light_view = Get_Light_View();
         const Gfx_Vector4 no_light = {0.0f, 0.0f, 0.0f, 1.0f};
         effect->SetVector("lhtDir", &light_view);
         effect->SetVector("lightDiffuse", &no_light);
         effect->SetFloat("Dif_Alp", 1.0f);
-        Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
-        Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);
-        Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_INVSRCALPHA);
+        Set_Alpha_Blend_Cached();
         effect->SetInt("Slopes_Value", g_Slopes_Value);
         Run_Skin_Material(FX_ANIME, GFX_FX_DONOTSAVESTATE, *model, m, row, nullptr,
                           [] { Set_Render_State_Cached(GFX_RS_DEPTHBIAS, 0); });

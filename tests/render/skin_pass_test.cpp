@@ -183,6 +183,27 @@ TEST_F(SkinPasses, KindsChooseThePasses)
     EXPECT_FLOAT_EQ(First(Of(FX_TOON), 0).edge_add, OUTLINE_EDGE_ADD);
 }
 
+// Character 2's environment materials reflect the sky's cube map over toon
+// ramp 0, both colours lit by the stage light; the texture coordinates go
+// back to the model's after the pass.
+TEST_F(SkinPasses, AnimeEnvironmentMaterialReflectsTheSky)
+{
+    Set_Row(0, 2);
+    Set_Kind(2, 10, 2);
+    Set_Kind(2, 3, 2);
+    Draw_Char_Anime(&model, 0, motion.bone_count, motion.bone_matrix);
+    EXPECT_EQ(Materials(FX_ANIME), (std::vector<int>{3, 10}));
+    const Skin_Draw env = First(draws, 10), plain = First(draws, 3);
+    EXPECT_EQ(env.stage0, g_Cube_Texture);
+    EXPECT_EQ(env.stage1, g_Toon_Texture[0]);
+    EXPECT_EQ(env.texcoord0, static_cast<uint32_t>(GFX_TSS_TCI_CAMERASPACEREFLECTIONVECTOR));
+    EXPECT_TRUE(Near_Vector(env.diffuse, Tinted(10, 1.0f)));
+    EXPECT_EQ(plain.stage0, g_White_Texture);   // material 3 has no picture
+    uint32_t texcoord = 1;
+    g_Device->GetTextureStageState(0, GFX_TSS_TEXCOORDINDEX, &texcoord);
+    EXPECT_EQ(texcoord, 0u);
+}
+
 // A picture is modulated on stage 0 with the material's ramp on stage 1;
 // a material without one shows its colour alone, on the white picture.
 TEST_F(SkinPasses, TexturesOfTheToonPass)
