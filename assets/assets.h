@@ -333,25 +333,52 @@ extern std::array<int, FOOTSTEP_OBJ_IDS * FOOTSTEP_COSTUMES> g_Footstep_Set;
 // tests, anime materials, footsteps, swing factors); the data generator
 // writes the same kinds into the palette files.
 void Init_Char_Tables();
-// Entries of g_Material_Kind (variant x 1500 + char x 50 + material) and
-// g_Costume_Part (variant x 270 + char x 9 + state x 3 + part), or -1 when
-// a value lies outside its range (char_id 0-29, material 0-49, state and
-// part 0-2, variant within the table), so that no other character's entry
-// is ever addressed. The generator's palette files use the same layout.
+// Entries of g_Material_Kind (variant x 2200 + char x 50 + material),
+// g_Costume_Part (variant x 396 + char x 9 + state x 3 + part), of the
+// tables by character and material (g_Toon_Ramp_Index, g_Anime_Material:
+// char x 50 + material) and by character, costume and material
+// (g_Edge_Id_Group, g_Material_Alpha_Test: char x 2500 + costume x 50 +
+// material), or -1 when a value lies outside its range (char_id 0-43,
+// material 0-49, state and part 0-2, costume 0-49, variant within the
+// table), so that no other character's entry is ever addressed.
 int Get_Material_Kind_Index(int variant, int char_id, int material);
 int Get_Costume_Part_Index(int variant, int char_id, int state, int part);
+int Get_Char_Material_Index(int char_id, int material);
+int Get_Costume_Material_Index(int char_id, int costume, int material);
 
 // Loads the shared data behind the loading screen and sets g_Scene to
 // SCENE_RESET. Stops early (the scene stays SCENE_NONE) only when a stage
 // pack's temporary file cannot be made.
 void Init_Data();
 
-// ===========================================================================
-// Stand-in (assets_standin.cpp) until the shadow-volume mesh is built: the
-// stencil-shadow path of the model readers leaves the model without one.
-// ===========================================================================
+// ---------------------------------------------------------------------------
+// Shadow-volume mesh (assets_shadow_mesh.cpp)
+//
+// With stencil shadows every model gets a second mesh from which the
+// drawing extrudes its shadow volume: each triangle on its own with its
+// face normal, each edge between two triangles filled with a degenerate
+// quad, each opening of the model patched, so that every edge of the
+// volume is met once in each direction. Positions are matched through the
+// model's point representatives, never by comparing coordinates.
 
+// One edge of the table the generator keeps while it builds a volume.
+struct Edge_Mapping {
+    int32_t old_edge[2];     // the two point representatives; both -1: an empty entry
+    int32_t new_edge_0[2];   // the edge's new vertices in the first triangle that had it
+    int32_t new_edge_1[2];   // the same in the second triangle, -1 while unmatched
+};
+
+void Init_Edge_Mapping(Edge_Mapping *entry);   // all six values -1
+// The first entry that is empty or holds the edge (b, a); -1 when none.
+int Find_Edge_In_Mapping_Table(int a, int b, const Edge_Mapping *table, int count);
+// Builds the volume of a loaded model from its vertex buffer, its shadow
+// index buffer and its point representatives (managed pool, the model's
+// vertex format). On any failure *shadow_mesh is null. The model id and
+// slot are not used.
 Gfx_Result Generate_Shadow_Mesh(int model_id, Gfx_Mesh **shadow_mesh, int slot, Model_Work *model);
+// With stencil shadows: the model's volume released and built again when
+// its point representatives are loaded. Other shadow modes change nothing.
+void Rebuild_Shadow_Mesh(int model_id, int slot, Model_Work *model);
 
 // ---------------------------------------------------------------------------
 // Motion blending

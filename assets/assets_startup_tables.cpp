@@ -11,7 +11,6 @@ static_assert(FOOTSTEP_OBJ_IDS == OBJ_ID_COUNT);
 
 namespace {
 
-constexpr int CHAR_TABLE_IDS = CHAR_ID_COUNT;
 constexpr int PART_STATES = 3;
 constexpr int PART_SLOTS = 3;
 constexpr int EDGE_COSTUMES = MODEL_MATERIAL_MAX;   // costume stride of the edge and alpha tables
@@ -111,17 +110,26 @@ struct Swing_Factor_Row {
 };
 constexpr Swing_Factor_Row SWING_FACTORS[] = {{19, 0.2f}, {26, 0.4f}};
 
-// char x 2500 + costume x 50 + material
-int Edge_Index(int char_id, int costume, int material)
+}  // namespace
+
+int Get_Char_Material_Index(int char_id, int material)
 {
+    if (char_id < 0 || char_id >= CHAR_TABLE_ID_COUNT || material < 0 || material >= MODEL_MATERIAL_MAX)
+        return -1;
+    return char_id * MODEL_MATERIAL_MAX + material;
+}
+
+int Get_Costume_Material_Index(int char_id, int costume, int material)
+{
+    if (char_id < 0 || char_id >= CHAR_TABLE_ID_COUNT || costume < 0 || costume >= EDGE_COSTUMES || material < 0 ||
+        material >= MODEL_MATERIAL_MAX)
+        return -1;
     return (char_id * EDGE_COSTUMES + costume) * MODEL_MATERIAL_MAX + material;
 }
 
-}  // namespace
-
 int Get_Material_Kind_Index(int variant, int char_id, int material)
 {
-    if (variant < 0 || char_id < 0 || char_id >= CHAR_TABLE_IDS || material < 0 || material >= MODEL_MATERIAL_MAX)
+    if (variant < 0 || char_id < 0 || char_id >= CHAR_TABLE_ID_COUNT || material < 0 || material >= MODEL_MATERIAL_MAX)
         return -1;
     const int64_t index = int64_t{variant} * CHAR_MATERIAL_COUNT + char_id * MODEL_MATERIAL_MAX + material;
     return index < MATERIAL_KIND_COUNT ? static_cast<int>(index) : -1;
@@ -129,7 +137,7 @@ int Get_Material_Kind_Index(int variant, int char_id, int material)
 
 int Get_Costume_Part_Index(int variant, int char_id, int state, int part)
 {
-    if (variant < 0 || char_id < 0 || char_id >= CHAR_TABLE_IDS || state < 0 || state >= PART_STATES || part < 0 ||
+    if (variant < 0 || char_id < 0 || char_id >= CHAR_TABLE_ID_COUNT || state < 0 || state >= PART_STATES || part < 0 ||
         part >= PART_SLOTS)
         return -1;
     const int64_t index = int64_t{variant} * COSTUME_PART_STRIDE + char_id * PART_STATES * PART_SLOTS + state * PART_SLOTS + part;
@@ -156,19 +164,19 @@ void Init_Char_Tables()
     for (const Char_Material_Value &v : EDGE_GROUPS)
         for (int costume = 0; costume < VARIANT_BITS; costume++)
             if (v.variants & (1u << costume))
-                g_Edge_Id_Group[static_cast<size_t>(Edge_Index(v.char_id, costume, v.material))] = v.value;
+                g_Edge_Id_Group[static_cast<size_t>(Get_Costume_Material_Index(v.char_id, costume, v.material))] = v.value;
     for (const Char_Material_Value &v : ALPHA_TESTS)
         for (int costume = 0; costume < VARIANT_BITS; costume++)
             if (v.variants & (1u << costume))
-                g_Material_Alpha_Test[static_cast<size_t>(Edge_Index(v.char_id, costume, v.material))] =
+                g_Material_Alpha_Test[static_cast<size_t>(Get_Costume_Material_Index(v.char_id, costume, v.material))] =
                     static_cast<uint8_t>(v.value);
 
     g_Toon_Ramp_Index.fill(0);
-    for (int c = 0; c < CHAR_ID_COUNT; c++) {
+    for (int c = 0; c < CHAR_TABLE_ID_COUNT; c++) {
         if (std::find(std::begin(PLAIN_RAMP_CHARS), std::end(PLAIN_RAMP_CHARS), c) != std::end(PLAIN_RAMP_CHARS))
             continue;
         for (int m : RAMP_MATERIALS)
-            g_Toon_Ramp_Index[static_cast<size_t>(c * MODEL_MATERIAL_MAX + m)] = 1;
+            g_Toon_Ramp_Index[static_cast<size_t>(Get_Char_Material_Index(c, m))] = 1;
     }
 
     g_Material_Kind.fill(0);
@@ -180,7 +188,7 @@ void Init_Char_Tables()
 
     g_Anime_Material.fill(0);
     for (int m : ANIME_MATERIALS)
-        g_Anime_Material[static_cast<size_t>(ANIME_CHAR * MODEL_MATERIAL_MAX + m)] = 1;
+        g_Anime_Material[static_cast<size_t>(Get_Char_Material_Index(ANIME_CHAR, m))] = 1;
 
     g_Footstep_Set.fill(0);
     for (const Footstep_Row &row : FOOTSTEPS)

@@ -1,6 +1,6 @@
 quillane-effect 1
 # Shadow_NV.fx -- the two-sided stencil shadow volume on its own (loaded with stencil shadows;
-# the battle draws its volumes with Shadow_SkinnedMesh.fx).
+# the battle draws its volumes with Shadow_SkinnedMesh.fx, whose "Shadow" counts the same way).
 
 param matrix mWorldMatrixArray[100]   # bone x view
 param matrix mViewProj                # the projection
@@ -32,15 +32,17 @@ mat4 Skin_Matrix()
 }
 
 // Corners whose face looks away from the light are pushed away from it, so
-// that the degenerate quads along the edges open into the volume's sides.
+// that the degenerate quads along the edges open into the volume's sides;
+// the faces toward the light stay a little inside the model.
+const float VOLUME_INSET = 2.0;
+
 void main()
 {
     mat4 m = Skin_Matrix();
     vec3 normal = normalize(mat3(m) * in_Normal);
     vec4 view = m * vec4(in_Position.xyz, 1.0);
-    vec3 away = view.xyz - g_vLightView.xyz;
-    if (dot(normal, away) > 0.0)
-        view.xyz += normalize(away) * g_fFarClip;
+    vec3 away = normalize(view.xyz - g_vLightView.xyz);
+    view.xyz += away * (dot(normal, away) > 0.0 ? g_fFarClip : VOLUME_INSET);
     gl_Position = Gfx_Clip(mViewProj * view);
 }
 end
@@ -68,11 +70,11 @@ technique Shadow
     state STENCILFUNC ALWAYS
     state STENCILFAIL KEEP
     state STENCILZFAIL KEEP
-    state STENCILPASS INCR
+    state STENCILPASS DECR
     state CCW_STENCILFUNC ALWAYS
     state CCW_STENCILFAIL KEEP
     state CCW_STENCILZFAIL KEEP
-    state CCW_STENCILPASS DECR
+    state CCW_STENCILPASS INCR
     state STENCILMASK 0xFFFFFFFF
     state STENCILWRITEMASK 0xFFFFFFFF
   end

@@ -1,8 +1,12 @@
 quillane-effect 1
 # Shadow_SkinnedMesh.fx -- stencil shadow volumes of the models (the volume mesh of each model,
-# skinned like the model), and the lit re-draw that lights what the volumes leave out.
-# Volumes count front faces up and back faces down in the stencil buffer; the "_DirLeft"
-# techniques are for mirrored models, whose winding is reversed.
+# skinned like the model), and the lit re-draw inside and outside the shadow.
+# A volume counts the faces in front of the scene into the stencil buffer: its front faces
+# (counter-clockwise on screen, as the game's models are wound) up, its back faces down, so
+# what lies inside a volume is left at a count other than 0. "Shadow" does both sides in one
+# pass with two-sided stencil, "RenderShadowVolume" in two passes; the "_DirLeft" techniques
+# are for mirrored models, whose winding is turned over. The counts wrap, so the order in
+# which the faces arrive does not matter.
 
 param matrix mWorldMatrixArray[100]   # bone x view
 param matrix mViewProj                # the projection
@@ -47,14 +51,17 @@ mat4 Skin_Matrix()
 
 // Corners whose face looks away from the light are pushed away from it, so
 // that the degenerate quads along the edges open into the volume's sides.
+// The faces toward the light stay, a little inside the model, so that the
+// model's own lit surface never counts itself into the shadow.
+const float VOLUME_INSET = 2.0;
+
 void main()
 {
     mat4 m = Skin_Matrix();
     vec3 normal = normalize(mat3(m) * in_Normal);
     vec4 view = m * vec4(in_Position.xyz, 1.0);
-    vec3 away = view.xyz - g_vLightView.xyz;
-    if (dot(normal, away) > 0.0)
-        view.xyz += normalize(away) * g_fFarClip;
+    vec3 away = normalize(view.xyz - g_vLightView.xyz);
+    view.xyz += away * (dot(normal, away) > 0.0 ? g_fFarClip : VOLUME_INSET);
     gl_Position = Gfx_Clip(mViewProj * view);
 }
 end
@@ -81,12 +88,22 @@ mat4 Skin_Matrix()
     return m;
 }
 
+// Edge_Add is a width on screen: the hull grows with the distance from the
+// eye, so an outline keeps its width near the camera and far from it (0.81
+// is about two pixels of 480 lines at the battle camera's 40 degrees).
+const float HULL_SCALE = 0.004;
+
+float Hull_Offset(vec3 view)
+{
+    return Edge_Add * max(abs(view.z), 1.0) * HULL_SCALE;
+}
+
 void main()
 {
     mat4 m = Skin_Matrix();
     vec3 normal = normalize(mat3(m) * in_Normal);
     vec4 view = m * vec4(in_Position.xyz, 1.0);
-    view.xyz += normal * Edge_Add;
+    view.xyz += normal * Hull_Offset(view.xyz);
     v_Normal = normal;
     v_Uv = in_Tex0.xy + vec2(0.0, Tex1_UV_Y);
     vec4 clip = mViewProj * view;
@@ -96,52 +113,34 @@ void main()
 end
 
 code fragment Lit_Fs
+// Outside the shadow: the toon ramp by the light, as bright as the toon pass
+// drew the model (the program dims the material colour for this pass).
+const float LIT_GAIN = 1.25;
+
 void main()
 {
     float lit = dot(normalize(v_Normal), normalize(g_vLightView.xyz)) * 0.5 + 0.5;
     vec3 ramp = texture(s_Toon, vec2(clamp(lit, 0.02, 0.98), 0.5)).rgb;
     vec4 picture = texture(s_Scene, v_Uv);
-    vec3 colour = picture.rgb * g_vMatColor.rgb * g_vLightColor.rgb * lightDiffuse.rgb * ramp * L_V;
+    vec3 colour = picture.rgb * g_vMatColor.rgb * g_vLightColor.rgb * lightDiffuse.rgb * ramp * L_V * LIT_GAIN;
     out_Color = vec4(colour, picture.a * g_vMatColor.a);
 }
 end
 
 code fragment Shade_Fs
+// Inside the shadow: the darkest band of the ramp, dimmed further.
+const float SHADE_LEVEL = 0.6;
+
 void main()
 {
     vec4 picture = texture(s_Scene, v_Uv);
-    vec3 ramp = texture(s_Toon, vec2(0.1, 0.5)).rgb;
-    out_Color = vec4(picture.rgb * g_vMatColor.rgb * ramp * 0.6, picture.a * g_vMatColor.a);
+    vec3 ramp = texture(s_Toon, vec2(0.02, 0.5)).rgb;
+    out_Color = vec4(picture.rgb * g_vMatColor.rgb * ramp * SHADE_LEVEL, picture.a * g_vMatColor.a);
 }
 end
 
+# One pass: clockwise faces (the back of the volume) count down, counter-clockwise ones up.
 technique Shadow
-  pass P0
-    vertex Volume_Vs
-    fragment Volume_Fs
-    state ZENABLE TRUE
-    state ZWRITEENABLE FALSE
-    state ZFUNC LESS
-    state COLORWRITEENABLE 0
-    state ALPHABLENDENABLE FALSE
-    state ALPHATESTENABLE FALSE
-    state CULLMODE NONE
-    state STENCILENABLE TRUE
-    state TWOSIDEDSTENCILMODE TRUE
-    state STENCILFUNC ALWAYS
-    state STENCILFAIL KEEP
-    state STENCILZFAIL KEEP
-    state STENCILPASS INCR
-    state CCW_STENCILFUNC ALWAYS
-    state CCW_STENCILFAIL KEEP
-    state CCW_STENCILZFAIL KEEP
-    state CCW_STENCILPASS DECR
-    state STENCILMASK 0xFFFFFFFF
-    state STENCILWRITEMASK 0xFFFFFFFF
-  end
-end
-
-technique Shadow_DirLeft
   pass P0
     vertex Volume_Vs
     fragment Volume_Fs
@@ -167,6 +166,33 @@ technique Shadow_DirLeft
   end
 end
 
+technique Shadow_DirLeft
+  pass P0
+    vertex Volume_Vs
+    fragment Volume_Fs
+    state ZENABLE TRUE
+    state ZWRITEENABLE FALSE
+    state ZFUNC LESS
+    state COLORWRITEENABLE 0
+    state ALPHABLENDENABLE FALSE
+    state ALPHATESTENABLE FALSE
+    state CULLMODE NONE
+    state STENCILENABLE TRUE
+    state TWOSIDEDSTENCILMODE TRUE
+    state STENCILFUNC ALWAYS
+    state STENCILFAIL KEEP
+    state STENCILZFAIL KEEP
+    state STENCILPASS INCR
+    state CCW_STENCILFUNC ALWAYS
+    state CCW_STENCILFAIL KEEP
+    state CCW_STENCILZFAIL KEEP
+    state CCW_STENCILPASS DECR
+    state STENCILMASK 0xFFFFFFFF
+    state STENCILWRITEMASK 0xFFFFFFFF
+  end
+end
+
+# Two passes: the front faces (clockwise ones culled) up, then the back faces down.
 technique RenderShadowVolume
   pass Front
     vertex Volume_Vs
@@ -177,15 +203,15 @@ technique RenderShadowVolume
     state COLORWRITEENABLE 0
     state ALPHABLENDENABLE FALSE
     state ALPHATESTENABLE FALSE
+    state CULLMODE CW
     state STENCILENABLE TRUE
     state TWOSIDEDSTENCILMODE FALSE
     state STENCILFUNC ALWAYS
     state STENCILFAIL KEEP
     state STENCILZFAIL KEEP
+    state STENCILPASS INCR
     state STENCILMASK 0xFFFFFFFF
     state STENCILWRITEMASK 0xFFFFFFFF
-    state CULLMODE CCW
-    state STENCILPASS INCR
   end
   pass Back
     vertex Volume_Vs
@@ -196,15 +222,15 @@ technique RenderShadowVolume
     state COLORWRITEENABLE 0
     state ALPHABLENDENABLE FALSE
     state ALPHATESTENABLE FALSE
+    state CULLMODE CCW
     state STENCILENABLE TRUE
     state TWOSIDEDSTENCILMODE FALSE
     state STENCILFUNC ALWAYS
     state STENCILFAIL KEEP
     state STENCILZFAIL KEEP
+    state STENCILPASS DECR
     state STENCILMASK 0xFFFFFFFF
     state STENCILWRITEMASK 0xFFFFFFFF
-    state CULLMODE CW
-    state STENCILPASS DECR
   end
 end
 
@@ -218,15 +244,15 @@ technique RenderShadowVolume_DirLeft
     state COLORWRITEENABLE 0
     state ALPHABLENDENABLE FALSE
     state ALPHATESTENABLE FALSE
+    state CULLMODE CCW
     state STENCILENABLE TRUE
     state TWOSIDEDSTENCILMODE FALSE
     state STENCILFUNC ALWAYS
     state STENCILFAIL KEEP
     state STENCILZFAIL KEEP
+    state STENCILPASS INCR
     state STENCILMASK 0xFFFFFFFF
     state STENCILWRITEMASK 0xFFFFFFFF
-    state CULLMODE CCW
-    state STENCILPASS DECR
   end
   pass Back
     vertex Volume_Vs
@@ -237,25 +263,26 @@ technique RenderShadowVolume_DirLeft
     state COLORWRITEENABLE 0
     state ALPHABLENDENABLE FALSE
     state ALPHATESTENABLE FALSE
+    state CULLMODE CW
     state STENCILENABLE TRUE
     state TWOSIDEDSTENCILMODE FALSE
     state STENCILFUNC ALWAYS
     state STENCILFAIL KEEP
     state STENCILZFAIL KEEP
+    state STENCILPASS DECR
     state STENCILMASK 0xFFFFFFFF
     state STENCILWRITEMASK 0xFFFFFFFF
-    state CULLMODE CW
-    state STENCILPASS INCR
   end
 end
 
-# The lit re-draw: dark where a volume covers the model (stencil not 0), lit elsewhere.
+# The lit re-draw over what is already drawn (depth writes stay as the frame set them): shaded
+# where a volume left a count, lit where the stencil is clear. The stencil test stays on after
+# the run, so the overlay the frame draws next lights only what lies outside the shadow.
 technique Nomal_Draw
   pass Shaded
     vertex Lit_Vs
     fragment Shade_Fs
     state ZENABLE TRUE
-    state ZWRITEENABLE TRUE
     state ZFUNC LESSEQUAL
     state COLORWRITEENABLE 15
     state STENCILENABLE TRUE
@@ -271,7 +298,6 @@ technique Nomal_Draw
     vertex Lit_Vs
     fragment Lit_Fs
     state ZENABLE TRUE
-    state ZWRITEENABLE TRUE
     state ZFUNC LESSEQUAL
     state COLORWRITEENABLE 15
     state STENCILENABLE TRUE

@@ -44,12 +44,22 @@ mat4 Skin_Matrix()
     return m;
 }
 
+// Edge_Add is a width on screen: the hull grows with the distance from the
+// eye, so an outline keeps its width near the camera and far from it (0.81
+// is about two pixels of 480 lines at the battle camera's 40 degrees).
+const float HULL_SCALE = 0.004;
+
+float Hull_Offset(vec3 view)
+{
+    return Edge_Add * max(abs(view.z), 1.0) * HULL_SCALE;
+}
+
 void main()
 {
     mat4 m = Skin_Matrix();
     vec3 normal = normalize(mat3(m) * in_Normal);
     vec4 view = m * vec4(in_Position.xyz, 1.0);
-    view.xyz += normal * Edge_Add;
+    view.xyz += normal * Hull_Offset(view.xyz);
     v_Normal = normal;
     v_View = view.xyz;
     v_Uv = in_Tex0.xy + vec2(0.0, Tex1_UV_Y);

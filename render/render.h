@@ -545,21 +545,125 @@ Gfx_Effect *Get_Effect(int slot);
 int Run_Effect_Passes(int slot, uint32_t flags, const std::function<void(uint32_t pass)> &draw);
 
 // ===========================================================================
+// Skinned models (render_skin*.cpp)
+//
+// Every skinned model is drawn by a family of passes that share one frame
+// (render_skin.cpp): the model's own buffers, the pose's bone matrices
+// times the view handed to an effect, one effect run per material, the
+// material colour tinted by the stage light, the visibility predicates
+// below and a fixed set of states left behind. The toon passes
+// (render_skin_toon.cpp), the edge id and outline passes
+// (render_skin_edge.cpp) and the shadow-volume and lit passes
+// (render_skin_shadow.cpp) add their parameters on top; the scenes never
+// call them directly but through the per-pass entry points of a fighter
+// (render_skin_entry.cpp). Effect runs do not restore device state. A pass
+// whose effect slot is empty draws nothing and changes nothing.
+// ===========================================================================
+
+inline constexpr uint32_t SKIN_VERTEX_FVF = MODEL_VERTEX_FVF;   // 0x811A: Model_Vertex, 44 bytes
+
+// The arguments of every skinned draw routine, in the game's order.
+struct Skinned_Draw_Args {
+    int row;                   // Char_Work row whose fields decide flashes and visibility (0 or 1 for fighters)
+    int bone_count;            // matrices in bones
+    float edge_add;            // hull inflation: 0 body, 0.81 outline hull, burst_ring + 0.81 BURST silhouette
+    float colour_divisor;      // 1.0 body, 3.0 outline hull, 0.5 BURST silhouette
+    int slot;                  // Effect_Slot
+    int flag;                  // shadow-map pass only (not built: shadow mode 3 is never set)
+    const Gfx_Matrix *bones;   // model-space bone matrices of the pose
+};
+
+inline constexpr float OUTLINE_EDGE_ADD = 0.81f;
+inline constexpr float OUTLINE_COLOUR_DIVISOR = 3.0f;
+inline constexpr float BURST_COLOUR_DIVISOR = 0.5f;
+inline constexpr int FACE_MATERIAL = 2;        // the material that shows the face pictures
+
+extern int g_Slopes_Value;                     // "Slopes_Value" of the passes: 0, never changed
+extern float g_Lit_LV;                         // light level of the lit pass, 1.0 at load; HOME lowers, END raises
+// Glow the toon and lit passes add to characters 30 and 37; the win screen
+// pulses it, every round start clears it.
+extern std::array<float, POSE_ROWS> g_Win_Glow;
+// The palette changer's selected material of player 1's model, and its
+// blink counter: 100 at load, so that nothing blinks in battle.
+extern uint32_t g_Palette_Material;
+extern int g_Palette_Blink;
+
+// 1 = draw the material, 0 = not: character 4's material 10 while its
+// weapon is out, character 9's materials 6 and 7 in its cancel windows,
+// and everything of an invisible row are not drawn.
+int Check_Material_Drawn(int row, int material);
+// True for a material of a costume part the row does not wear (its own
+// part state is tested first) and for the fixed hidden parts of character
+// 12 and of object 100.
+bool Check_Material_Hidden(int row, int material);
+// Binds a face picture on the face material (2) and answers whether it
+// did: character 19's face picture 1 while alt_texture (even an empty
+// one), else face picture 0 while the eyes are closed or the row is in a
+// damage state (56-60), when that picture exists. use_effect: to the
+// parameter "g_txScene" of the slot's effect, else to texture stage 0.
+bool Set_Scene_Texture(int material, int row, bool use_effect, int slot);
+
+// The toon passes: the main toon pass (body, outline hull and BURST
+// silhouette; FX_TOON, switched to FX_TOON_EX by the halo option, or the
+// FX_N3_TOON overlay of the kind-1 materials), the plain toon pass of the
+// materials the others hide (Char_AS), and the anime pass of the kind-2
+// materials (always FX_ANIME).
+void Draw_Char_Toon(Model_Work *model, const Skinned_Draw_Args &args);
+void Draw_Char_Toon_Plain(Model_Work *model, const Skinned_Draw_Args &args);
+void Draw_Char_Anime(Model_Work *model, int row, int bone_count, const Gfx_Matrix *bones);
+// Each material into the edge id picture with its id value (technique
+// "Edge_3" of FX_EDGE); a flashing row is left out.
+void Draw_Char_Edge_Id(Model_Work *model, const Skinned_Draw_Args &args);
+// The outline hull painted black (or in a flash colour), with FX_TOON.
+void Draw_Char_Outline(Model_Work *model, const Skinned_Draw_Args &args);
+// The model's shadow volume into the stencil buffer (FX_SHADOW_VOLUME,
+// two-sided when the device has it), whole: an invisible row still casts it.
+void Draw_Char_Shadow_Volume(Model_Work *model, const Skinned_Draw_Args &args);
+// The lit re-draw after the volumes (technique "Nomal_Draw" of FX_SHADOW_VOLUME).
+void Draw_Char_Nomal(Model_Work *model, const Skinned_Draw_Args &args);
+
+// The per-pass entry points of a fighter, called by the scenes for each
+// fighter and step of their frame with the Motion of the row's current
+// state (its bone_matrix and bone_count are the pose drawn), the model
+// slot, the row's clock (not used), the row and, but for Char_ED1, the
+// slot's Model_Work. Each leaves the cull mode at CW (Char_AS sets it
+// behind the cache's back).
+//   Char_DS                        body (toon, overlay, anime), then the outline
+//   Char_AS                        the hidden materials, plain toon (characters 4 and 12)
+//   Draw_Char_Shadow_Volume_Pass   the volume, when the model has its point representatives
+//   Draw_Char_Lit_Pass             the lit re-draw and the overlay
+//   Draw_Char_Outline_Pass         the outline alone (none with edge type 2)
+//   Char_ED1                       into the edge id picture
+// Char_DS, Char_AS and Char_ED1 write "Char_DS_Err\n", "Char_AS_Err\n" or
+// "Char_ED1_Err\n" to the trace and draw nothing for a motion that is not loaded.
+void Char_DS(Motion *motion, int model_slot, float clock, int row, Model_Work *model);
+void Char_AS(Motion *motion, int model_slot, float clock, int row, Model_Work *model);
+void Draw_Char_Shadow_Volume_Pass(Motion *motion, int model_slot, float clock, int row, Model_Work *model);
+void Draw_Char_Lit_Pass(Motion *motion, int model_slot, float clock, int row, Model_Work *model);
+void Draw_Char_Outline_Pass(Motion *motion, int model_slot, float clock, int row, Model_Work *model);
+void Char_ED1(Motion *motion, int model_slot, float clock, int row);
+
+// ===========================================================================
 // Per-character material tables (render_globals.cpp)
 //
 // Defaults set by the start-up loader, kinds rewritten by palette files and
-// the palette changer. Indices:
+// the palette changer. Every character id a row can hold has its own
+// entries: 0-29 in battle, and 30-43, which the select and win screens
+// draw before the ids are folded. Indices (through the Get_*_Index
+// accessors of assets.h, which refuse what lies outside):
 //   toon ramp, anime material:        char x 50 + material
-//   material kind:                    variant x 1500 + char x 50 + material
-//   costume part:                     variant x 270 + char x 9 + state x 3 + part
+//   material kind:                    variant x 2200 + char x 50 + material
+//   costume part:                     variant x 396 + char x 9 + state x 3 + part
 //   edge id group, alpha test:        char x 2500 + costume x 50 + material
 //   mob toon ramp:                    mob type x 50 + material
 // ===========================================================================
 
-inline constexpr int CHAR_MATERIAL_COUNT = CHAR_ID_COUNT * MODEL_MATERIAL_MAX;      // 1500
-inline constexpr int MATERIAL_KIND_COUNT = 25000;        // 100,000 bytes: room for 16 variants
-inline constexpr int COSTUME_PART_STRIDE = CHAR_ID_COUNT * 9;                      // 270 per variant
-inline constexpr int COSTUME_PART_COUNT = 4500;
+inline constexpr int CHAR_TABLE_ID_COUNT = 44;           // character ids 0-43
+inline constexpr int CHAR_TABLE_VARIANTS = 16;           // palette variants and costumes of the kind and part tables
+inline constexpr int CHAR_MATERIAL_COUNT = CHAR_TABLE_ID_COUNT * MODEL_MATERIAL_MAX;      // 2200 per variant
+inline constexpr int MATERIAL_KIND_COUNT = CHAR_TABLE_VARIANTS * CHAR_MATERIAL_COUNT;
+inline constexpr int COSTUME_PART_STRIDE = CHAR_TABLE_ID_COUNT * 9;                      // 396 per variant
+inline constexpr int COSTUME_PART_COUNT = CHAR_TABLE_VARIANTS * COSTUME_PART_STRIDE;
 inline constexpr int COSTUME_MATERIAL_STRIDE = MODEL_MATERIAL_MAX * MODEL_MATERIAL_MAX;   // 2500 per character
 inline constexpr int EDGE_ID_GROUP_COUNT = 1250000;
 inline constexpr int MOB_MATERIAL_COUNT = MOB_MAX * MODEL_MATERIAL_MAX;            // 1500

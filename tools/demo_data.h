@@ -8,9 +8,16 @@
 
 #include "assets/data_format.h"
 
+// The graphics settings "Custom.dat" ships with: the desktop default (blob
+// shadows, hull outlines), or stencil shadow volumes with black outlines.
+enum Demo_Settings_Set : int {
+    DEMO_SETTINGS_DESKTOP = 0,
+    DEMO_SETTINGS_STENCIL = 1,
+};
+
 // Each writer puts its files below dir (which exists) and returns 1 on success.
 // Running a writer again over an existing folder rewrites its files.
-int Write_Demo_Settings(const std::string &dir);
+int Write_Demo_Settings(const std::string &dir, Demo_Settings_Set set);
 int Write_Demo_Sound(const std::string &dir);      // Sozai\Se\*.wav and Sozai\Sound\**.ogg
 int Write_Demo_Pictures(const std::string &dir);   // Gra\*.dat, X_Data\*.dat: every picture the start-up loader names
 int Write_Demo_Meshes(const std::string &dir);     // X_Data\*.hxf: every mesh row of the start-up loader

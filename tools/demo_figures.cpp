@@ -4,6 +4,7 @@
 #include "tools/demo_figures.h"
 
 #include "assets/assets.h"
+#include "battle/battle.h"
 #include "moves/moves.h"
 
 #include <cstdio>
@@ -16,6 +17,9 @@ constexpr int DEMO_MOB_COUNT = 4;
 // clock 0-2, type 2 over 0-1 and type 3 over 0-6.
 constexpr int MOB_KEYS[DEMO_MOB_COUNT] = {3, 3, 2, 7};
 constexpr float MOB_SWAY_DEGREES[DEMO_MOB_COUNT] = {8, 10, 4, 3};
+
+// The costume the characters whose costumes enlarge the body get a folder of.
+constexpr int COSTUME_FOLDER = 1;
 
 /*
 Write_Pack
@@ -53,9 +57,12 @@ int Write_Model(const std::string &dir, const std::string &base, const Demo_Mode
            Write_Demo_File(dir, base + ".pcf", std::vector<uint8_t>(palette.begin(), palette.end()));
 }
 
-int Write_Fighter(const std::string &dir, int id)
+// A fighter's folder: its motion pack and its model, in costume 0 the
+// character's folder, in costume c its "_A"... folder with the model under
+// the key char_id + 30 x c.
+int Write_Fighter(const std::string &dir, int id, int costume)
 {
-    const std::string folder = "Obj_Data_Qv\\Obj_" + std::to_string(id);
+    const std::string folder = "Obj_Data_Qv\\Obj_" + std::to_string(id) + COSTUME_SUFFIX[costume];
     const std::string model_name = folder + "\\Char";
     const std::vector<Demo_Motion> motions = Make_Fighter_Motions(id);
     std::string pack;
@@ -67,7 +74,29 @@ int Write_Fighter(const std::string &dir, int id)
     // Model ids from 100 on carry a check value that fits every model.
     const int check_value = id < 100 ? id % 30 : id;
     return Write_Pack(dir, folder + "\\Motion.mot", pack) &&
-           Write_Model(dir, model_name, Make_Fighter_Model(id), check_value);
+           Write_Model(dir, model_name, Make_Fighter_Model(id, costume), check_value);
+}
+
+// The face pictures the battle set-up loads for a character: eyes closed and the alternate face.
+int Write_Faces(const std::string &dir, int id)
+{
+    uint8_t keys[SCRAMBLE_PASSES];
+    Get_Demo_Image_Keys(keys);
+    const std::string folder = "Obj_Data_Qv\\Obj_" + std::to_string(id) + "\\";
+    return Write_Scrambled_Demo_File(dir, folder + "Face_0.dat", Make_Face_Picture(id, DEMO_FACE_CLOSED), keys) &&
+           Write_Scrambled_Demo_File(dir, folder + "Face_1.dat", Make_Face_Picture(id, DEMO_FACE_ALT), keys);
+}
+
+// Whether the game enlarges this character's body in its costumes.
+bool Has_Scaled_Costume(int char_id)
+{
+    Char_Work &row = g_Char_Work[0];
+    const Char_Work kept = row;
+    row.char_id = char_id;
+    row.costume = COSTUME_FOLDER;
+    const bool scaled = Check_Costume_Scale(0);
+    row = kept;
+    return scaled;
 }
 
 std::array<float, 9> Key(float rx, float ry, float rz, float ty = 0)
@@ -110,9 +139,13 @@ int Write_Demo_Figures(const std::string &dir)
     // start-up material kinds.
     Init_Move_Data();
     Init_Char_Tables();
-    for (int id : Demo_Fighter_Ids())
-        if (!Write_Fighter(dir, id))
+    for (int id : Demo_Fighter_Ids()) {
+        if (!Write_Fighter(dir, id, 0))
             return 0;
+        if (id < CHAR_ID_COUNT && (!Write_Faces(dir, id) ||
+                                   (Has_Scaled_Costume(id) && !Write_Fighter(dir, id, COSTUME_FOLDER))))
+            return 0;
+    }
     for (int stage = 0; stage < STAGE_MAX; stage++)
         if (!Write_Stage(dir, stage))
             return 0;

@@ -107,10 +107,11 @@ void Append_Number(std::string &out, float v);
 // Models
 
 struct Demo_Material {
-    uint32_t color;      // diffuse ARGB
+    uint32_t color;      // diffuse ARGB of the model file
     float power;
     std::vector<uint8_t> picture;   // an embedded image file, or empty
     int kind;            // shading kind the palette file gives
+    uint32_t palette_color;         // the colour the palette file gives instead; 0: the model file's
 };
 
 struct Demo_Vertex {
@@ -133,7 +134,9 @@ struct Demo_Model {
     int Add_Material(const Demo_Material &m);
     // A six-sided tube from a to b skinned to one bone, closed at both ends;
     // texture u runs round it (a quarter turn faces -z) and v from b to a.
-    void Tube(int material, int bone, Gfx_Vector3 a, Gfx_Vector3 b, float ra, float rb);
+    // An end with a blend bone is a joint: skinned half to each bone.
+    void Tube(int material, int bone, Gfx_Vector3 a, Gfx_Vector3 b, float ra, float rb, int blend_a = -1,
+              int blend_b = -1);
     // A flat four-cornered patch skinned to one bone, its front along facing,
     // the texture repeated u_repeat x v_repeat times.
     void Quad(int material, int bone, const Gfx_Vector3 (&corners)[4], Gfx_Vector3 facing, float u_repeat,
@@ -146,6 +149,16 @@ std::vector<uint8_t> Format_Model_File(const Demo_Model &model, int check_value)
 std::vector<uint8_t> Format_Point_Reps(const Demo_Model &model);
 std::string Format_Palette(const Demo_Model &model);
 
-Demo_Model Make_Fighter_Model(int model_id);
+// A fighter (char_id 0-29, or a second body 100-103) in a costume (0 for the second bodies).
+Demo_Model Make_Fighter_Model(int model_id, int costume = 0);
+
+// The head's picture of a fighter and the face pictures the battle puts on it
+// ("Face_0" eyes closed, "Face_1" the alternate face), in one layout.
+enum Demo_Face : int {
+    DEMO_FACE_OPEN = 0,
+    DEMO_FACE_CLOSED = 1,
+    DEMO_FACE_ALT = 2,
+};
+std::vector<uint8_t> Make_Face_Picture(int model_id, int face);
 Demo_Model Make_Stage_Model(int stage);
 Demo_Model Make_Mob_Model(int mob);

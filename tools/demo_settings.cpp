@@ -95,11 +95,22 @@ int Write_Text(const std::string &dir, const char *name, const std::string &byte
     return Write_File_Replace(path.c_str(), bytes.data(), bytes.size());
 }
 
-std::string Custom_Text()
+// The stencil set: shadow volumes with lit re-draws, and black outlines.
+constexpr int CUSTOM_SHADOW_ENTRY = 11;
+constexpr int CUSTOM_EDGE_ENTRY = 16;
+
+std::string Custom_Text(Demo_Settings_Set set)
 {
     std::string text;
-    for (const Demo_Custom_Entry &e : DEMO_CUSTOM)
-        text += std::string(e.label) + ":" + std::to_string(e.value) + "\n";
+    for (int i = 0; i < CUSTOM_ENTRY_COUNT; i++) {
+        const Demo_Custom_Entry &e = DEMO_CUSTOM[i];
+        int value = e.value;
+        if (set == DEMO_SETTINGS_STENCIL && i == CUSTOM_SHADOW_ENTRY)
+            value = SHADOW_VOLUME;
+        if (set == DEMO_SETTINGS_STENCIL && i == CUSTOM_EDGE_ENTRY)
+            value = EDGE_OUTLINE;
+        text += std::string(e.label) + ":" + std::to_string(value) + "\n";
+    }
     return Utf8_To_Sjis(text);
 }
 
@@ -159,9 +170,9 @@ std::string Pass_Text()
 
 }  // namespace
 
-int Write_Demo_Settings(const std::string &dir)
+int Write_Demo_Settings(const std::string &dir, Demo_Settings_Set set)
 {
-    return Write_Text(dir, "Custom.dat", Custom_Text()) &&
+    return Write_Text(dir, "Custom.dat", Custom_Text(set)) &&
            Write_Text(dir, "Option.dat", Option_Text()) &&
            Write_Text(dir, "Pass.dat", Pass_Text()) &&
            Write_Text(dir, "Pad Config.dat", Pad_Text()) &&

@@ -1,7 +1,8 @@
-// make_demo_data.cpp -- writes a complete demo data set: make_demo_data DIR
+// make_demo_data.cpp -- writes a complete demo data set: make_demo_data [--stencil] DIR
 #include "tools/demo_data.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -13,7 +14,6 @@ struct Demo_Family {
 };
 
 constexpr Demo_Family DEMO_FAMILIES[] = {
-    {"settings", Write_Demo_Settings},
     {"sounds and music", Write_Demo_Sound},
     {"pictures", Write_Demo_Pictures},
     {"meshes", Write_Demo_Meshes},
@@ -25,8 +25,14 @@ constexpr Demo_Family DEMO_FAMILIES[] = {
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_demo_data DIR\n");
+    Demo_Settings_Set set = DEMO_SETTINGS_DESKTOP;
+    if (argc == 3 && std::strcmp(argv[1], "--stencil") == 0) {
+        set = DEMO_SETTINGS_STENCIL;
+        argv++;
+        argc--;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: make_demo_data [--stencil] DIR\n");
         return 2;
     }
     const std::string dir = argv[1];
@@ -34,6 +40,10 @@ int main(int argc, char **argv)
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         std::fprintf(stderr, "make_demo_data: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    if (!Write_Demo_Settings(dir, set)) {
+        std::fprintf(stderr, "make_demo_data: writing the settings failed\n");
         return 1;
     }
     for (const Demo_Family &f : DEMO_FAMILIES) {

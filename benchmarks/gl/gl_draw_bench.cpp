@@ -6,21 +6,21 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gl_bench.h"
 #include "platform/desktop.h"
 #include "platform/gl/gl_gfx.h"
 #include "platform/window.h"
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
+constexpr int SCREEN_WIDTH = GL_BENCH_WIDTH;
+constexpr int SCREEN_HEIGHT = GL_BENCH_HEIGHT;
 constexpr int MESH_COUNT = 200;
 constexpr int GRID_X = 25;   // 25 x 20 quads: 1,000 triangles a mesh
 constexpr int GRID_Y = 20;
 constexpr int TEXTURE_COUNT = 8;
 constexpr uint32_t MESH_FVF = GFX_FVF_XYZ | GFX_FVF_NORMAL | GFX_FVF_TEX1;
 
-Window_Handle g_bench_window = nullptr;
 
 struct Mesh_Vertex {
     float x, y, z, nx, ny, nz, u, v;
@@ -69,7 +69,7 @@ void BM_Gl_Frame_200_Lit_Textured_Meshes(benchmark::State &state)
     p.AutoDepthStencilFormat = GFX_FMT_D24S8;
     p.PresentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
     Gfx_Device *device = nullptr;
-    if (Gfx_Failed(d3d->CreateDevice(0, GFX_DEVTYPE_HAL, g_bench_window, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p,
+    if (Gfx_Failed(d3d->CreateDevice(0, GFX_DEVTYPE_HAL, g_Gl_Bench_Window, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p,
                                      &device))) {
         d3d->Release();
         state.SkipWithError("no device");
@@ -161,6 +161,8 @@ BENCHMARK(BM_Gl_Frame_200_Lit_Textured_Meshes)->Unit(benchmark::kMillisecond)->U
 
 }  // namespace
 
+Window_Handle g_Gl_Bench_Window = nullptr;
+
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -171,11 +173,11 @@ int main(int argc, char **argv)
         return 1;
     const Window_Class wc = {sizeof(Window_Class), 0, Def_Window_Proc, nullptr, IDC_ARROW, "QuillaneGlBench"};
     Register_Class_Ex(&wc);
-    g_bench_window = Create_Window_Ex(0, "QuillaneGlBench", "gl benchmark", WS_POPUP, 0, 0, SCREEN_WIDTH,
+    g_Gl_Bench_Window = Create_Window_Ex(0, "QuillaneGlBench", "gl benchmark", WS_POPUP, 0, 0, SCREEN_WIDTH,
                                       SCREEN_HEIGHT, nullptr, nullptr, nullptr, nullptr);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Destroy_Window(g_bench_window);
+    Destroy_Window(g_Gl_Bench_Window);
     Stop_Desktop_Platform();
     return 0;
 }

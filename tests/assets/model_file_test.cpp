@@ -339,8 +339,8 @@ TEST_F(ModelFile, PaletteReplacesColoursPowerAndKindsButNotAlphas)
     EXPECT_EQ(m.Specular.r, 1.0f);
     EXPECT_EQ(m.Power, 21.0f);
     EXPECT_EQ(model->file_materials[1].Diffuse.r, 0.8f);
-    EXPECT_EQ(g_Material_Kind[1 * 1500 + 4 * 50 + 0], 2);
-    EXPECT_EQ(g_Material_Kind[1 * 1500 + 4 * 50 + 1], 3);
+    EXPECT_EQ(g_Material_Kind[static_cast<size_t>(Get_Material_Kind_Index(1, 4, 0))], 2);
+    EXPECT_EQ(g_Material_Kind[static_cast<size_t>(Get_Material_Kind_Index(1, 4, 1))], 3);
 }
 
 struct Palette_Case {
@@ -385,7 +385,7 @@ TEST_F(ModelFile, SavedPaletteReadsBackTheSame)
     ASSERT_TRUE(Load_Model_Mbd(&motion, "Obj_Data_Qv\\Obj_5_A2\\Char.mbd", 65, 0, model, true));
     model->materials[1].Diffuse = {0.25f, 0.5f, 0.75f, 0.5f};
     model->materials[1].Power = 33.5f;
-    g_Material_Kind[2 * 1500 + 5 * 50 + 1] = 3;
+    g_Material_Kind[static_cast<size_t>(Get_Material_Kind_Index(2, 5, 1))] = 3;
     g_Model_Work[0] = model;
     Save_Char_Pcf(model);
     g_Model_Work[0] = nullptr;
@@ -398,7 +398,7 @@ TEST_F(ModelFile, SavedPaletteReadsBackTheSame)
     ASSERT_TRUE(Load_Model_Mbd(&motion, "Obj_Data_Qv\\Obj_5_A2\\Char.mbd", 65, 0, model, true));
     EXPECT_EQ(model->materials[1].Diffuse.g, 0.5f);
     EXPECT_EQ(model->materials[1].Power, 33.5f);
-    EXPECT_EQ(g_Material_Kind[2 * 1500 + 5 * 50 + 1], 3);
+    EXPECT_EQ(g_Material_Kind[static_cast<size_t>(Get_Material_Kind_Index(2, 5, 1))], 3);
 }
 
 TEST_F(ModelFile, NoPaletteIsSavedForCostumesFromFourOn)

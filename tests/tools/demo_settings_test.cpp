@@ -107,4 +107,21 @@ TEST_F(DemoSettings, SaveWritesTheShippedFilesUnchanged)
     EXPECT_EQ(dir_.read("Pass.dat"), pass);
 }
 
+// The second set: stencil shadow volumes and black outlines, everything
+// else as the desktop default; written over the same folder, it replaces
+// only the graphics settings.
+TEST_F(DemoSettings, StencilSetTurnsOnVolumesAndOutlines)
+{
+    const std::string option = dir_.read("Option.dat");
+    ASSERT_EQ(Run_Program({MAKE_DEMO_DATA_BINARY, "--stencil", dir_.path()}), 0);
+    EXPECT_EQ(dir_.read("Option.dat"), option);
+    ASSERT_EQ(Load_Custom(), 1);
+    EXPECT_EQ(g_Custom.shadow_mode, SHADOW_VOLUME);
+    EXPECT_EQ(g_Custom.edge_type, EDGE_OUTLINE);
+    EXPECT_EQ(g_Resolution_Index, 2);
+    EXPECT_EQ(g_Custom.no_shader, 0);
+    EXPECT_EQ(g_Custom.stage_objects, 1);
+    EXPECT_NE(Run_Program({MAKE_DEMO_DATA_BINARY, "--stencil"}), 0);
+}
+
 }  // namespace
