@@ -581,6 +581,28 @@ int Check_Command_Input(int row);
 // the action the row is performing.
 bool Check_Move_Command(int row, int action);
 
+// A player's directions and buttons as the battle and the character scripts
+// read them: the devices in local play, the slots of the last network
+// message in network play. Player p plays row p. Every test answers 0 for a
+// player other than 0 or 1.
+
+// Stick flag (g_Stick_Dir, filled by Read_Stick_Dir) or key; dir is a
+// Stick_Dir_Index.
+int Is_Dir_Held(int player, int dir);
+
+// Any stick flag or direction key at all: the opposite of neutral. In network
+// play a key slot counts when its value is not 0, pressed bit or not.
+int Is_Any_Dir_Input(int player);
+
+// Forward and back relative to the facing of row `player`.
+int Is_Forward_Held(int player);
+int Is_Back_Held(int player);
+
+// Buttons 1 light, 2 medium, 3 strong, 4 special, 5 H attack: the pad button
+// assigned in g_Pad_Button or the assigned key.
+inline constexpr int BATTLE_BUTTONS = 5;
+int Is_Button_Pressed(int player, int button);
+
 // ===========================================================================
 // Stand-ins (battle_standin.cpp) until the battle frame is built: the words
 // the frame step and the window procedure read and write, and the steps of a
@@ -614,6 +636,15 @@ int Check_Button_Input(int pass);
 int Check_Intro_Input();
 int Update_Cpu_Player(int row);
 int Update_Battle();
+
+// The throw rules the human control and the character scripts share, until
+// the human control is built. The opponent of row may be thrown: 1, or 0
+// while it guards, is in a stance or is blending out of a guard.
+int Is_Throwable(int row);
+// 1: the throw of row may go on. 0: the opponent (object id 3 in SP_5, at
+// phase 1 or below) countered it, and both rows are already in the counter.
+// The computer's own decision to counter is not made here yet.
+int Check_Throw_Counter(int row);
 
 // Each stand-in of the battle frame (here and in render_standin.cpp) notes
 // its call, so that the order of a frame can be followed until the real

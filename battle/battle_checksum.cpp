@@ -78,6 +78,7 @@ constinit const Checksum_Record CHECKSUM_RECORDS[] = {
     VALUES_OF(g_Camera_Span, float),
     VALUES_OF(g_Camera_Shake, int),
     VALUES_OF(g_Table_Random_Cursor, int),
+    VALUES_OF(g_Char_Special_Statics, Char_Special_Statics),
 };
 
 #undef RECORDS_OF
@@ -86,6 +87,8 @@ constinit const Checksum_Record CHECKSUM_RECORDS[] = {
 // The tables of tables are read as one run of records.
 static_assert(sizeof(g_Shot) == sizeof(Obj_Work) * SHOT_BANK_COUNT * SHOT_SLOT_COUNT);
 static_assert(sizeof(g_Char_Work) == sizeof(Char_Work) * CHAR_WORK_ROWS);
+// The script values are hashed as whole records: they must hold no padding.
+static_assert(sizeof(Char_Special_Statics) == sizeof(int) * SCRIPT_INT_VARS + sizeof(float) * SCRIPT_FLOAT_VARS);
 
 /*
 Hash_Bytes

@@ -5,7 +5,9 @@
 Apply_Damage
 
 No gauge, no hit-stop and no KO here: the battle frame's KO step sees the
-life below 0. The defender's damage_divisor does not apply either.
+life below 0. The defender's damage_divisor does not apply either. The
+scaled amount is truncated toward zero, not rounded: 55 at a combo scale of
+0.93 deals 51.
 */
 void Apply_Damage(int row, int amount, bool scaled, float step)
 {

@@ -305,7 +305,29 @@ void Init_Move_Data();
 // the character id (the alternate form's script for characters 4, 10 and 19
 // while the row's alt_form is 1). An id without a script, negative or past
 // the roster, does nothing: the row keeps its state and its clock stands.
+// A row in WIN_0 whose script plays no win pose is done with it at once
+// (end_state 3).
 void Update_Char_Special(int char_id, int row);
+
+// 1 when the script that fighter row 0 or 1 runs now (by its char_id and
+// alt_form) plays a win pose of its own. The round end treats a winner
+// without one as a winner without a WIN_0 motion.
+int Has_Win_Pose(int row);
+
+// The values each character's script keeps per fighter row from frame to
+// frame (repeat counters, hold counters, latches). They start at zero with
+// the program and are never cleared by the round or battle set-up: a script
+// sets each one where its move needs a fresh value.
+inline constexpr int SCRIPT_INT_VARS = 4;
+inline constexpr int SCRIPT_FLOAT_VARS = 2;
+
+struct Char_Special_Statics {
+    std::array<int, SCRIPT_INT_VARS> n;
+    std::array<float, SCRIPT_FLOAT_VARS> x;
+};
+
+// [char_id][row] for the fighter rows 0 and 1.
+extern std::array<std::array<Char_Special_Statics, 2>, CHAR_ID_COUNT> g_Char_Special_Statics;
 
 // ---------------------------------------------------------------------------
 // Display names (moves_names.cpp)

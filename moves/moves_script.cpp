@@ -1,40 +1,131 @@
-// moves_script.cpp -- Update_Char_Special: the special states of a fighter handed to its character's script
-#include "moves/moves.h"
-
-#include "battle/battle.h"
+// moves_script.cpp -- Update_Char_Special: the special states of a fighter handed to its character's script,
+// and the entry every script runs its frame through
+#include "moves/moves_script.h"
 
 namespace {
-
-// A script: one frame of the row's special state. Returns 1.
-using Char_Special_Script = int (*)(int row);
-
-// The scripts of one character id: its own, and for the characters with an
-// alternate form the one that runs while the row is in that form.
-struct Char_Special_Route {
-    Char_Special_Script base;
-    Char_Special_Script alt;
-};
 
 // Each character's scripts go in as they are written; until then its row
 // here is empty and its special states stand still.
 constexpr std::array<Char_Special_Route, CHAR_ID_COUNT> CHAR_SPECIAL_ROUTES = {};
 
-bool Has_Alternate_Form(int char_id)
+// Ids 15 and 16 have no data and never get a script.
+constexpr bool Is_Char_Without_Data(int char_id)
+{
+    return char_id == 15 || char_id == 16;
+}
+
+constexpr bool Has_Alternate_Form(int char_id)
 {
     return char_id == 4 || char_id == 10 || char_id == 19;
 }
 
-}  // namespace
+constexpr bool Check_Routes(const std::array<Char_Special_Route, CHAR_ID_COUNT> &routes)
+{
+    for (int id = 0; id < CHAR_ID_COUNT; id++) {
+        const Char_Special_Route &r = routes[static_cast<size_t>(id)];
+        if (Is_Char_Without_Data(id) && (r.base.script || r.alt.script))
+            return false;
+        if (!Has_Alternate_Form(id) && r.alt.script)
+            return false;
+    }
+    return true;
+}
+static_assert(Check_Routes(CHAR_SPECIAL_ROUTES), "only characters with data have scripts, only 4, 10 and 19 two");
 
-void Update_Char_Special(int char_id, int row)
+Char_Special_Statics g_Scratch_Statics = {};
+
+// The entry the dispatcher runs for the row: nullptr for an id outside the
+// roster (no table row is read for it).
+const Char_Script_Entry *Get_Script_Entry(int char_id, const Char_Work &cw)
 {
     if (char_id < 0 || char_id >= CHAR_ID_COUNT)
+        return nullptr;
+    const Char_Special_Route &route = g_Char_Special_Route[static_cast<size_t>(char_id)];
+    return cw.alt_form == 1 && Has_Alternate_Form(char_id) ? &route.alt : &route.base;
+}
+
+Script_Frame Begin_Script(int row)
+{
+    return {row, g_Char_Work[static_cast<size_t>(row)], g_Char_Work[static_cast<size_t>(1 - row)],
+            g_Char_Work[static_cast<size_t>(row)].facing, 0, 0};
+}
+
+}  // namespace
+
+constinit std::array<Char_Special_Route, CHAR_ID_COUNT> g_Char_Special_Route = CHAR_SPECIAL_ROUTES;
+constinit std::array<std::array<Char_Special_Statics, 2>, CHAR_ID_COUNT> g_Char_Special_Statics = {};
+static_assert(sizeof(g_Char_Special_Statics[0]) == sizeof(Char_Special_Statics) * FIGHTER_ROWS);
+
+/*
+Update_Char_Special
+
+A winner's win pose waits for its script to set end_state 3. A script
+without a WIN_0 case would leave the winner standing in WIN_0 until a
+button skips it, so such a winner is done with its pose at once, as one
+without a WIN_0 motion is.
+*/
+void Update_Char_Special(int char_id, int row)
+{
+    if (row < 0 || row >= FIGHTER_ROWS)
         return;
-    const Char_Work *cw = Get_Char_Work(row);
-    if (!cw)
+    Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
+    const Char_Script_Entry *entry = Get_Script_Entry(char_id, cw);
+    if (cw.state == WIN_0 && (!entry || entry->win_pose != 1 || Is_Char_Without_Data(char_id))) {
+        if (cw.end_state == 2)
+            cw.end_state = 3;
         return;
-    const Char_Special_Route &route = CHAR_SPECIAL_ROUTES[static_cast<size_t>(char_id)];
-    const Char_Special_Script script = cw->alt_form == 1 && Has_Alternate_Form(char_id) ? route.alt : route.base;
-    if (script)
-        script(row);
+    }
+    if (!entry || Is_Char_Without_Data(char_id) || !entry->script)
+        return;
+    entry->script(row);
+}
+
+int Has_Win_Pose(int row)
+{
+    if (row < 0 || row >= FIGHTER_ROWS)
+        return 0;
+    const Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
+    const Char_Script_Entry *entry = Get_Script_Entry(cw.char_id, cw);
+    return entry && !Is_Char_Without_Data(cw.char_id) && entry->script && entry->win_pose == 1;
+}
+
+/*
+Run_Script
+
+A pass that ends a phase and asks to run on is followed by a pass for the
+new phase. The window latch lives for the whole frame: a window opened by
+one pass is not closed by the next before the battle frame has tested it.
+*/
+int Run_Script(int row, Script_Body body)
+{
+    if (row < 0 || row >= FIGHTER_ROWS || !body)
+        return 1;
+    Script_Frame s = Begin_Script(row);
+    body(s);
+    for (int pass = 1; pass < RUN_ON_MAX && s.run_on == 1; pass++) {
+        s.run_on = 0;
+        s.f = s.me.facing;
+        body(s);
+    }
+    return 1;
+}
+
+void Run_On(Script_Frame &s)
+{
+    s.run_on = 1;
+}
+
+Char_Special_Statics &Script_Vars(const Script_Frame &s)
+{
+    const int id = s.me.char_id;
+    if (id < 0 || id >= CHAR_ID_COUNT || s.row < 0 || s.row >= FIGHTER_ROWS) {
+        g_Scratch_Statics = {};
+        return g_Scratch_Statics;
+    }
+    return g_Char_Special_Statics[static_cast<size_t>(id)][static_cast<size_t>(s.row)];
+}
+
+const Move_Data &Move_Entry(const Script_Frame &s)
+{
+    return Get_Move_Data(s.me.obj_id, s.me.state);
 }

@@ -86,6 +86,7 @@ const Write_Case WRITE_CASES[] = {
     {"CameraShake", [] { g_Camera_Shake = 1; }, true},
     {"RandomDraw", [] { Random(10); }, true},
     {"TableRandomDraw", [] { Table_Random(10); }, true},
+    {"ScriptValue", [] { g_Char_Special_Statics[29][1].x[1] += 1.0f; }, true},
     // Not battle state: settings, the computer flags and the bytes that
     // only align a record's fields.
     {"Setting", [] { g_Custom.stage_objects ^= 1; }, false},
@@ -110,6 +111,7 @@ protected:
         saved_phase = g_Round_Phase;
         saved_latch = g_Button5_Latch[1];
         std::memcpy(saved_cursor, g_Table_Random_Cursor, sizeof(saved_cursor));
+        saved_statics = g_Char_Special_Statics;
     }
 
     void TearDown() override
@@ -120,6 +122,7 @@ protected:
         g_Round_Phase = saved_phase;
         g_Button5_Latch[1] = saved_latch;
         std::memcpy(g_Table_Random_Cursor, saved_cursor, sizeof(saved_cursor));
+        g_Char_Special_Statics = saved_statics;
         Battle_Test::TearDown();
     }
 
@@ -129,6 +132,7 @@ protected:
     int saved_phase = 0;
     int saved_latch = 0;
     int saved_cursor[4] = {};
+    std::array<std::array<Char_Special_Statics, FIGHTER_ROWS>, CHAR_ID_COUNT> saved_statics = {};
 };
 
 TEST_P(BattleStateChecksumWrites, ChangesOnlyWithBattleState)

@@ -1,0 +1,262 @@
+// script_sweep.h -- the termination sweep of the character scripts: one special or super against a passive
+// opponent, run frame by frame until the fighter is out of it, and what the move left behind
+#pragma once
+
+#include "tests/battle/action_fixture.h"
+
+#include "moves/moves_script.h"
+
+#include <cstdint>
+
+namespace script_sweep {
+
+// ---------------------------------------------------------------------------
+// One battle frame
+
+inline constexpr int HIT_HOLD_FRAMES = 18;
+inline constexpr float SWEEP_LAUNCH = 1.2f;
+inline constexpr float AIR_LAUNCH_SPEED = 33.0f;
+
+// Nothing keeps the struck row from being hit, as the battle frame decides it.
+inline bool Is_Open_To_Hits(const Char_Work &d)
+{
+    return d.invulnerable == 0 && d.state != DOWN && d.state != BOUND && d.lock_timer <= 0 && d.hit_react == 0 &&
+           d.downed == 0 && d.hit_immune == 0;
+}
+
+// An open window that reaches the opponent connects: a special's attack_state
+// becomes 4 (a normal's 3, until its hold runs out), and the opponent takes a
+// plain reaction: DAM or S_DAM on the ground, launched into J_DAM in the air.
+// No damage, guard or hit-stop.
+inline void Resolve_Sweep_Hits()
+{
+    for (int a = 0; a < FIGHTER_ROWS; a++) {
+        Char_Work &cw = g_Char_Work[static_cast<size_t>(a)];
+        Char_Work &d = g_Char_Work[static_cast<size_t>(1 - a)];
+        if (cw.attack_state != 2 || !Is_Open_To_Hits(d) || Check_Attack_Hit(a) != 1)
+            continue;
+        cw.hit_hold_timer = HIT_HOLD_FRAMES;
+        const bool normal = cw.state <= J_ATT_4;
+        cw.attack_state = normal ? 3 : 4;
+        if (normal)
+            cw.busy_b = 0;
+        d.clock = 0.0f;
+        d.clock_speed = 0.0f;
+        d.phase = 0;
+        d.slide_speed = 0.0f;
+        if (d.air_kind > 0) {
+            d.air_phase = 0;
+            d.vel_y = SWEEP_LAUNCH * AIR_LAUNCH_SPEED;
+            d.air_kind = AIR_LAUNCHED;
+            d.launch_lock = 1;
+            d.state = J_DAM;
+        } else {
+            d.state = d.air_kind < 0 ? S_DAM : DAM;
+        }
+        d.busy_a = 1;
+        d.busy_b = 1;
+        d.attack_armed = 1;
+        d.chain_used.fill(1);
+    }
+}
+
+inline void Count_Down_Row_Timers(Char_Work &cw)
+{
+    for (int *timer : {&cw.free_timer, &cw.jump_start_timer, &cw.wake_timer, &cw.lock_timer, &cw.hold_frames})
+        if (*timer > 0)
+            *timer -= 1;
+    if (cw.attack_state == 3 && --cw.hit_hold_timer <= 0)
+        cw.attack_state = 4;
+}
+
+inline void Pose_Row(int row)
+{
+    const int slot = Get_Model_Slot(row);
+    const Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
+    if (slot < 0 || !g_Motion_Set[slot] || !g_Motion_Set_Loaded[slot] || cw.state < 0 || cw.state >= MOTION_SET_SIZE)
+        return;
+    Char_Math(&g_Motion_Set[slot]->motions[cw.state], slot, cw.clock, row, g_Model_Work[slot], 0);
+}
+
+/*
+Step_Sweep_Battle
+
+The steps of the battle frame that the scripts rely on, in the battle
+frame's order: the per-frame flags, the row timers, each row's action
+(skipped while the opponent holds it) and flight, the facing of free rows,
+the pose, the shots and the attacks' hits.
+*/
+inline void Step_Sweep_Battle()
+{
+    for (int row = 0; row < FIGHTER_ROWS; row++) {
+        Clear_Char_Frame_Flags(row);
+        Count_Down_Row_Timers(g_Char_Work[static_cast<size_t>(row)]);
+    }
+    g_Frame_Cycle3 = (g_Frame_Cycle3 + 1) % 3;
+    for (int row = 0; row < FIGHTER_ROWS; row++) {
+        if (g_Char_Work[static_cast<size_t>(1 - row)].hold_victim != 1)
+            Update_Char_Action(row);
+        Update_Jump(row);
+    }
+    const bool held = g_Char_Work[0].hold_victim == 1 || g_Char_Work[1].hold_victim == 1;
+    for (int row = 0; row < FIGHTER_ROWS && !held; row++) {
+        const int s = g_Char_Work[static_cast<size_t>(row)].state;
+        if (g_Char_Work[static_cast<size_t>(row)].air_kind <= 0 && (s == STAND || s == SIT || s == WALK || s == DASH))
+            Update_Facing(row);
+    }
+    for (int row = 0; row < FIGHTER_ROWS; row++)
+        Pose_Row(row);
+    Update_Shots();
+    Resolve_Sweep_Hits();
+}
+
+/*
+Run_Sweep_Frame
+
+One frame as the frame step runs a battle: hit-stop and super freezes hold
+the battle back, the presentation tick runs in every frame.
+*/
+inline void Run_Sweep_Frame()
+{
+    if (g_Hit_Stop > 0)
+        g_Hit_Stop--;
+    else if (g_Char_Work[0].freeze <= 0 && g_Char_Work[1].freeze <= 0)
+        // MERGE: Update_Battle() takes this place once the battle frame is in.
+        Step_Sweep_Battle();
+    Tick_Battle_Presentation();
+}
+
+// ---------------------------------------------------------------------------
+// The sweep
+
+inline bool Is_Script_State(int state)
+{
+    return state == WIN_0 || (state >= SP_1 && state <= SP_20) || (state >= O_D_1 && state <= O_D_5);
+}
+
+// A field of a grab or hold that must be clear once a move is over.
+inline bool Has_Hold_Field(const Char_Work &cw)
+{
+    return cw.hold_victim != 0 || cw.hold_no_push != 0 || cw.lend_pose != 0 || cw.borrow_pose != 0 ||
+           cw.in_throw != 0 || cw.grab_pending != 0;
+}
+
+/*
+Reset_Sweep_World
+
+Everything besides the two rows that the checksum covers and a battle
+writes, as a round starts it; the script values start empty too (the game
+never clears them), so that a sweep does not depend on what ran before.
+*/
+inline void Reset_Sweep_World()
+{
+    Set_Random_Seed(1);
+    Reset_Table_Random();
+    Clear_Battle_Objects();
+    g_Char_Special_Statics = {};
+    g_Round_Phase = ROUND_FIGHT;
+    g_Hit_Stop = 0;
+    g_Frame_Cycle3 = 0;
+    g_Refill_Delay = 0;
+    g_Attack_Frames = 0;
+    g_Anim_Phase = 0.0f;
+    g_Hit_Pos = {};
+    g_Hit_Angle = 0.0f;
+    g_Published_State = {};
+    g_Run_Started = {};
+    g_Footstep_Step = {};
+    g_Rehit_Cycle = {};
+    g_Hit2_Latch = {};
+    g_Hit3_Latch = {};
+    g_Rush_Frames = {};
+    g_Camera_Target = {};
+    g_Camera_Smooth = {};
+    g_Camera_Prev = {};
+    g_Camera_Span = CAMERA_SPAN_REST;
+    g_Camera_Shake = 0;
+    for (int p = 0; p < FIGHTER_ROWS; p++)
+        g_Button1_Latch[p] = g_Button2_Latch[p] = g_Button3_Latch[p] = g_Button4_Latch[p] = g_Button5_Latch[p] = 0;
+}
+
+inline constexpr int SWEEP_FRAME_LIMIT = 1200;
+inline constexpr float SWEEP_DISTANCE = 600.0f;      // between the fighters at the start
+inline constexpr float OPPONENT_AIR_HEIGHT = 300.0f;
+inline constexpr float OPPONENT_AIR_SPEED = 40.0f;
+inline constexpr float ATTACKER_AIR_HEIGHT = 400.0f;
+
+struct Sweep_Case {
+    int row = 0;                // the attacker; the other fighter row stands by
+    int action = SP_1;          // a special or super of the attacker's object id
+    int opponent_air = 0;       // 1: the opponent is jumping up when the move starts
+    float distance = SWEEP_DISTANCE;
+    int frame_limit = SWEEP_FRAME_LIMIT;
+};
+
+struct Sweep_Result {
+    int started = 0;            // Set_Char_Action took the move
+    int end_frame = 0;          // the first frame after which the row was in no script state; 0: not in the limit
+    int end_state = -1;         // the row's state then
+    int window_open = 0;        // either row's attack_state still 2 then
+    int hold_set = 0;           // a hold field still set on either row then
+    uint64_t checksum = 0;      // Battle_State_Checksum then (at the limit when it never ended)
+};
+
+/*
+Run_Script_Sweep
+
+Both fighter rows must already be the round's (char_id, obj_id and their
+motion sets loaded in their slots). The attacker stands on the floor (in
+the air for a move usable only there) facing the opponent at the given
+distance with a full gauge; the opponent stands still or jumps straight up
+and is never steered. The rest of the battle starts as Reset_Sweep_World
+leaves it, so equal cases give equal checksums.
+*/
+inline Sweep_Result Run_Script_Sweep(const Sweep_Case &c)
+{
+    Sweep_Result r;
+    const int row = c.row;
+    Char_Work &me = g_Char_Work[static_cast<size_t>(row)];
+    Char_Work &op = g_Char_Work[static_cast<size_t>(1 - row)];
+    Reset_Sweep_World();
+    me.pos_x = -c.distance / 2.0f;
+    op.pos_x = c.distance / 2.0f;
+    if (row == 1)
+        std::swap(me.pos_x, op.pos_x);
+    Update_Facing_Always(0);
+    Update_Facing_Always(1);
+    Reset_Facing_Angles();
+    me.gauge = GAUGE_MAX;
+    if (Get_Move_Data(me.obj_id, c.action).usable_in == USABLE_AIR) {
+        me.state = JUMP;
+        me.air_kind = AIR_JUMP_UP_FALL;
+        me.air_phase = 1;
+        me.pos_y = ATTACKER_AIR_HEIGHT;
+        me.vel_y = FALL_START_SPEED;
+    }
+    if (c.opponent_air == 1) {
+        op.state = JUMP;
+        op.air_kind = AIR_JUMP_UP;
+        op.air_phase = 0;
+        op.pos_y = OPPONENT_AIR_HEIGHT;
+        op.vel_y = OPPONENT_AIR_SPEED;
+    }
+    Pose_Row(0);
+    Pose_Row(1);
+    r.started = Set_Char_Action(row, c.action, BUTTON_SPECIAL);
+    if (r.started != 1)
+        return r;
+    for (int frame = 1; frame <= c.frame_limit; frame++) {
+        Run_Sweep_Frame();
+        if (!Is_Script_State(me.state)) {
+            r.end_frame = frame;
+            break;
+        }
+    }
+    r.end_state = me.state;
+    r.window_open = me.attack_state == 2 || op.attack_state == 2;
+    r.hold_set = Has_Hold_Field(me) || Has_Hold_Field(op);
+    r.checksum = Battle_State_Checksum();
+    return r;
+}
+
+}  // namespace script_sweep
