@@ -6,7 +6,25 @@ namespace {
 
 // Each character's scripts go in as they are written; until then its row
 // here is empty and its special states stand still.
-constexpr std::array<Char_Special_Route, CHAR_ID_COUNT> CHAR_SPECIAL_ROUTES = {};
+constexpr std::array<Char_Special_Route, CHAR_ID_COUNT> Make_Char_Special_Routes()
+{
+    std::array<Char_Special_Route, CHAR_ID_COUNT> r = {};
+    r[0] = {{Update_Char_Special_00, 1}, {}};
+    r[1] = {{Update_Char_Special_01, 0}, {}};
+    r[2] = {{Update_Char_Special_02, 0}, {}};
+    r[3] = {{Update_Char_Special_03, 0}, {}};
+    r[5] = {{Update_Char_Special_05, 0}, {}};
+    r[6] = {{Update_Char_Special_06, 0}, {}};
+    r[7] = {{Update_Char_Special_07, 0}, {}};
+    r[8] = {{Update_Char_Special_08, 0}, {}};
+    r[9] = {{Update_Char_Special_09, 0}, {}};
+    r[11] = {{Update_Char_Special_11, 0}, {}};
+    r[12] = {{Update_Char_Special_12, 0}, {}};
+    r[13] = {{Update_Char_Special_13, 0}, {}};
+    r[14] = {{Update_Char_Special_14, 0}, {}};
+    return r;
+}
+constexpr std::array<Char_Special_Route, CHAR_ID_COUNT> CHAR_SPECIAL_ROUTES = Make_Char_Special_Routes();
 
 // Ids 15 and 16 have no data and never get a script.
 constexpr bool Is_Char_Without_Data(int char_id)

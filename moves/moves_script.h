@@ -5,6 +5,8 @@
 #include "battle/battle.h"
 #include "moves/moves.h"
 
+struct Motion;
+
 // ===========================================================================
 // The shape of a script
 //
@@ -293,6 +295,28 @@ struct Release_Spec {
 // rows cleared.
 void Release_Victim(Script_Frame &s, const Release_Spec &r);
 
+// Motions of the rows' sets for the grabs that blend in a shape of their
+// own (moves_script_pose.cpp).
+
+// Motion action of fighter row 0 or 1's own model slot, or nullptr when
+// that set is not loaded.
+Motion *Get_Script_Motion(int row, int action);
+// Pose A of blend slot into key `key` of the motion. A key outside the
+// motion's keys is refused and traced ("Move_B_Err"); a battle never stops
+// on a message box for it. 1 when written.
+int Store_Script_Pose_Key(Motion *motion, int blend_slot, int key);
+// Pose A (a at ta, angle flag 1) of the row's blend slot written into key
+// `key` of to; nothing without both motions.
+void Write_Pose_Key(int row, Motion *a, float ta, Motion *to, int key);
+// The victim's BLEND keys 0 and 1 := pose A of a at ta and pose B of b at tb,
+// sampled with the angle flag given in the victim's blend slot; nothing without the motions.
+void Blend_Victim_Keys(Script_Frame &s, Motion *a, float ta, Motion *b, float tb, int angle_flag);
+// Only the skeleton of the pose exchange: my copy of victim_motion takes
+// the victim's bone hierarchy; no keys are written.
+void Reparent_Victim_Motion(Script_Frame &s, int victim_motion);
+// The victim's reaction flags a grab clears.
+void Clear_Victim_Script_Flags(Script_Frame &s);
+
 // ===========================================================================
 // Continuations, win poses and endings (moves_script_timeline.cpp)
 // ===========================================================================
@@ -332,3 +356,17 @@ extern std::array<Char_Special_Route, CHAR_ID_COUNT> g_Char_Special_Route;
 // The character scripts, one file each (moves_char_NN.cpp). Each takes the
 // row and returns 1.
 // ===========================================================================
+
+int Update_Char_Special_00(int row);
+int Update_Char_Special_01(int row);
+int Update_Char_Special_02(int row);
+int Update_Char_Special_03(int row);
+int Update_Char_Special_05(int row);
+int Update_Char_Special_06(int row);
+int Update_Char_Special_07(int row);
+int Update_Char_Special_08(int row);
+int Update_Char_Special_09(int row);
+int Update_Char_Special_11(int row);
+int Update_Char_Special_12(int row);
+int Update_Char_Special_13(int row);
+int Update_Char_Special_14(int row);

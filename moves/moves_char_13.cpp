@@ -1,0 +1,114 @@
+// moves_char_13.cpp -- character 13: a long thrust of light and a flash that covers the whole stage
+#include "moves/moves_script.h"
+
+namespace {
+
+constexpr int THRUST_SOUND = 30;
+constexpr int THRUST_JOINT = 8;
+
+// The thrust's slot keeps the durability the slot's last shot left: the
+// spawn does not set one.
+void Fire_Thrust(Script_Frame &s)
+{
+    const Joint_Pos j = Get_Joint_Pos(s.row, THRUST_JOINT);
+    Obj_Work &shot = Start_Shot(s, 0, j.x + static_cast<float>(s.f) * 100.0f, j.y, s.me.pos_z);
+    shot.hit_mark = 0;
+    shot.hit_mark_kind = 2;
+    shot.hit_level = HIT_MID;
+    shot.launcher = 1;
+    shot.hit_stop_ms = 100;
+    shot.straight = 1;
+    shot.size = 1.0f;
+    shot.half_w = 2000.0f;
+    shot.half_h = 200.0f;
+    shot.speed = 0.0f;
+    shot.damage = 45.0f;
+    shot.guard_damage = 4.0f;
+    shot.launch = 1.2f;
+    shot.fade = 1.0f;
+}
+
+void Thrust(Script_Frame &s)
+{
+    switch (s.me.phase) {
+    case 0: Run_Phase(s, 0.05f, 0.03f, 1.0f); break;
+    case 1:
+        if (!Run_Phase(s, 0.04f, 0.1f, 2.0f))
+            break;
+        Play_Script_Se(THRUST_SOUND);
+        Fire_Thrust(s);
+        s.me.attack_state = 0;
+        break;
+    case 2:
+        if (Run_Phase(s, 0.0f, 0.008f, 3.0f))
+            Reset_Char_Action(s.row);
+        break;
+    default: break;
+    }
+}
+
+// A box of 10000 x 10000 around my root: it reaches the opponent anywhere.
+void Fire_Flash(Script_Frame &s)
+{
+    const Joint_Pos j = Get_Joint_Pos(s.row, 0);
+    Obj_Work &shot = Start_Shot(s, 1, j.x, j.y, s.me.pos_z);
+    shot.hit_mark = 0;
+    shot.hit_mark_kind = 2;
+    shot.timer = 0;
+    shot.counter = 0;
+    shot.size = 0.0f;
+    shot.straight = 0;
+    shot.hit_level = HIT_MID;
+    shot.half_w = 10000.0f;
+    shot.half_h = 10000.0f;
+    shot.launcher = 1;
+    shot.hit_stop_ms = 500;
+    shot.clash_class = 3;
+    shot.no_gauge = 1;
+    shot.speed = 0.0f;
+    shot.damage = 65.0f;
+    shot.guard_damage = 10.0f;
+    shot.launch = 2.0f;
+    shot.durability = 1.0;
+    shot.fade = 1.0f;
+}
+
+void Flash(Script_Frame &s)
+{
+    switch (s.me.phase) {
+    case 0: Run_Phase(s, 0.05f, 0.03f, 1.0f); break;
+    case 1:
+        s.me.hit_react = 0;
+        Step_Clock(s, 0.05f, 0.04f);
+        if (s.me.clock < 1.0f)
+            break;
+        Fire_Flash(s);
+        s.me.attack_state = 0;
+        s.me.phase = 2;
+        Pin_Clock(s, 1.0f);
+        break;
+    case 2:
+        if (Run_Phase(s, 0.0f, 0.007f, 3.0f))
+            Reset_Char_Action(s.row);
+        break;
+    default: break;
+    }
+}
+
+void Char_13_Frame(Script_Frame &s)
+{
+    switch (s.me.state) {
+    case SP_1:
+    case SP_2:
+    case SP_3: Thrust(s); break;
+    case O_D_1: Flash(s); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+int Update_Char_Special_13(int row)
+{
+    return Run_Script(row, Char_13_Frame);
+}
