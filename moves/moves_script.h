@@ -332,3 +332,15 @@ extern std::array<Char_Special_Route, CHAR_ID_COUNT> g_Char_Special_Route;
 // The character scripts, one file each (moves_char_NN.cpp). Each takes the
 // row and returns 1.
 // ===========================================================================
+int Update_Char_Special_17(int row);
+int Update_Char_Special_18(int row);
+int Update_Char_Special_20(int row);
+int Update_Char_Special_21(int row);
+int Update_Char_Special_22(int row);
+int Update_Char_Special_23(int row);
+int Update_Char_Special_24(int row);
+int Update_Char_Special_25(int row);
+int Update_Char_Special_26(int row);
+int Update_Char_Special_27(int row);
+int Update_Char_Special_28(int row);
+int Update_Char_Special_29(int row);
