@@ -43,8 +43,9 @@ TEST_P(ControlTap, StartsTheRunOrBackStepOnTheSecondTap)
         EXPECT_EQ(Row(0).vel_y, c.vel_y);
         EXPECT_EQ(Row(0).air_kind, AIR_BACK_STEP);
     }
-    if (c.state == BLEND)
+    if (c.state == BLEND) {
         EXPECT_EQ(Row(0).sub_state, BLEND_TO_WALK);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ControlTap, testing::ValuesIn(TAP_CASES),
@@ -215,8 +216,9 @@ TEST_P(ControlJumpCancel, CancelsAConnectedAttackIntoAJump)
     Update_Input();
     Check_Button_Input(0);
     EXPECT_EQ(cw.state, c.expect_state);
-    if (c.expect_state == BLEND)
+    if (c.expect_state == BLEND) {
         EXPECT_EQ(cw.sub_state, BLEND_JUMP_SQUAT);
+    }
     if (c.expect_vel_y != 0.0f) {
         EXPECT_FLOAT_EQ(cw.vel_y, c.expect_vel_y);
         EXPECT_EQ(cw.jumps_left, c.jumps_left - 1);

@@ -109,8 +109,9 @@ TEST_P(CpuBurst, BurstsOutOfABeatingOnlyWhenLowAndStocked)
         burst = cw.state == BURST;
     }
     EXPECT_EQ(burst, c.bursts);
-    if (c.bursts)
+    if (c.bursts) {
         EXPECT_EQ(cw.stocks, c.stocks - 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CpuBurst, testing::ValuesIn(BURST_CASES),
