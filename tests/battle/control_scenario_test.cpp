@@ -37,7 +37,12 @@ TEST_P(ControlTap, StartsTheRunOrBackStepOnTheSecondTap)
     const Tap_Case &c = GetParam();
     Row(0).char_id = c.char_id;
     Start(c.script);
-    Frame(c.frames);
+    Frame(c.frames - 1);
+    // The last frame up to the controls, before the flight moves the row.
+    Begin_Platform_Frame();
+    Update_Input();
+    Check_Mode_Input(0);
+    Check_Button_Input(0);
     EXPECT_EQ(Row(0).state, c.state);
     if (c.state == BACK_DASH) {
         EXPECT_EQ(Row(0).vel_y, c.vel_y);
@@ -71,15 +76,16 @@ struct Throw_Case {
     const char *name;
     float distance;
     const char *script;
+    int air_kind;           // the thrower's, before the frame
     bool thrown;
 };
 
 const Throw_Case THROW_CASES[] = {
-    {"AtItsRange", 400.0f, "key=D key=L", true},
-    {"NearerIsSetBack", 250.0f, "key=D key=L", true},
-    {"JustOutOfRange", 401.0f, "key=D key=L", false},
-    {"WithoutForward", 300.0f, "key=L", false},
-    {"FromACrouch", 300.0f, "key=S key=D key=L", false},
+    {"AtItsRange", 400.0f, "key=D key=L", AIR_STAND, true},
+    {"NearerIsSetBack", 250.0f, "key=D key=L", AIR_STAND, true},
+    {"JustOutOfRange", 401.0f, "key=D key=L", AIR_STAND, false},
+    {"WithoutForward", 300.0f, "key=L", AIR_STAND, false},
+    {"FromACrouch", 300.0f, "key=S key=D key=L", AIR_CROUCH, false},
 };
 
 class ControlThrow : public ControlTest, public testing::WithParamInterface<Throw_Case> {};
@@ -88,6 +94,9 @@ TEST_P(ControlThrow, ThrowsOnlyWithinReachAndSnapsTheDistance)
 {
     const Throw_Case &c = GetParam();
     Row(0).pos_x = Row(1).pos_x - c.distance;
+    Row(0).air_kind = c.air_kind;
+    if (c.air_kind == AIR_CROUCH)
+        Row(0).state = SIT;
     Start(c.script);
     Begin_Platform_Frame();
     Update_Input();
@@ -127,7 +136,7 @@ struct Escape_Case {
 const Escape_Case ESCAPE_CASES[] = {
     {"AtOnce", 0, true},
     {"LastFrameOfTheWindow", 5, true},
-    {"AfterTheWindow", 7, false},
+    {"AfterTheWindow", 6, false},
 };
 
 class ControlThrowEscape : public ControlTest, public testing::WithParamInterface<Escape_Case> {};
@@ -231,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, ControlJumpCancel, testing::ValuesIn(JUMP_CANCEL_
 
 TEST_F(ControlTest, JumpSoonAfterADownTapIsHigh)
 {
-    Start("key=S\n3\nkey=W");
-    Frame(5);
+    Start("key=S\n10\nkey=W");
+    Frame(12);
     EXPECT_EQ(Row(0).state, BLEND);
     EXPECT_EQ(Row(0).sub_state, BLEND_JUMP_SQUAT);
     EXPECT_FLOAT_EQ(Row(0).vel_y, 50.0f * 130.0f);
@@ -276,17 +285,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, ControlAirDash, testing::ValuesIn(AIR_DASH_CASES)
 
 TEST_F(ControlTest, AirDashByDoubleTapInTheAir)
 {
-    Start("key=W\n12\nkey=D\n\nkey=D");
+    Start("key=W\n12\nkey=D\n1\nkey=D");
     Frame(16);
     EXPECT_EQ(Row(0).state, J_DASH_ADV);
 }
 
 TEST_F(ControlTest, NoAirDashBelowItsHeight)
 {
-    Start("key=W\n3\nkey=U key=D");
-    Frame(5);
-    ASSERT_LT(Row(0).pos_y, 300.0f);
-    EXPECT_NE(Row(0).state, J_DASH_ADV);
+    Char_Work &cw = Row(0);
+    cw.state = JUMP;
+    cw.air_kind = AIR_JUMP_UP_FALL;
+    cw.pos_y = 299.0f;
+    Start("key=U key=D");
+    Begin_Platform_Frame();
+    Update_Input();
+    Check_Button_Input(0);
+    EXPECT_EQ(cw.state, JUMP);
+    cw.pos_y = 300.0f;
+    Check_Button_Input(0);
+    EXPECT_EQ(cw.state, J_DASH_ADV);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ protected:
 TEST_F(ControlStep, PressesThatStartNothingAddUpToTheLatch)
 {
     Keep_Busy();
-    Start("8 key=J\n\n8 key=J\n\n8 key=J\n\n");
+    Start("8 key=J\n1\n8 key=J\n1\n8 key=J\n1");
     Step(8 + 1 + 8 + 1 + 4);
     EXPECT_EQ(g_Button1_Hold[0], 20);
     EXPECT_EQ(g_Button1_Latch[0], 0);
@@ -122,14 +122,15 @@ struct Stance_Case {
     const char *name;
     const char *keys;
     int air_kind;
-    int state;              // expected; -1: left as it was
+    int state;              // expected
 };
 
 const Stance_Case STANCE_CASES[] = {
     {"Standing", "key=U", AIR_STAND, ST_BG},
     {"Crouching", "key=U key=S", AIR_STAND, D_BG},
     {"Air", "key=U", AIR_JUMP_UP_FALL, J_BG},
-    {"AirWithASideIsNone", "key=U key=D", AIR_JUMP_UP_FALL, -1},
+    // No stance: the movement step takes it as an air dash.
+    {"AirWithASideIsNone", "key=U key=D", AIR_JUMP_UP_FALL, J_DASH_ADV},
 };
 
 class ControlStance : public ControlStep, public testing::WithParamInterface<Stance_Case> {};
@@ -141,11 +142,10 @@ TEST_P(ControlStance, EntersTheStanceOfWhereTheRowIs)
     cw.air_kind = c.air_kind;
     cw.pos_y = c.air_kind > 0 ? 500.0f : 0.0f;
     cw.state = c.air_kind > 0 ? JUMP : STAND;
-    const int before = cw.state;
     Start(c.keys);
     Step();
-    EXPECT_EQ(cw.state, c.state < 0 ? before : c.state);
-    if (c.state >= 0) {
+    EXPECT_EQ(cw.state, c.state);
+    if (c.state >= 0 && c.state != J_DASH_ADV) {
         EXPECT_EQ(g_Button4_Latch[0], 1);
         EXPECT_EQ(g_Mode_Aura[0][0].active, 1);
         EXPECT_EQ(g_Mode_Aura[0][1].scale, 6.0f);
@@ -186,7 +186,7 @@ TEST_P(ControlStanceEX, PaysFiftyGaugeAndTwoStocks)
     cw.dir_history = {6, 3, 2};
     Start("key=J key=D");
     Begin_Platform_Frame();
-    Check_Command_Input(0);
+    Update_Input();
     Check_Mode_Input(0);
     EXPECT_EQ(cw.req_action == SP_1, c.accepted);
     EXPECT_EQ(cw.gauge, c.accepted ? 0.0f : c.gauge);

@@ -41,6 +41,14 @@ protected:
     }
 };
 
+/*
+The traces pin the computer's choices for one seed, so that a change in
+what it draws or in what it decides shows. Actions by number: 0 STAND,
+1 BLEND, 6 J_DASH_ADV, 8 SIT, 10 D_ATT_1, 13 D_ATT_2, 21 SP_1, 25 SP_5,
+30 SP_10, 47 JUMP, 48 Throw. Difficulty 0 first decides on frame 26,
+difficulty 1 on frame 4; far is middle range (specials and normals), close
+is within 500 (light attacks and throws).
+*/
 struct Trace_Case {
     const char *name;
     int difficulty;
@@ -49,14 +57,14 @@ struct Trace_Case {
 };
 
 const Trace_Case TRACE_CASES[] = {
-    {"EasyFar", 0, 1120.0f, ""},
-    {"NormalFar", 1, 1120.0f, ""},
-    {"HardFar", 2, 1120.0f, ""},
-    {"HardestFar", 3, 1120.0f, ""},
-    {"EasyClose", 0, 450.0f, ""},
-    {"NormalClose", 1, 450.0f, ""},
-    {"HardClose", 2, 450.0f, ""},
-    {"HardestClose", 3, 450.0f, ""},
+    {"EasyFar", 0, 1120.0f, "1:0 26:25 "},
+    {"NormalFar", 1, 1120.0f, "1:0 4:30 "},
+    {"HardFar", 2, 1120.0f, "1:1 10:0 26:21 "},
+    {"HardestFar", 3, 1120.0f, "1:1 10:0 22:1 23:47 30:6 "},
+    {"EasyClose", 0, 450.0f, "1:0 26:10 41:8 52:1 "},
+    {"NormalClose", 1, 450.0f, "1:0 4:1 13:0 32:10 47:8 48:1 52:10 "},
+    {"HardClose", 2, 450.0f, "1:1 15:48 53:0 55:13 "},
+    {"HardestClose", 3, 450.0f, "1:1 15:10 30:8 31:1 40:0 42:48 "},
 };
 
 class CpuTrace : public CpuTest, public testing::WithParamInterface<Trace_Case> {};
@@ -98,6 +106,7 @@ TEST_P(CpuBurst, BurstsOutOfABeatingOnlyWhenLowAndStocked)
     const Burst_Case &c = GetParam();
     g_Difficulty = c.difficulty;
     Char_Work &cw = Row(1);
+    cw.pos_x = Row(0).pos_x + 400.0f;
     cw.life = c.life;
     cw.stocks = c.stocks;
     Set_Random_Seed(3);
