@@ -76,6 +76,8 @@ const Write_Case WRITE_CASES[] = {
     {"HitStop", [] { g_Hit_Stop += 3; }, true},
     {"StageType", [] { g_Stage_Type += 1; }, true},
     {"ButtonLatch", [] { g_Button5_Latch[1] ^= 1; }, true},
+    {"ButtonHold", [] { g_Button2_Hold[0] += 1; }, true},
+    {"CpuMoveTimer", [] { g_Cpu_Move_Timer[1] += 1; }, true},
     {"AnimPhase", [] { g_Anim_Phase += 0.1f; }, true},
     {"PublishedState", [] { g_Published_State[1] = DAM; }, true},
     {"CpuGuardOdds", [] { g_Cpu_Guard_Threshold += 1; }, true},
@@ -110,6 +112,8 @@ protected:
         saved_cpu = g_Cpu_Control[1];
         saved_phase = g_Round_Phase;
         saved_latch = g_Button5_Latch[1];
+        saved_hold = g_Button2_Hold[0];
+        saved_move_timer = g_Cpu_Move_Timer[1];
         std::memcpy(saved_cursor, g_Table_Random_Cursor, sizeof(saved_cursor));
         saved_statics = g_Char_Special_Statics;
     }
@@ -121,6 +125,8 @@ protected:
         g_Cpu_Control[1] = saved_cpu;
         g_Round_Phase = saved_phase;
         g_Button5_Latch[1] = saved_latch;
+        g_Button2_Hold[0] = saved_hold;
+        g_Cpu_Move_Timer[1] = saved_move_timer;
         std::memcpy(g_Table_Random_Cursor, saved_cursor, sizeof(saved_cursor));
         g_Char_Special_Statics = saved_statics;
         Battle_Test::TearDown();
@@ -131,6 +137,8 @@ protected:
     int saved_cpu = 0;
     int saved_phase = 0;
     int saved_latch = 0;
+    int saved_hold = 0;
+    int saved_move_timer = 0;
     int saved_cursor[4] = {};
     std::array<std::array<Char_Special_Statics, FIGHTER_ROWS>, CHAR_ID_COUNT> saved_statics = {};
 };
