@@ -178,6 +178,8 @@ struct Phase_Case {
     float clock;
     int attack_state;
     int state_after, phase_after;
+    int hit_lock = 0;       // 1: inside the automatic chain
+    int repeat_flag = 0;
 };
 
 void PrintTo(const Phase_Case &c, std::ostream *os)
@@ -194,6 +196,10 @@ const Phase_Case PHASE_CASES[] = {
     // Character 28's super chains on only when its last window landed.
     {"Char28SuperChainsWhenLanded", 28, O_D_1, 14, 0.0f, 4, O_D_2, 0},
     {"Char28SuperEndsWhenMissed", 28, O_D_1, 14, 0.0f, 2, STAND, 0},
+    // Character 17's flying dash in the chain: once again, then on into SP_12.
+    {"Char17DashRepeatsOnceInTheChain", 17, SP_11, 2, 2.0f, 0, SP_11, 0, 1, 0},
+    {"Char17DashThenGoesOn", 17, SP_11, 2, 2.0f, 0, SP_12, 0, 1, 1},
+    {"Char17DashOutsideTheChainFalls", 17, SP_11, 2, 2.0f, 0, SP_11, 2, 0, 0},
 };
 
 class CharPhase : public Char_Script_Test, public testing::WithParamInterface<Phase_Case> {};
@@ -207,12 +213,16 @@ TEST_P(CharPhase, OneFrame)
     Me().clock = c.clock;
     Me().attack_state = c.attack_state;
     Me().script_timer = 20;
+    Me().hit_lock = c.hit_lock;
+    Me().repeat_flag = c.repeat_flag;
     Me().air_kind = AIR_SCRIPT;
     Me().pos_y = 500.0f;
     Me().vel_y = 20.0f;
     Frame();
     EXPECT_EQ(Me().state, c.state_after);
     EXPECT_EQ(Me().phase, c.phase_after);
+    if (c.state == SP_11 && c.hit_lock == 1)
+        EXPECT_EQ(Me().repeat_flag, 1);
     if (c.phase_after == 3) {
         EXPECT_EQ(Me().clock, 2.0f);
         EXPECT_EQ(Me().vel_y, 50.0f);
