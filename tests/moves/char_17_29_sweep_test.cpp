@@ -1,0 +1,69 @@
+// char_17_29_sweep_test.cpp -- the termination sweep over every special and super of the characters 17,
+// 18 and 20-29: each ends, and leaves no window open and no hold behind
+#include "tests/moves/char_17_29_fixture.h"
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using char_17_29_test::Char_Script_Test;
+using script_sweep::Run_Script_Sweep;
+using script_sweep::Sweep_Result;
+
+struct Move_Case {
+    int char_id;
+    int action;
+    float distance = script_sweep::SWEEP_DISTANCE;
+};
+
+void PrintTo(const Move_Case &c, std::ostream *os)
+{
+    *os << c.char_id << ' ' << g_Motion_Name[static_cast<size_t>(c.action)] << " at " << c.distance;
+}
+
+// Every state the scripts play, those reached only from another move
+// included; the grab also from close by, where it catches. Character
+// 26's dive is reached only from its mid-air turn, in the air: the turn's
+// own tests run it to its end.
+const Move_Case MOVE_CASES[] = {
+    {17, SP_1}, {17, SP_2}, {17, SP_3}, {17, SP_4}, {17, SP_5}, {17, SP_6}, {17, SP_7},
+    {17, SP_8}, {17, SP_9}, {17, SP_10}, {17, SP_11}, {17, SP_12}, {17, SP_13}, {17, SP_14},
+    {17, SP_14, 400.0f}, {17, O_D_1}, {17, O_D_1, 300.0f}, {17, O_D_2},
+    {18, SP_1}, {18, SP_2}, {18, SP_3}, {18, SP_4}, {18, SP_5}, {18, SP_6}, {18, SP_7},
+    {18, SP_8}, {18, O_D_1}, {18, O_D_2},
+    {20, SP_1}, {20, SP_4}, {20, SP_5}, {20, SP_6}, {20, O_D_1}, {20, O_D_1, 300.0f},
+    {21, SP_1},
+    {22, SP_1}, {22, SP_2}, {22, SP_3}, {22, SP_4}, {22, SP_5}, {22, SP_6},
+    {23, SP_1},
+    {24, SP_1}, {24, SP_2}, {24, SP_3},
+    {25, SP_1}, {25, SP_2}, {25, SP_3}, {25, SP_4}, {25, SP_5}, {25, SP_6}, {25, SP_7},
+    {25, SP_8}, {25, O_D_1},
+    {26, SP_1}, {26, SP_2}, {26, SP_4}, {26, SP_5}, {26, SP_6}, {26, O_D_1},
+    {27, SP_1}, {27, SP_2}, {27, SP_3}, {27, SP_4}, {27, SP_5}, {27, O_D_1},
+    {28, SP_1}, {28, SP_2}, {28, SP_3}, {28, SP_4}, {28, SP_5}, {28, SP_6}, {28, SP_7},
+    {28, SP_8}, {28, O_D_1}, {28, O_D_1, 300.0f}, {28, O_D_2},
+    {29, SP_1}, {29, SP_2}, {29, SP_3}, {29, SP_4}, {29, SP_5}, {29, O_D_1},
+};
+
+class CharScriptSweep : public Char_Script_Test, public testing::WithParamInterface<Move_Case> {};
+
+TEST_P(CharScriptSweep, EndsCleanly)
+{
+    const Move_Case &c = GetParam();
+    for (int air = 0; air <= 1; air++) {
+        Place(c.char_id);
+        const Sweep_Result r = Run_Script_Sweep({.action = c.action, .opponent_air = air, .distance = c.distance});
+        ASSERT_EQ(r.started, 1) << "opponent in the air " << air;
+        EXPECT_GT(r.end_frame, 0) << "opponent in the air " << air << ", still in phase " << Row(0).phase;
+        EXPECT_EQ(r.window_open, 0) << "opponent in the air " << air;
+        EXPECT_EQ(r.hold_set, 0) << "opponent in the air " << air;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, CharScriptSweep, testing::ValuesIn(MOVE_CASES), [](const auto &i) {
+    return std::to_string(i.param.char_id) + "_" + g_Motion_Name[static_cast<size_t>(i.param.action)] + "_" +
+           std::to_string(static_cast<int>(i.param.distance));
+});
+
+}  // namespace
