@@ -218,6 +218,7 @@ struct Char_Work {
     int repeat_flag;                // character 17: SP_11 repeated in its chain. kept
     std::array<int, SUPER_CUT_COUNT> super_cut;  // super cut-in values: 0, 256, 256, 0, 0 at a super start. kept
     int palette_flag;               // palette changer flag. kept (team: 0 for a computer row 1)
+    int sweep_pass;                 // palette changer: pass of its data-check sweep, 0 or 1. kept
     int combo_record;               // most combo hits recorded in the battle. kept (0 at battle start)
     int escape_lock;                // 3 after each escape attempt step, counted down by the input. round: 0
     int free_timer;                 // 10 while free of any action. kept

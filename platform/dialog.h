@@ -1,5 +1,5 @@
 // dialog.h -- dialogs: a caption and controls addressed by id (static texts, push buttons,
-// drop-down lists, read-only edits, trackbars), laid out in dialog units
+// radio buttons, drop-down lists, read-only edits, trackbars), laid out in dialog units
 #pragma once
 
 #include <cstdint>
@@ -66,7 +66,11 @@ enum Control_Message_Id : unsigned {
     TBM_GETPOS = 0x0400,
     TBM_SETPOS = 0x0405,       // wParam: redraw (ignored); lParam: position, kept inside the range
     TBM_SETRANGE = 0x0406,     // wParam: redraw (ignored); lParam: Make_Wparam(min, max)
+    BM_GETCHECK = 0x00F0,      // radio button: BST_CHECKED or BST_UNCHECKED
+    BM_SETCHECK = 0x00F1,      // radio button: wParam BST_CHECKED or BST_UNCHECKED (the others keep theirs)
 };
+inline constexpr intptr_t BST_UNCHECKED = 0;
+inline constexpr intptr_t BST_CHECKED = 1;
 inline constexpr intptr_t CB_ERR = -1;
 
 // ---------------------------------------------------------------------------
@@ -78,6 +82,9 @@ enum Dialog_Control_Kind : int {
     CONTROL_COMBO_LIST = 3,   // drop-down list; the template height is the height with the list open
     CONTROL_EDIT = 4,         // one-line edit; ES_READONLY: shows its text, takes no typing
     CONTROL_TRACKBAR = 5,     // horizontal slider, range 0-100 until TBM_SETRANGE
+    CONTROL_RADIO = 6,        // auto radio button: a click checks it, unchecks the rest of its
+                              // group (the radio buttons next to it in the template) and sends
+                              // WM_COMMAND (id, BN_CLICKED)
 };
 
 enum Dialog_Control_Style : uint32_t {
@@ -137,14 +144,23 @@ int Set_Dlg_Item_Text(Window_Handle dialog, int id, const char *text);
 // Copies the text (cut to size - 1 bytes, ended with 0); returns its length.
 int Get_Dlg_Item_Text(Window_Handle dialog, int id, char *out, int size);
 intptr_t Send_Dlg_Item_Message(Window_Handle dialog, int id, unsigned msg, uintptr_t wparam, intptr_t lparam);
+// Checks radio button check and unchecks the other radio buttons whose ids
+// lie between first and last. 0 when check is not a radio button of the dialog.
+int Check_Radio_Button(Window_Handle dialog, int first, int last, int check);
+// BST_CHECKED or BST_UNCHECKED; BST_UNCHECKED for an id that is not a radio button.
+int Is_Dlg_Button_Checked(Window_Handle dialog, int id);
+// A disabled control is drawn greyed and takes no clicks, choices or moves;
+// the program may still change it. Controls start enabled.
+int Enable_Dlg_Item(Window_Handle dialog, int id, int enable);
+int Is_Dlg_Item_Enabled(Window_Handle dialog, int id);   // 0 also for an id the dialog lacks
 
 // ---------------------------------------------------------------------------
 // What a person does. The drawn dialog, the scripted input and tests call
 // these; the procedure hears of it as of a real click (posted: it runs from
-// the message loop). 0 when the dialog or control is not there, or is of
-// another kind.
+// the message loop). 0 when the dialog or control is not there, is of
+// another kind or is disabled.
 
-int Click_Dialog_Button(Window_Handle dialog, int id);
+int Click_Dialog_Button(Window_Handle dialog, int id);                   // push or radio button
 int Choose_Dialog_Combo_Item(Window_Handle dialog, int id, int index);   // no message when unchanged
 int Move_Dialog_Trackbar(Window_Handle dialog, int id, int position);    // kept inside the range
 int Close_Dialog_Window(Window_Handle dialog);                           // the caption's close button

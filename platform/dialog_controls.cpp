@@ -1,4 +1,5 @@
-// dialog_controls.cpp -- controls by id: texts, drop-down lists, trackbars, and what a person does with them
+// dialog_controls.cpp -- controls by id: texts, drop-down lists, trackbars, radio buttons, and what a person
+// does with them
 #include "platform/dialog_local.h"
 
 #include <cstring>
@@ -16,6 +17,27 @@ Dialog_Control *Find_Kind(Window_Handle dialog, int id, int kind)
     Dialog_Rec *d = Find_Dialog(dialog);
     Dialog_Control *c = d ? Find_Dialog_Control(*d, id) : nullptr;
     return c && c->kind == kind ? c : nullptr;
+}
+
+// A control a person may use: there, of the kind, enabled.
+Dialog_Control *Find_Usable(Window_Handle dialog, int id, int kind)
+{
+    Dialog_Control *c = Find_Kind(dialog, id, kind);
+    return c && !c->disabled ? c : nullptr;
+}
+
+// An auto radio button's click: the radio buttons next to it in the
+// template are its group, and only it stays checked.
+void Check_In_Group(Dialog_Rec &d, const Dialog_Control &clicked)
+{
+    size_t at = static_cast<size_t>(&clicked - d.controls.data());
+    size_t first = at, last = at;
+    while (first > 0 && d.controls[first - 1].kind == CONTROL_RADIO)
+        first--;
+    while (last + 1 < d.controls.size() && d.controls[last + 1].kind == CONTROL_RADIO)
+        last++;
+    for (size_t i = first; i <= last; i++)
+        d.controls[i].checked = i == at ? 1 : 0;
 }
 
 int Clamp(int v, int lo, int hi)
@@ -111,21 +133,62 @@ intptr_t Send_Dlg_Item_Message(Window_Handle dialog, int id, unsigned msg, uintp
         return Combo_Message(*c, msg, wparam, lparam);
     if (c->kind == CONTROL_TRACKBAR)
         return Trackbar_Message(*c, msg, wparam, lparam);
+    if (c->kind == CONTROL_RADIO && msg == BM_GETCHECK)
+        return c->checked ? BST_CHECKED : BST_UNCHECKED;
+    if (c->kind == CONTROL_RADIO && msg == BM_SETCHECK)
+        c->checked = static_cast<intptr_t>(wparam) == BST_CHECKED ? 1 : 0;
     return 0;
+}
+
+int Check_Radio_Button(Window_Handle dialog, int first, int last, int check)
+{
+    Dialog_Rec *d = Find_Dialog(dialog);
+    if (!d || !Find_Kind(dialog, check, CONTROL_RADIO))
+        return 0;
+    for (Dialog_Control &c : d->controls)
+        if (c.kind == CONTROL_RADIO && c.id >= first && c.id <= last)
+            c.checked = c.id == check ? 1 : 0;
+    return 1;
+}
+
+int Is_Dlg_Button_Checked(Window_Handle dialog, int id)
+{
+    const Dialog_Control *c = Find_Kind(dialog, id, CONTROL_RADIO);
+    return c && c->checked ? BST_CHECKED : BST_UNCHECKED;
+}
+
+int Enable_Dlg_Item(Window_Handle dialog, int id, int enable)
+{
+    Dialog_Rec *d = Find_Dialog(dialog);
+    Dialog_Control *c = d ? Find_Dialog_Control(*d, id) : nullptr;
+    if (!c)
+        return 0;
+    c->disabled = enable ? 0 : 1;
+    return 1;
+}
+
+int Is_Dlg_Item_Enabled(Window_Handle dialog, int id)
+{
+    Dialog_Rec *d = Find_Dialog(dialog);
+    const Dialog_Control *c = d ? Find_Dialog_Control(*d, id) : nullptr;
+    return c && !c->disabled ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
 
 int Click_Dialog_Button(Window_Handle dialog, int id)
 {
-    if (!Find_Kind(dialog, id, CONTROL_BUTTON))
+    Dialog_Control *radio = Find_Usable(dialog, id, CONTROL_RADIO);
+    if (radio)
+        Check_In_Group(*Find_Dialog(dialog), *radio);
+    else if (!Find_Usable(dialog, id, CONTROL_BUTTON))
         return 0;
     return Post_Message(dialog, WM_COMMAND, Make_Wparam(Id_Word(id), BN_CLICKED), id);
 }
 
 int Choose_Dialog_Combo_Item(Window_Handle dialog, int id, int index)
 {
-    Dialog_Control *c = Find_Kind(dialog, id, CONTROL_COMBO_LIST);
+    Dialog_Control *c = Find_Usable(dialog, id, CONTROL_COMBO_LIST);
     if (!c || index < 0 || index >= static_cast<int>(c->items.size()))
         return 0;
     if (c->selection == index)
@@ -136,7 +199,7 @@ int Choose_Dialog_Combo_Item(Window_Handle dialog, int id, int index)
 
 int Move_Dialog_Trackbar(Window_Handle dialog, int id, int position)
 {
-    Dialog_Control *c = Find_Kind(dialog, id, CONTROL_TRACKBAR);
+    Dialog_Control *c = Find_Usable(dialog, id, CONTROL_TRACKBAR);
     if (!c)
         return 0;
     c->position = Clamp(position, c->range_min, c->range_max);

@@ -63,7 +63,7 @@ Dialog_Control Make_Control(const Dialog_Control_Template &t, const Dialog_Scale
 
 int Is_Known_Kind(int kind)
 {
-    return kind >= CONTROL_STATIC && kind <= CONTROL_TRACKBAR;
+    return kind >= CONTROL_STATIC && kind <= CONTROL_RADIO;
 }
 
 int Check_Template(const Dialog_Template *t)

@@ -17,6 +17,8 @@ struct Dialog_Control {
     std::vector<std::string> items;   // drop-down list entries
     int selection;                    // -1 none
     int range_min, range_max, position;
+    int checked;                      // radio buttons: 1 checked
+    int disabled;                     // 1: takes nothing from a person
 };
 
 // Cleared when its window goes (WM_DESTROY) or when the window service is reset.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/handles.h"
 
@@ -104,6 +105,58 @@ extern int g_Won_Last_Round[2];  // 1 for the row that won the round just decide
 int Init_Round();
 void Play_Stage_Bgm();
 
+// ---------------------------------------------------------------------------
+// Palette changer (scenes_palette.cpp, scenes_palette_dialog.cpp)
+//
+// Scene 11 of palette-changer mode: player 1's model turning in the game
+// window under a lighting preset, and a modeless dialog beside it with the
+// character list and the colour controls of the selected material. F5 on an
+// idle frame starts the data-check sweep, which loads every character and
+// costume in turn and writes the ones that fail into the report.
+
+enum Palette_State : int {
+    PALETTE_IDLE = 1,
+    PALETTE_SWEEP_START = 2,    // a sweep without a report
+    PALETTE_SWEEP_PASS_0 = 3,   // characters 0-50, costumes 0-2
+    PALETTE_SWEEP_PASS_1 = 4,   // characters 0-50, costume 0
+};
+
+enum Palette_Color_Set : int {
+    PALETTE_DIFFUSE = 0,
+    PALETTE_AMBIENT = 1,
+    PALETTE_EMISSIVE = 2,
+    PALETTE_COLOR_SETS = 3,
+};
+
+inline constexpr int PALETTE_VARIANTS = 6;          // costume variants 0-5
+inline constexpr int PALETTE_LIST_VARIANTS = 4;     // the list offers variants 0-3
+inline constexpr int PALETTE_CHARS = 30;            // characters of the list
+inline constexpr int PALETTE_SWEEP_LAST_CHAR = 50;  // the sweep runs over characters 0-50
+inline constexpr int PALETTE_SWEEP_COSTUMES = 3;    // and costumes 0-2 in its first pass
+inline constexpr int PALETTE_MATERIALS = 50;
+inline constexpr int PALETTE_BLINK_STEP_FRAMES = 6; // g_Palette_Blink advances once per this many frames
+
+inline constexpr const char *PALETTE_REPORT_FILE = "でーたちぇっく.txt";
+inline constexpr const char *PALETTE_MARKER_FILE = "De_Check.txt";
+
+extern int g_Palette_State;             // Palette_State; PALETTE_IDLE at program start
+extern FILE *g_Palette_Report;          // the report while a sweep with one runs, else null
+extern int g_Palette_Loaded;            // 0: load the character of row 0 on the next frame
+extern int g_Palette_Dialog_Built;      // 1 once the dialog has been built
+extern int g_Palette_Combo_Pick;        // list entry last loaded
+extern int g_Palette_Available[PALETTE_VARIANTS][PALETTE_CHARS];   // 1: that variant's pack exists
+extern int g_Palette_Color_Set;         // Palette_Color_Set being edited
+extern float g_Palette_Default_Color[PALETTE_COLOR_SETS][PALETTE_MATERIALS][4];   // RGBA as loaded
+extern int g_Palette_Tick;              // 0-5 frame counter of the blink
+extern float g_Palette_Yaw;             // radians
+extern float g_Palette_Pitch;           // radians, within +-PALETTE_PITCH_LIMIT
+extern int g_Win_Fade;                  // alpha of the fade over the win screen and the palette changer, 0-255
+
+// One frame of scene 11; draws and presents its own frame. 0 without a device.
+int Update_Palette_Changer();
+// The procedure of the changer's dialog: 1 for the messages it handles.
+intptr_t Palette_Dialog_Proc(Window_Handle dialog, unsigned msg, uintptr_t wparam, intptr_t lparam);
+
 // ===========================================================================
 // Stand-ins (scenes_standin.cpp) until the scenes are built: they clear the
 // screen to a colour of their own and present it. The select and pre-battle
@@ -114,4 +167,3 @@ int Init_Char_Select();
 int Update_Char_Select();
 int Update_Pre_Battle();
 int Update_Win_Screen();
-int Update_Palette_Changer();

@@ -18,6 +18,8 @@ constinit std::atomic<int> g_Loading_Busy = 0;
 constinit int g_Team_Mode = 0;
 constinit uint8_t g_Pre_Battle_Entered = 0;
 constinit Window_Handle g_Palette_Dialog = nullptr;
+// 255 when the battle hands a finished match to the win screen; both scenes fade it out.
+constinit int g_Win_Fade = 0;
 
 constinit int g_Menu_Up_Latch[2] = {};
 constinit int g_Menu_Down_Latch[2] = {};

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/dialog.h"
 #include "scenes/scenes.h"
 #include "sound/sound.h"
+
+struct Gfx_Color_Value;
 
 // ---------------------------------------------------------------------------
 // Menu input (scenes_menu_input.cpp)
@@ -116,3 +119,41 @@ int Is_Title_Item_Refused(int item);
 void Keep_Options_In_Range();
 // Line n of the options screen as it is drawn, in buffer; "" for another line.
 const char *Format_Option_Line(int line, char *buffer, int size);
+
+// ---------------------------------------------------------------------------
+// Palette changer (scenes_palette.cpp, scenes_palette_dialog.cpp)
+
+enum Palette_Control_Id : int {
+    IDC_PALETTE_LIST = 1001,
+    IDC_PALETTE_LOAD = 1002,
+    IDC_PALETTE_SAVE = 1003,
+    IDC_PALETTE_TRACK_R = 1004,   // 1005 G, 1006 B
+    IDC_PALETTE_VALUE_R = 1007,   // 1008 G, 1009 B
+    IDC_PALETTE_SET_NAME = 1010,
+    IDC_PALETTE_DATA_RESET = 1011,
+    IDC_PALETTE_RESET_R = 1012,   // 1013 G, 1014 B
+    IDC_PALETTE_MATERIAL = 1015,
+    IDC_PALETTE_SET_UP = 1016,
+    IDC_PALETTE_SET_DOWN = 1017,
+    IDC_PALETTE_KIND_0 = 1018,
+    IDC_PALETTE_MATERIAL_UP = 1019,
+    IDC_PALETTE_MATERIAL_DOWN = 1020,
+    IDC_PALETTE_KIND_1 = 1021,    // 1022 kind 2, 1023 kind 3
+    IDC_PALETTE_KIND_3 = 1023,
+};
+
+extern const Dialog_Template PALETTE_DIALOG_TEMPLATE;
+
+// Materials of model slot 0; 0 without a loaded model.
+int Get_Palette_Material_Count();
+// The colour of a set of a working material of slot 0's model; null for
+// another set or a material the model lacks.
+Gfx_Color_Value *Get_Palette_Color(int set, int material);
+// Puts the dialog's controls where the loaded model and the selection
+// are: trackbars 0-255 at the selected set's colour, the radio button of
+// the selected material's kind, the material controls disabled for a
+// model without materials. The dialog's creation and every later load
+// call it.
+void Init_Palette_Dialog_Controls(Window_Handle dialog);
+// The three trackbars at the selected set's R, G, B of the selected material, times 255.
+void Show_Palette_Trackbars(Window_Handle dialog);

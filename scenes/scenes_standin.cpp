@@ -41,7 +41,3 @@ int Update_Win_Screen()
     return Present_Standin_Frame(OTHER_SCENE_COLOR);
 }
 
-int Update_Palette_Changer()
-{
-    return Present_Standin_Frame(OTHER_SCENE_COLOR);
-}

@@ -166,6 +166,9 @@ int WinMain(Instance_Handle instance, Instance_Handle, const char *, int show_cm
     Init_Master_Volume_Copy();
     Load_Pass();
     g_Instance = instance;
+    // The palette changer is a mode of the same program, chosen at start.
+    if (Get_Platform_Env().palette)
+        g_Palette_Mode = 1;
     // A second copy shares the working folder, so it must find the running
     // copy before it opens (and empties) the trace file the running copy
     // is still writing. Start-up forces network play off below, so the

@@ -893,16 +893,35 @@ void Append_Motion_Block(std::string &out, const std::vector<Demo_Skeleton_Bone>
     out += model_name + '\n';
 }
 
+// Bones that keep a translation and a scale of their own in every key, away
+// from the joints the hits measure: the crown of the hair sits higher and
+// fuller, the belt lower and wider.
+struct Bone_Offset {
+    int bone;
+    std::array<float, 3> translation;
+    std::array<float, 3> scale;
+};
+constexpr Bone_Offset BONE_OFFSETS[] = {
+    {FB_CROWN, {0, 6, 0}, {1.15f, 1, 1.15f}},
+    {FB_BELT, {0, -4, 0}, {1.08f, 1, 1.08f}},
+};
+
 void Append_Fighter_Motion_Block(std::string &out, const Demo_Motion &motion, const std::string &model_name)
 {
     std::vector<Demo_Skeleton_Bone> bones;
     std::vector<std::vector<std::array<float, 9>>> keys(FIGHTER_BONES);
     for (int b = 0; b < FIGHTER_BONES; b++) {
         bones.push_back({FIGHTER_JOINTS[b].name, FIGHTER_JOINTS[b].parent});
+        std::array<float, 3> t = {0, 0, 0}, s = {1, 1, 1};
+        for (const Bone_Offset &o : BONE_OFFSETS)
+            if (o.bone == b) {
+                t = o.translation;
+                s = o.scale;
+            }
         for (const Demo_Pose &pose : motion.keys) {
             const auto &r = pose.rot[static_cast<size_t>(b)];
-            const std::array<float, 3> t = b == FB_ROOT ? pose.root : std::array<float, 3>{0, 0, 0};
-            keys[static_cast<size_t>(b)].push_back({t[0], t[1], t[2], r[0], r[1], r[2], 1, 1, 1});
+            const std::array<float, 3> &tb = b == FB_ROOT ? pose.root : t;
+            keys[static_cast<size_t>(b)].push_back({tb[0], tb[1], tb[2], r[0], r[1], r[2], s[0], s[1], s[2]});
         }
     }
     Append_Motion_Block(out, bones, keys, model_name);

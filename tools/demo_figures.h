@@ -75,7 +75,8 @@ Demo_Fighter_Look Get_Demo_Fighter_Look(int model_id);
 // Motions
 
 // One key of every bone: rotation in degrees (x, y, z) and the root's
-// translation. Translations of the other bones and all scales stay at rest.
+// translation. The pack adds the fixed translation and scale of the crown
+// and the belt; the other bones keep their rest translation and scale.
 struct Demo_Pose {
     std::array<std::array<float, 3>, FIGHTER_BONES> rot;
     std::array<float, 3> root;

@@ -106,6 +106,16 @@ void Draw_Edit(const Dialog_Control &c)
         ImGui::PopStyleColor();
 }
 
+// The label right of the round box, as a desktop draws an auto radio button.
+void Draw_Radio(const Dialog_Control &c, std::vector<Dialog_Person_Action> &actions)
+{
+    ImGui::SetCursorPos(ImVec2(static_cast<float>(c.x), static_cast<float>(c.y)));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0.0f, 0.0f));
+    if (ImGui::RadioButton(c.text.c_str(), c.checked != 0))
+        actions.push_back({SCRIPT_CLICK, c.id, 0});
+    ImGui::PopStyleVar();
+}
+
 void Draw_Trackbar(const Dialog_Control &c, std::vector<Dialog_Person_Action> &actions)
 {
     ImGui::SetCursorPos(ImVec2(static_cast<float>(c.x), static_cast<float>(c.y)));
@@ -122,6 +132,7 @@ void Draw_Dialog_Controls(Dialog_Rec &d, std::vector<Dialog_Person_Action> &acti
     for (size_t i = 0; i < d.controls.size(); i++) {
         const Dialog_Control &c = d.controls[i];
         ImGui::PushID(static_cast<int>(i));
+        ImGui::BeginDisabled(c.disabled != 0);
         switch (c.kind) {
         case CONTROL_STATIC:
             Draw_Static(c);
@@ -138,9 +149,13 @@ void Draw_Dialog_Controls(Dialog_Rec &d, std::vector<Dialog_Person_Action> &acti
         case CONTROL_TRACKBAR:
             Draw_Trackbar(c, actions);
             break;
+        case CONTROL_RADIO:
+            Draw_Radio(c, actions);
+            break;
         default:
             break;
         }
+        ImGui::EndDisabled();
         ImGui::PopID();
     }
 }
@@ -176,6 +191,7 @@ void Apply_Dialog_Style()
     colours[ImGuiCol_HeaderActive] = Colour(BUTTON_DOWN_RGB);
     colours[ImGuiCol_SliderGrab] = Colour(SELECTION_RGB);
     colours[ImGuiCol_SliderGrabActive] = Colour(SELECTION_RGB);
+    colours[ImGuiCol_CheckMark] = Colour(TEXT_RGB);
 }
 
 std::string Find_Dialog_Face_File(const std::string &face_name, int *index)

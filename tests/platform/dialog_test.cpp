@@ -224,6 +224,73 @@ TEST_F(DialogService, ButtonClickReachesTheProcedureFromTheLoop)
     EXPECT_EQ(g_seen[0].wparam, Make_Wparam(ID_BUTTON, BN_CLICKED));
 }
 
+// Two groups of radio buttons, split by a push button in the template.
+constexpr int ID_RADIO_A = 20;   // 20-22 the first group
+constexpr int ID_RADIO_B = 30;   // 30-31 the second
+constexpr Dialog_Control_Template RADIO_CONTROLS[] = {
+    {CONTROL_RADIO, ID_RADIO_A, "A0", 6, 10, 49, 8, 0},    {CONTROL_RADIO, ID_RADIO_A + 1, "A1", 6, 20, 49, 8, 0},
+    {CONTROL_RADIO, ID_RADIO_A + 2, "A2", 6, 30, 49, 8, 0}, {CONTROL_BUTTON, ID_BUTTON, "OK", 6, 40, 47, 10, 0},
+    {CONTROL_RADIO, ID_RADIO_B, "B0", 6, 50, 49, 8, 0},    {CONTROL_RADIO, ID_RADIO_B + 1, "B1", 6, 60, 49, 8, 0},
+    {CONTROL_TRACKBAR, ID_TRACK, nullptr, 35, 94, 55, 11, 0},
+};
+constexpr Dialog_Template RADIO_TEMPLATE = {
+    "ラジオ", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 120, 120, "ＭＳ Ｐゴシック", 9, RADIO_CONTROLS, 7,
+};
+
+std::vector<int> Checked(Window_Handle d)
+{
+    std::vector<int> out;
+    for (int id : {ID_RADIO_A, ID_RADIO_A + 1, ID_RADIO_A + 2, ID_RADIO_B, ID_RADIO_B + 1})
+        out.push_back(Is_Dlg_Button_Checked(d, id) == BST_CHECKED ? 1 : 0);
+    return out;
+}
+
+TEST_F(DialogService, RadioClickChecksOnlyWithinItsGroup)
+{
+    Window_Handle d = Create_Dialog_Param(nullptr, &RADIO_TEMPLATE, nullptr, Record_Proc, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Checked(d), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Check_Radio_Button(d, ID_RADIO_A, ID_RADIO_A + 2, ID_RADIO_A + 2), 1);
+    EXPECT_EQ(Check_Radio_Button(d, ID_RADIO_B, ID_RADIO_B + 1, ID_RADIO_B), 1);
+    g_seen.clear();
+    EXPECT_EQ(Click_Dialog_Button(d, ID_RADIO_A + 1), 1);
+    EXPECT_EQ(Checked(d), (std::vector<int>{0, 1, 0, 1, 0}));   // checked at once, the other group kept
+    Drain();
+    ASSERT_EQ(Messages(), std::vector<unsigned>{WM_COMMAND});
+    EXPECT_EQ(g_seen[0].wparam, Make_Wparam(ID_RADIO_A + 1, BN_CLICKED));
+    EXPECT_EQ(Send_Dlg_Item_Message(d, ID_RADIO_A + 1, BM_GETCHECK, 0, 0), BST_CHECKED);
+    Send_Dlg_Item_Message(d, ID_RADIO_A + 1, BM_SETCHECK, BST_UNCHECKED, 0);
+    EXPECT_EQ(Checked(d), (std::vector<int>{0, 0, 0, 1, 0}));
+    // A check outside the radio buttons changes nothing.
+    EXPECT_EQ(Check_Radio_Button(d, ID_RADIO_A, ID_RADIO_B + 1, ID_BUTTON), 0);
+    EXPECT_EQ(Checked(d), (std::vector<int>{0, 0, 0, 1, 0}));
+}
+
+TEST_F(DialogService, DisabledControlsTakeNothingFromAPerson)
+{
+    Window_Handle d = Create_Dialog_Param(nullptr, &RADIO_TEMPLATE, nullptr, Record_Proc, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Is_Dlg_Item_Enabled(d, ID_TRACK), 1);
+    for (int id : {ID_RADIO_A, ID_BUTTON, ID_TRACK})
+        EXPECT_EQ(Enable_Dlg_Item(d, id, 0), 1);
+    EXPECT_EQ(Enable_Dlg_Item(d, 999, 0), 0);
+    EXPECT_EQ(Is_Dlg_Item_Enabled(d, 999), 0);
+    g_seen.clear();
+    EXPECT_EQ(Click_Dialog_Button(d, ID_RADIO_A), 0);
+    EXPECT_EQ(Click_Dialog_Button(d, ID_BUTTON), 0);
+    EXPECT_EQ(Move_Dialog_Trackbar(d, ID_TRACK, 50), 0);
+    Drain();
+    EXPECT_TRUE(g_seen.empty());
+    EXPECT_EQ(Checked(d), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Send_Dlg_Item_Message(d, ID_TRACK, TBM_GETPOS, 0, 0), 0);
+    // The program still sets what it shows.
+    Send_Dlg_Item_Message(d, ID_TRACK, TBM_SETPOS, 1, 40);
+    EXPECT_EQ(Send_Dlg_Item_Message(d, ID_TRACK, TBM_GETPOS, 0, 0), 40);
+    EXPECT_EQ(Check_Radio_Button(d, ID_RADIO_A, ID_RADIO_A + 2, ID_RADIO_A), 1);
+    EXPECT_EQ(Enable_Dlg_Item(d, ID_TRACK, 1), 1);
+    EXPECT_EQ(Move_Dialog_Trackbar(d, ID_TRACK, 50), 1);
+}
+
 // The dialog that is the program's main window keeps the platform's frames;
 // a dialog beside another window does not.
 TEST_F(DialogService, FrameTimerBeginsPlatformFramesOnlyForTheMainWindow)

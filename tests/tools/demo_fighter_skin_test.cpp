@@ -170,6 +170,58 @@ TEST_F(DemoFighterSkin, AlphaTestedFringeHasHoles)
     EXPECT_GT(solid, clear);
 }
 
+// Beside the root, some bones carry a translation and a scale of their own
+// in every key, away from the joints the hits measure.
+TEST_F(DemoFighterSkin, BonesBesideTheRootCarryTranslationsAndScales)
+{
+    ASSERT_EQ(Load(5, 0).loaded, 1);
+    std::set<int> translated, scaled;
+    for (int action : {STAND, WALK, S_ATT_1}) {
+        const Motion &m = g_Motion_Set[0]->motions[action];
+        ASSERT_EQ(m.loaded, 1);
+        for (int b = 1; b < m.bone_count; b++) {
+            const Motion_Bone &bone = m.bones[b];
+            for (int k = 0; k < m.key_count; k++) {
+                for (int axis = 0; axis < 3; axis++) {
+                    if (bone.translation_keys[3 * k + axis] != 0.0f)
+                        translated.insert(b);
+                    if (bone.scale_keys[3 * k + axis] != 1.0f)
+                        scaled.insert(b);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(translated, (std::set<int>{20, 30}));   // the crown of the hair and the belt
+    EXPECT_EQ(scaled, (std::set<int>{20, 30}));
+}
+
+// Characters 19 and 28 wear their cloth as costume parts: in each part
+// state the materials of the other states are hidden, and every part has
+// faces to hide.
+TEST_F(DemoFighterSkin, CostumePartsHideTheClothOfTheOtherStates)
+{
+    struct Part_State {
+        int char_id, costume_state;
+        std::set<int> hidden;
+    };
+    const Part_State states[] = {{19, 0, {13, 15}}, {19, 1, {14}}, {28, 0, {14, 15}}, {28, 1, {11, 12, 13}}};
+    for (const Part_State &p : states) {
+        SCOPED_TRACE(std::to_string(p.char_id) + " state " + std::to_string(p.costume_state));
+        const Model_Work &m = Load(p.char_id, 0);
+        ASSERT_EQ(m.loaded, 1);
+        g_Char_Work[0].costume_state = p.costume_state;
+        std::set<int> hidden;
+        for (int k = 0; k < m.material_count; k++)
+            if (Check_Material_Hidden(0, k)) {
+                hidden.insert(k);
+                EXPECT_GT(m.attribute_ranges[k].FaceCount, 0u) << k;
+            }
+        EXPECT_EQ(hidden, p.hidden);
+        g_Char_Work[0].costume_state = -1;
+        Free_Model_Slot(0);
+    }
+}
+
 // With stencil shadows every fighter gets a closed shadow volume from its
 // point representatives.
 TEST_F(DemoFighterSkin, StencilShadowsGiveClosedVolumes)
