@@ -1,4 +1,4 @@
-// battle_standin.cpp -- stand-ins for the battle frame's steps until the battle core is built
+// battle_standin.cpp -- stand-ins for the human and computer control until they are built
 #include "battle/battle.h"
 
 #include "assets/assets.h"
@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <mutex>
 
-constinit int g_Round_Phase = ROUND_INTRO;
 constinit int g_Cpu_Control[2] = {};
-constinit int g_Stage_Type = 0;
 constinit int g_Button1_Latch[2] = {};
 constinit int g_Button2_Latch[2] = {};
 constinit int g_Button3_Latch[2] = {};
@@ -45,15 +43,6 @@ std::string Take_Standin_Calls()
     return calls;
 }
 
-// The fight begins at once: there are no intro banners yet.
-int Start_Battle()
-{
-    Note_Standin_Call("Start_Battle");
-    g_Round_Phase = ROUND_FIGHT;
-    g_Hit_Stop = 0;
-    return 1;
-}
-
 int Check_Mode_Input(int)
 {
     Note_Standin_Call("Check_Mode_Input");
@@ -78,10 +67,14 @@ int Update_Cpu_Player(int row)
     return 0;
 }
 
-int Update_Battle()
+// Characters 7 and 14 dash twice in the air, 13 three times.
+void Reset_Air_Actions(int row)
 {
-    Note_Standin_Call("Update_Battle");
-    return 1;
+    Char_Work *cw = Get_Char_Work(row);
+    if (!cw)
+        return;
+    cw->air_actions_left = cw->char_id == 13 ? 3 : (cw->char_id == 7 || cw->char_id == 14) ? 2 : 1;
+    cw->jumps_left = 2;
 }
 
 namespace {
