@@ -377,7 +377,7 @@ TEST_F(RunFrame, NetworkGateHoldsScenesTwoToSixUntilFramesAreReleased)
 }
 
 // ---------------------------------------------------------------------------
-// The battle frame, followed through the stand-ins' call log
+// The battle frame, followed through the control stand-ins' call log
 
 class BattleFrame : public ShellTest {
 protected:
@@ -387,7 +387,13 @@ protected:
         g_Game_Mode = GAME_MODE_VERSUS;
         g_Scene = SCENE_BATTLE_START;
         Run_Frame();
-        EXPECT_EQ(Take_Standin_Calls(), "Start_Battle");
+        EXPECT_EQ(g_Scene, SCENE_BATTLE);
+        EXPECT_EQ(g_Round_Index, 1);   // the battle start set up the first round
+        EXPECT_EQ(g_Round_Phase, ROUND_INTRO);
+        // Past the intro banners and the round's opening pause.
+        g_Round_Phase = ROUND_FIGHT;
+        g_Ko_Timer = 0;
+        Take_Standin_Calls();
     }
 
     std::string Frame()
@@ -398,8 +404,10 @@ protected:
 };
 
 // Update_Input is the real input step and notes no call: a paused frame runs
-// it alone, so no stand-in shows up.
-constexpr const char *FULL_FRAME = "Check_Mode_Input Check_Button_Input Update_Battle Draw_Battle";
+// it alone, so no stand-in shows up. The battle frame itself shows by the
+// second pass of the human controls that it runs after the movement.
+constexpr const char *FULL_FRAME =
+    "Check_Mode_Input Check_Button_Input Check_Button_Input Check_Mode_Input Draw_Battle";
 constexpr const char *INPUT_ONLY = "";
 
 TEST_F(BattleFrame, RunsItsStepsInOrder)
@@ -482,7 +490,10 @@ TEST_F(BattleFrame, FreezeOfEitherFighterSkipsTheUpdate)
 TEST_F(BattleFrame, IntroRunsTheIntroInputInsteadOfTheControls)
 {
     g_Round_Phase = ROUND_INTRO;
-    EXPECT_EQ(Frame(), "Check_Intro_Input Update_Battle Draw_Battle");
+    const int cycle = g_Frame_Cycle3;
+    // The battle frame still runs; its second look at the controls waits for the fight.
+    EXPECT_EQ(Frame(), "Check_Intro_Input Draw_Battle");
+    EXPECT_EQ(g_Frame_Cycle3, (cycle + 1) % 3);
 }
 
 struct Cpu_Case {
@@ -514,7 +525,8 @@ TEST_P(BattleFrameCpu, RunsTheComputerPlayersThatMayAct)
     g_Char_Work[1].in_throw = c.in_throw1;
     g_Char_Work[1].lock_timer = c.lock1;
     std::string expected =
-        std::string("Check_Mode_Input Check_Button_Input") + c.cpu_calls + " Update_Battle Draw_Battle";
+        std::string("Check_Mode_Input Check_Button_Input") + c.cpu_calls +
+        " Check_Button_Input Check_Mode_Input Draw_Battle";
     EXPECT_EQ(Frame(), expected);
 }
 
