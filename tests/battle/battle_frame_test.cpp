@@ -6,6 +6,7 @@
 #include "scenes/scenes.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace {
