@@ -606,9 +606,13 @@ inline constexpr int BATTLE_BUTTONS = 5;
 int Is_Button_Pressed(int player, int button);
 
 // ===========================================================================
-// Stand-ins (battle_standin.cpp) until the battle frame is built: the words
-// the frame step and the window procedure read and write, and the steps of a
-// battle frame.
+// Battle frame, rounds and matches (battle_frame*.cpp, battle_round.cpp)
+//
+// Start_Battle sets up a match when the frame step enters the battle;
+// Update_Battle runs one battle frame after the input, the human controls and
+// the computer players, unless hit-stop or a super freeze holds the battle.
+// A round ends only by a knock-out; a match at g_Round_Count - g_Round_Count / 2
+// round wins, and the frame then picks the next scene.
 // ===========================================================================
 
 enum Round_Phase : int {
@@ -621,11 +625,54 @@ enum Round_Phase : int {
     ROUND_OVER = 2,
 };
 
+// Calendar time of day, for the result screens' playing time.
+struct Local_Time {
+    int year, month, day;
+    int hour, minute, second;
+};
+
 extern int g_Round_Phase;     // Round_Phase; below ROUND_FIGHT during the intro banners
 extern int g_Stage_Type;      // stage of the battle, 0-4; the start-up loader leaves 4, so the first battle is 0
+extern int g_Won_Last_Round[2];   // 1 for the row that won the round just decided; cleared by Init_Round
+extern int g_Arcade_Stage;        // arcade stage 1-10, 0 outside a run
+extern int g_Player_Lost;         // 1: row 0 lost the match
+extern int g_Match_Wins[2];       // matches won per row
+extern Local_Time g_Battle_Start_Time;   // taken at the end of Start_Battle
+extern Local_Time g_Battle_End_Time;     // taken at every knock-out
 
+// The fighters' figures by char_id, put in at every round start.
+extern const std::array<float, CHAR_ID_COUNT> g_Life_Max_Table;
+extern const std::array<float, CHAR_ID_COUNT> g_Walk_Speed_Table;
+extern const std::array<float, CHAR_ID_COUNT> g_Jump_Power_Table;
+
+// Each row's state and sub_state just before its action update of this frame.
+extern std::array<int, FIGHTER_ROWS> g_Prev_State;
+extern std::array<int, FIGHTER_ROWS> g_Prev_Sub_State;
+// Training dummy: 30 after it guarded or was hit, counted down each frame.
+extern int g_Dummy_Guard_Timer;
+
+// Prepares a match: stage, mobs, counters, the first round, pictures, music. 1.
 int Start_Battle();
+// Prepares a round: team members (reloaded in team mode), start places,
+// fresh round state, empty object tables, the round banner. 1.
+int Init_Round();
+// The background figures of a stage type, while the stage objects are on.
+void Init_Stage_Mobs(int stage_type);
+// The battle music by row 1's character; none from character 30 on.
+void Play_Stage_Bgm();
+// Turns the select screen's extra character numbers into playable ones.
+void Fold_Char_Id(int row);
+// One battle frame. 1; 0 (and nothing done) without the Direct3D objects.
 int Update_Battle();
+
+// The four model slots' models and motion sets released, the blend buffer cleared.
+int Release_Char_Models();
+// Fighter row 0 or 1's motion set and model into its slot (and its second
+// body into row + 2) by its char_id and costume, its blend keys and faces.
+int Load_Char_Models(int row);
+// The local calendar time.
+void Get_Local_Time(Local_Time &out);
+
 
 // Each stand-in of the battle frame (here and in render_standin.cpp) notes
 // its call, so that the order of a frame can be followed until the real

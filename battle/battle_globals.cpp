@@ -13,6 +13,3 @@ constexpr float g_Gauge_Divisor = 3.0f;
 constinit int g_Frame_Cycle3 = 0;
 constinit int g_Refill_Delay = 0;
 constinit int g_Attack_Frames = 0;
-constinit int g_Ko_Timer = 0;
-constinit float g_Balance_Meter = 0.0f;
-constinit int g_Stage_Gimmick = 0;

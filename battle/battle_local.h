@@ -184,3 +184,46 @@ void Return_Cpu_To_Stand(int row);
 int Cpu_Distance(int row);
 // Height of the opponent's joint 0.
 float Cpu_Joint_Height(int row);
+// The battle frame's hit resolution (battle_frame_hits.cpp, battle_frame_end.cpp)
+
+// What one battle frame notes per row while it resolves shots and attacks.
+struct Frame_Hit_Words {
+    std::array<int, FIGHTER_ROWS> guarded;   // the row guarded or absorbed something this frame
+    std::array<int, FIGHTER_ROWS> dodge;     // character 13's dash: passes through hits
+    int row0_open_window;                    // row 0's window was open when the shots moved
+};
+
+inline constexpr float FRAME_DEG_TO_RAD = 0.0174533f;
+inline constexpr int DUMMY_GUARD_FRAMES = 30;
+inline constexpr int REFILL_DELAY_FRAMES = 62;
+
+// The clashes of beams with shots, then each shot's clashes and its hit.
+void Resolve_Beam_Clashes();
+void Resolve_Shots(Frame_Hit_Words &words);
+// Character 17's ball struck by an open attack box.
+void Strike_Balls();
+// Each fighter's open window against the other.
+void Resolve_Attacks(Frame_Hit_Words &words);
+// After the hits: the knock-outs and the end of the round; 1 while the
+// knock-out pause still runs (the frame ends there).
+void Check_Knock_Outs();
+int Finish_Round();
+// The row that wins the match with this frame's round wins: -1 none yet. A
+// double knock-out that brings both rows to the wins needed is decided once,
+// for row 1: the player has not beaten the opponent.
+int Get_Match_Winner();
+// Round wins that win the match: g_Round_Count - g_Round_Count / 2.
+int Get_Wins_Needed();
+
+// Damage of a hit by attacker on the other row before the counter rules:
+// base x the attacker's combo scale x the balance factor / the defender's
+// divisor, less up to 30 % for a defender at low life.
+float Get_Hit_Damage(int attacker, float base);
+// combo_scale_prev := combo_scale; combo_scale -= step, at least the floor.
+void Step_Combo_Scale(Char_Work &attacker, float step);
+// A guarded row with stocks left stays at life 0 for a while instead of falling.
+void Apply_Revive_Rule(int row);
+// The balance meter moves toward the side of the attacker (pressure on
+// the other row), or back toward 0 (never across it).
+void Push_Balance(int attacker, float amount);
+void Ease_Balance(int attacker, float amount);

@@ -3,8 +3,6 @@
 
 #include <mutex>
 
-constinit int g_Round_Phase = ROUND_INTRO;
-constinit int g_Stage_Type = 0;
 
 namespace {
 
@@ -33,19 +31,4 @@ std::string Take_Standin_Calls()
     std::string calls;
     calls.swap(s_log);
     return calls;
-}
-
-// The fight begins at once: there are no intro banners yet.
-int Start_Battle()
-{
-    Note_Standin_Call("Start_Battle");
-    g_Round_Phase = ROUND_FIGHT;
-    g_Hit_Stop = 0;
-    return 1;
-}
-
-int Update_Battle()
-{
-    Note_Standin_Call("Update_Battle");
-    return 1;
 }

@@ -2,6 +2,8 @@
 #include "net/net.h"
 #include "net/net_local.h"
 
+#include "battle/battle.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -149,8 +151,9 @@ void Write_Slots(FILE *f, const Net_Slots &slots)
     }
 }
 
-// One line per exchange: the frames run so far, the delay from now on and
-// both players' inputs. Two machines in step write the same lines.
+// One line per exchange: the frames run so far, the delay from now on,
+// both players' inputs and, in a battle, the battle's state checksum. Two
+// machines in step write the same lines.
 void Write_Net_Trace()
 {
     const std::string &path = Get_Platform_Env().net_trace;
@@ -164,6 +167,9 @@ void Write_Net_Trace()
     Write_Slots(s_trace, g_Net_Input[0]);
     std::fprintf(s_trace, " p2=");
     Write_Slots(s_trace, g_Net_Input[1]);
+    // In a battle both machines must hold the same state at every exchange.
+    if (g_Scene == SCENE_BATTLE)
+        std::fprintf(s_trace, " sum=%016llx", static_cast<unsigned long long>(Battle_State_Checksum()));
     std::fprintf(s_trace, "\n");
     std::fflush(s_trace);
 }

@@ -93,17 +93,9 @@ int Update_Continue();
 int Update_Arcade_End();
 
 // ---------------------------------------------------------------------------
-// Words of the battle's match end that the front end reads and writes.
-// Until the battle keeps them they live in scenes_battle_standin.cpp.
+// The result screen
 
-extern int g_Arcade_Stage;       // arcade stage 1-10, 0 outside a run
-extern int g_Player_Lost;        // 1: row 0 lost the match
-extern int g_Match_Wins[2];      // matches won per player in versus play
-extern int g_Won_Last_Round[2];  // 1 for the row that won the round just decided
-
-// The battle's round set-up and its music, which a continue runs again.
-int Init_Round();
-void Play_Stage_Bgm();
+extern int g_Win_Fade;           // alpha of the black fade over the result screen; the match end sets 255
 
 // ---------------------------------------------------------------------------
 // Palette changer (scenes_palette.cpp, scenes_palette_dialog.cpp)

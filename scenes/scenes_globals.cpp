@@ -33,3 +33,4 @@ constinit int g_Title_Trail_Ready = 0;
 constinit int g_Continue_Wait = 0;
 constinit int g_Continue_Count = 0;
 constinit int g_Arcade_End_Fade = 0;
+constinit int g_Win_Fade = 0;

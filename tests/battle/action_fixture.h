@@ -136,6 +136,7 @@ protected:
         g_Custom = {};
         g_Motion_Key = MOTION_KEY_FIRST;
         s_d3d = Create_Record_Direct3D();
+        g_D3d = s_d3d;   // the battle frame runs only with the Direct3D objects
         Gfx_Present_Params p = Windowed_Params(GFX_FMT_UNKNOWN);
         if (!s_d3d || s_d3d->CreateDevice(0, GFX_DEVTYPE_HAL, nullptr, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p,
                                           &g_Device) != GFX_OK)
@@ -153,6 +154,7 @@ protected:
         if (g_Device)
             g_Device->Release();
         g_Device = nullptr;
+        g_D3d = nullptr;
         if (s_d3d)
             s_d3d->Release();
         s_d3d = nullptr;

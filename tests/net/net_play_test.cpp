@@ -180,6 +180,8 @@ TEST(TwoGames, StayInStepAcrossDelayChanges)
     const size_t common = std::min(a.size(), b.size());
     ASSERT_GE(common, 60u);
     EXPECT_LE(std::max(a.size(), b.size()) - common, 2u);
+    // Once a battle runs the lines carry its state checksum: equal lines
+    // then mean both machines fought the same battle.
     for (size_t i = 0; i < common; i++)
         ASSERT_EQ(a[i], b[i]) << "exchange " << i;
     const std::string all = server.Read("trace.txt");

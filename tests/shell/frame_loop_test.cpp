@@ -377,7 +377,7 @@ TEST_F(RunFrame, NetworkGateHoldsScenesTwoToSixUntilFramesAreReleased)
 }
 
 // ---------------------------------------------------------------------------
-// The battle frame, followed through the stand-ins' call log
+// The battle frame, followed through the control stand-ins' call log
 
 class BattleFrame : public ShellTest {
 protected:
@@ -387,7 +387,13 @@ protected:
         g_Game_Mode = GAME_MODE_VERSUS;
         g_Scene = SCENE_BATTLE_START;
         Run_Frame();
-        EXPECT_EQ(Take_Standin_Calls(), "Start_Battle");
+        EXPECT_EQ(g_Scene, SCENE_BATTLE);
+        EXPECT_EQ(g_Round_Index, 1);   // the battle start set up the first round
+        EXPECT_EQ(g_Round_Phase, ROUND_INTRO);
+        // Past the intro banners and the round's opening pause.
+        g_Round_Phase = ROUND_FIGHT;
+        g_Ko_Timer = 0;
+        Take_Standin_Calls();
     }
 
     std::string Frame()
@@ -399,7 +405,7 @@ protected:
 
 // Update_Input and the controls are real steps and note no call: a paused
 // frame runs the input step alone, so no stand-in shows up.
-constexpr const char *FULL_FRAME = "Update_Battle Draw_Battle";
+constexpr const char *FULL_FRAME = "Draw_Battle";
 constexpr const char *INPUT_ONLY = "";
 
 TEST_F(BattleFrame, RunsItsStepsInOrder)
@@ -482,7 +488,9 @@ TEST_F(BattleFrame, FreezeOfEitherFighterSkipsTheUpdate)
 TEST_F(BattleFrame, IntroRunsTheIntroInputInsteadOfTheControls)
 {
     g_Round_Phase = ROUND_INTRO;
-    EXPECT_EQ(Frame(), "Update_Battle Draw_Battle");
+    const int cycle = g_Frame_Cycle3;
+    EXPECT_EQ(Frame(), FULL_FRAME);
+    EXPECT_EQ(g_Frame_Cycle3, (cycle + 1) % 3);
 }
 
 struct Cpu_Case {

@@ -33,6 +33,16 @@ const std::vector<std::string> SHUTDOWN_TAGS = {
     "All_Close:0", "End",
 };
 
+// A battle loads both fighters (motion set, model and palette, then the
+// blend keys), then the stage's background figures; shutdown releases the
+// two fighters' model slots as well.
+const std::vector<std::string> BATTLE_LOAD_TAGS = {
+    "M_St", "E_5", "Ch:0", "E_5_1", "pcf_Load", "Init_Char_Motion", "Init_Char_Motion_2",
+    "M_St", "E_5", "Ch:1", "E_5_1", "pcf_Load", "Init_Char_Motion", "Init_Char_Motion_2",
+    "E_5",  "Ch:0", "E_5_1", "pcf_Load", "E_5", "Ch:1", "E_5_1", "pcf_Load",
+};
+const std::vector<std::string> SLOT_RELEASE_TAGS = {"R_0_1", "R_0_2", "R_1_1", "R_1_2"};
+
 class GameStartup : public testing::Test {
 protected:
     void SetUp() override
@@ -43,7 +53,7 @@ protected:
         std::remove("Pass.dat");
     }
 
-    void Expect_Normal_Trace()
+    void Expect_Normal_Trace(bool battle = false)
     {
         std::vector<std::string> lines = Split_Lines(dir.read("Game_Debug.txt"));
         ASSERT_GE(lines.size(), START_TAGS.size() + SHUTDOWN_TAGS.size());
@@ -51,7 +61,13 @@ protected:
         EXPECT_EQ(head, START_TAGS);
         auto loop = std::find(lines.begin(), lines.end(), "M_Loop_Start");
         ASSERT_NE(loop, lines.end());
-        EXPECT_EQ(std::vector<std::string>(loop, lines.end()), SHUTDOWN_TAGS);
+        std::vector<std::string> expected = SHUTDOWN_TAGS;
+        if (battle) {
+            expected.insert(expected.begin() + 1, BATTLE_LOAD_TAGS.begin(), BATTLE_LOAD_TAGS.end());
+            auto r0 = std::find(expected.begin(), expected.end(), "R_0");
+            expected.insert(r0 + 1, SLOT_RELEASE_TAGS.begin(), SLOT_RELEASE_TAGS.end());
+        }
+        EXPECT_EQ(std::vector<std::string>(loop, lines.end()), expected);
         // "End" closes the file without a line break.
         std::string text = dir.read("Game_Debug.txt");
         EXPECT_EQ(text.substr(text.size() - 16), "\nAll_Close:0\nEnd");
@@ -88,7 +104,7 @@ TEST_F(GameStartup, EscapeInABattleEndsThroughTheNormalShutdown)
     // Return walks the stand-in title into a battle; Space pauses it.
     dir.write("battle.txt", "5\nkey=RETURN\n10\nkey=SPACE\n10\nkey=ESCAPE\n");
     EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_INPUT=battle.txt"), 0) << dir.read("err.txt");
-    Expect_Normal_Trace();
+    Expect_Normal_Trace(true);
 }
 
 TEST_F(GameStartup, CancelAtTheFullscreenQuestionSavesNothing)

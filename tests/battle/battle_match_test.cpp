@@ -1,0 +1,334 @@
+// battle_match_test.cpp -- whole battle frames on generated fighters: a match played to its end, the same on every
+// run; the push-apart; what a round start resets; no knock-out in training
+#include "assets/assets.h"
+#include "battle/battle.h"
+#include "battle/battle_local.h"
+#include "moves/moves.h"
+#include "platform/gfx_test_device.h"
+#include "platform/msgbox.h"
+#include "platform/record/record_gfx.h"
+#include "render/render.h"
+#include "scenes/scenes.h"
+#include "shell/shell.h"
+#include "support/demo_data_suite.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <span>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int MATCH_FRAME_LIMIT = 40000;
+constexpr float STRIKE_DISTANCE = 450.0f;
+
+/*
+Battle_Match
+
+The demo set's fighters 0 and 1 loaded as the battle loads them, on the
+recording device, both played by the computer and steered by the test
+(walk in, then a normal by a fixed rotation).
+*/
+class Battle_Match : public Demo_Data_Suite {
+protected:
+    static void SetUpTestSuite()
+    {
+        Demo_Data_Suite::SetUpTestSuite();
+        if (!Demo_Data_Ready())
+            return;
+        Reset_Record_Gfx_Adapter();
+        Set_Message_Box_Script("");
+        g_Custom = {};
+        g_Custom.stage_objects = 1;
+        g_Motion_Key = MOTION_KEY_FIRST;
+        g_Image_Key = IMAGE_KEY_FIRST;
+        g_D3d = Create_Record_Direct3D();
+        Gfx_Present_Params p = Windowed_Params(GFX_FMT_D24S8);
+        if (!g_D3d || g_D3d->CreateDevice(0, GFX_DEVTYPE_HAL, nullptr, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p,
+                                          &g_Device) != GFX_OK)
+            return;
+        Init_Move_Data();
+        Init_Char_Tables();
+    }
+
+    static void TearDownTestSuite()
+    {
+        Release_Char_Models();
+        for (int mob = 0; mob < MOB_MAX; mob++) {
+            Delete_Model(g_Mob_Model[mob]);
+            Delete_Motion(g_Mob_Motion[mob]);
+        }
+        if (g_Device)
+            g_Device->Release();
+        g_Device = nullptr;
+        if (g_D3d)
+            g_D3d->Release();
+        g_D3d = nullptr;
+        for (Char_Work &cw : g_Char_Work)
+            cw = {};
+        g_Cpu_Control[0] = g_Cpu_Control[1] = 0;
+        g_Scene = SCENE_NONE;
+        Demo_Data_Suite::TearDownTestSuite();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Demo_Data_Ready());
+        ASSERT_NE(g_Device, nullptr);
+        Reset_World();
+    }
+
+    // Everything a battle reads, as a fresh run of the game leaves it.
+    static void Reset_World()
+    {
+        Set_Random_Seed(1);
+        Reset_Table_Random();
+        for (Char_Work &cw : g_Char_Work)
+            cw = {};
+        Clear_Battle_Objects();
+        g_Landing_Dust = {};
+        g_Char_Special_Statics = {};
+        g_Char_Bone_Matrix = {};
+        g_Char_Bone_Matrix_Prev = {};
+        g_Hit_Stop = 0;
+        g_Frame_Cycle3 = 0;
+        g_Refill_Delay = 0;
+        g_Attack_Frames = 0;
+        g_Anim_Phase = 0.0f;
+        g_Hit_Pos = {};
+        g_Hit_Angle = 0.0f;
+        g_Published_State = {};
+        g_Prev_State = {};
+        g_Prev_Sub_State = {};
+        g_Dummy_Guard_Timer = 0;
+        g_Cpu_Guard_Mod = 10;
+        g_Cpu_Guard_Threshold = 1;
+        g_Run_Started = {};
+        g_Footstep_Step = {};
+        g_Rehit_Cycle = {};
+        g_Hit2_Latch = {};
+        g_Hit3_Latch = {};
+        g_Rush_Frames = {};
+        g_Camera_Span = CAMERA_SPAN_REST;
+        g_Camera_Shake = 0;
+        g_Ko_Banner_Frames = 0;
+        g_Ko_Banner_Grow = 0.0f;
+        g_Match_Wins[0] = g_Match_Wins[1] = 0;
+        for (int p = 0; p < FIGHTER_ROWS; p++)
+            g_Button1_Latch[p] = g_Button2_Latch[p] = g_Button3_Latch[p] = g_Button4_Latch[p] = g_Button5_Latch[p] =
+                0;
+        for (auto &dirs : g_Stick_Dir)
+            for (int &d : dirs)
+                d = 0;
+        for (uint8_t &key : g_Key_State)
+            key = 0;
+        g_Game_Mode = GAME_MODE_ARCADE;
+        g_Team_Mode = 0;
+        g_Round_Count = 3;
+        g_Difficulty = 1;
+        g_Skill_Count = 0;
+        g_Arcade_Stage = 1;
+        g_Player_Lost = 0;
+        g_Stage_Type = 4;
+        g_Draw_Frame = 1;
+        g_Cpu_Control[0] = g_Cpu_Control[1] = 1;
+    }
+
+    static void Load_Fighters()
+    {
+        Release_Char_Models();
+        for (int row = 0; row < FIGHTER_ROWS; row++) {
+            g_Char_Work[static_cast<size_t>(row)].char_id = row;
+            g_Char_Work[static_cast<size_t>(row)].costume_state = -1;
+            Load_Char_Models(row);
+        }
+    }
+
+    // The test's stand-in for the computer: close in, then strike.
+    static void Steer(int row, int frame)
+    {
+        Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
+        const Char_Work &o = g_Char_Work[static_cast<size_t>(1 - row)];
+        if (g_Round_Phase != ROUND_FIGHT || (cw.state != STAND && cw.state != WALK && cw.state != SIT) || cw.busy_a != 0)
+            return;
+        if (std::fabs(o.pos_x - cw.pos_x) > STRIKE_DISTANCE) {
+            const float dx = static_cast<float>(cw.facing) * cw.walk_speed;
+            if (Move_Char_X(row, dx) == MOVE_FREE)
+                cw.pos_x += dx;
+            return;
+        }
+        constexpr int NORMALS[] = {S_ATT_1, D_ATT_1, S_ATT_1, D_ATT_2};
+        Queue_Char_Action(row, NORMALS[(frame / 5 + row) % 4], BUTTON_LIGHT);
+    }
+
+    // One frame in the frame step's order, without the drawing.
+    static void Battle_Frame(int frame)
+    {
+        for (int row = 0; row < FIGHTER_ROWS; row++)
+            Steer(row, frame);
+        if (g_Hit_Stop > 0)
+            g_Hit_Stop--;
+        else if (g_Char_Work[0].freeze <= 0 && g_Char_Work[1].freeze <= 0)
+            Update_Battle();
+        if (g_Scene == SCENE_BATTLE)
+            Tick_Battle_Presentation();
+    }
+
+    struct Match_Result {
+        int frames = 0;
+        int rounds = 0;
+        int kos = 0;
+        uint64_t checksum = 0;
+    };
+
+    static Match_Result Play_Match()
+    {
+        Match_Result r;
+        Reset_World();
+        Load_Fighters();
+        g_Scene = SCENE_BATTLE;
+        Start_Battle();
+        int last_phase = g_Round_Phase;
+        for (int frame = 1; frame <= MATCH_FRAME_LIMIT && g_Scene == SCENE_BATTLE; frame++) {
+            Battle_Frame(frame);
+            if (g_Round_Phase == ROUND_KO && last_phase != ROUND_KO)
+                r.kos++;
+            last_phase = g_Round_Phase;
+            r.frames = frame;
+        }
+        r.rounds = g_Round_Index;
+        r.checksum = Battle_State_Checksum();
+        return r;
+    }
+};
+
+TEST_F(Battle_Match, PlaysEveryRoundToItsKnockOutAndEndsTheMatch)
+{
+    const Match_Result first = Play_Match();
+    ASSERT_NE(g_Scene, SCENE_BATTLE) << "no end after " << first.frames << " frames, round " << g_Round_Index
+                                     << " phase " << g_Round_Phase << " lives " << g_Char_Work[0].life << " "
+                                     << g_Char_Work[1].life << " states " << g_Char_Work[0].state << " "
+                                     << g_Char_Work[1].state << " x " << g_Char_Work[0].pos_x << " "
+                                     << g_Char_Work[1].pos_x << " end " << g_Char_Work[0].end_state << " "
+                                     << g_Char_Work[1].end_state << " kos " << first.kos << " clocks " << g_Char_Work[0].clock << " "
+                                     << g_Char_Work[1].clock << " stop " << g_Hit_Stop << " freeze "
+                                     << g_Char_Work[0].freeze << " " << g_Char_Work[1].freeze << " as "
+                                     << g_Char_Work[0].attack_state << " hold " << g_Char_Work[1].hold_frames
+                                     << " phase " << g_Char_Work[0].phase << " " << g_Char_Work[1].phase;
+    EXPECT_EQ(g_Scene, SCENE_RESULT);
+    const int need = Get_Wins_Needed();
+    const Char_Work &p1 = g_Char_Work[0];
+    const Char_Work &p2 = g_Char_Work[1];
+    EXPECT_TRUE(p1.round_wins == need || p2.round_wins == need);
+    EXPECT_EQ(first.kos, first.rounds);   // every round ended by a knock-out
+    EXPECT_EQ(p1.round_wins + p2.round_wins >= first.rounds, true);
+    if (p2.round_wins == need) {
+        EXPECT_EQ(g_Player_Lost, 1);
+        EXPECT_EQ(g_Arcade_Stage, 1);
+    } else {
+        EXPECT_EQ(g_Player_Lost, 0);
+        EXPECT_EQ(g_Arcade_Stage, 2);
+    }
+    EXPECT_EQ(g_Stage_Type, 0);
+
+    const Match_Result second = Play_Match();
+    EXPECT_EQ(second.frames, first.frames);
+    EXPECT_EQ(second.rounds, first.rounds);
+    EXPECT_EQ(second.checksum, first.checksum);
+}
+
+// ---------------------------------------------------------------------------
+// Single frames
+
+TEST_F(Battle_Match, RoundStartEndsTheAlternateFormAndTheOverheadCamera)
+{
+    Load_Fighters();
+    g_Game_Mode = GAME_MODE_VERSUS;
+    Start_Battle();
+    for (Char_Work &cw : std::span(g_Char_Work).first(FIGHTER_ROWS)) {
+        cw.alt_form = 1;
+        cw.obj_id = 100;
+        cw.camera_mode = 2;
+        cw.life = -5.0f;
+    }
+    g_Balance_Meter = 40.0f;
+    g_Round_Phase = ROUND_OVER;
+    Init_Round();
+    for (const Char_Work &cw : std::span(g_Char_Work).first(FIGHTER_ROWS)) {
+        EXPECT_EQ(cw.alt_form, 0);
+        EXPECT_EQ(cw.obj_id, cw.char_id);
+        EXPECT_EQ(cw.camera_mode, 0);
+        EXPECT_EQ(cw.life, g_Life_Max_Table[static_cast<size_t>(cw.char_id)]);
+    }
+    EXPECT_EQ(g_Round_Index, 2);
+    EXPECT_EQ(g_Round_Phase, ROUND_INTRO);
+    EXPECT_EQ(g_Ko_Timer, Ms_To_Frames(2000));
+    EXPECT_EQ(g_Balance_Meter, 0.0f);
+    EXPECT_EQ(g_Round_Banner_Zoom, ROUND_BANNER_ZOOM_START);
+}
+
+TEST_F(Battle_Match, TrainingHasNoKnockOut)
+{
+    Load_Fighters();
+    g_Game_Mode = GAME_MODE_TRAINING;
+    Start_Battle();
+    g_Round_Phase = ROUND_FIGHT;
+    g_Ko_Timer = 0;
+    g_Char_Work[1].life = -50.0f;
+    Update_Battle();
+    EXPECT_EQ(g_Char_Work[1].ko, 0);
+    EXPECT_EQ(g_Round_Phase, ROUND_FIGHT);
+    EXPECT_EQ(g_Char_Work[0].gauge, 100.0f);
+}
+
+struct Push_Case {
+    const char *name;
+    float x0, x1;
+    float expected0, expected1;
+};
+
+// Row 0 faces +x and row 1 -x; one walking step is 10.
+const Push_Case PUSH_CASES[] = {
+    {"ApartNearTheEdge", 1000.0f, 3995.0f, 1000.0f, 3995.0f},
+    {"OverlapInTheMiddle", 0.0f, 100.0f, -230.0f, 100.0f},
+    {"OverlapInTheCorner", 3800.0f, 3900.0f, 3570.0f, 3900.0f},
+    {"JustApart", -165.0f, 165.0f, -165.0f, 165.0f},
+};
+
+class PushApart : public Battle_Match, public testing::WithParamInterface<Push_Case> {};
+
+TEST_P(PushApart, ActsOnlyWhileTheBodiesOverlap)
+{
+    const Push_Case &c = GetParam();
+    Load_Fighters();
+    g_Game_Mode = GAME_MODE_VERSUS;
+    g_Cpu_Control[0] = g_Cpu_Control[1] = 0;
+    Start_Battle();
+    g_Round_Phase = ROUND_FIGHT;
+    g_Ko_Timer = 0;
+    g_Camera_Span = 5000.0f;
+    for (Char_Work &cw : std::span(g_Char_Work).first(FIGHTER_ROWS))
+        cw.walk_speed = 10.0f;
+    g_Char_Work[0].pos_x = c.x0;
+    g_Char_Work[1].pos_x = c.x1;
+    Update_Battle();
+    EXPECT_FLOAT_EQ(g_Char_Work[0].pos_x, c.expected0);
+    EXPECT_FLOAT_EQ(g_Char_Work[1].pos_x, c.expected1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PushApart, testing::ValuesIn(PUSH_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(Battle_Match, NeedsTheDirect3DObjects)
+{
+    Gfx_Device *device = g_Device;
+    g_Device = nullptr;
+    const float phase = g_Anim_Phase;
+    EXPECT_EQ(Update_Battle(), 0);
+    EXPECT_EQ(g_Anim_Phase, phase);
+    g_Device = device;
+}
+
+}  // namespace
