@@ -377,7 +377,7 @@ TEST_F(RunFrame, NetworkGateHoldsScenesTwoToSixUntilFramesAreReleased)
 }
 
 // ---------------------------------------------------------------------------
-// The battle frame, followed through the stand-ins' call log
+// The battle frame, followed through the stand-ins' call log and the presents
 
 class BattleFrame : public ShellTest {
 protected:
@@ -390,10 +390,16 @@ protected:
         EXPECT_EQ(Take_Standin_Calls(), "Start_Battle");
     }
 
+    // The stand-ins' calls, and "Draw_Battle" when the frame was drawn
+    // (the battle drawing presents exactly once per drawn frame).
     std::string Frame()
     {
+        const uint32_t presents = Presents();
         Run_Frame();
-        return Take_Standin_Calls();
+        std::string calls = Take_Standin_Calls();
+        if (Presents() == presents + 1)
+            calls += calls.empty() ? "Draw_Battle" : " Draw_Battle";
+        return calls;
     }
 };
 
