@@ -674,12 +674,6 @@ int Load_Char_Models(int row);
 void Get_Local_Time(Local_Time &out);
 
 
-// Each stand-in of the battle frame (here and in render_standin.cpp) notes
-// its call, so that the order of a frame can be followed until the real
-// routines land. Take_Standin_Calls returns the names noted since the last
-// take, separated by spaces, and forgets them.
-void Note_Standin_Call(const char *name);
-std::string Take_Standin_Calls();
 
 
 // ===========================================================================

@@ -63,7 +63,6 @@ void BM_KinematicsFrame(benchmark::State &state)
         benchmark::DoNotOptimize(g_Char_Work[0].pos_x);
         benchmark::DoNotOptimize(g_Char_Work[1].pos_x);
     }
-    Take_Standin_Calls();
 }
 BENCHMARK(BM_KinematicsFrame);
 

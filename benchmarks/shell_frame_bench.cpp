@@ -41,7 +41,6 @@ struct Shell_Bench {
         g_Game_Mode = GAME_MODE_VERSUS;
         g_Scene = SCENE_BATTLE_START;
         Run_Frame();
-        Take_Standin_Calls();
     }
     ~Shell_Bench()
     {
@@ -73,7 +72,6 @@ void BM_Run_Frame_Battle(benchmark::State &state)
     Shell_Bench bench;
     for (auto _ : state) {
         Run_Frame();
-        Take_Standin_Calls();
     }
 }
 BENCHMARK(BM_Run_Frame_Battle);
@@ -87,7 +85,6 @@ void BM_Step_Frame_Loop_Due_Frame(benchmark::State &state)
         Advance_Virtual_Clock(16);
         while (Step_Frame_Loop() != LOOP_FRAME) {
         }
-        Take_Standin_Calls();
         frames++;
     }
     state.counters["frames"] = static_cast<double>(frames);

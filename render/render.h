@@ -385,11 +385,22 @@ void Begin_Glare_Target();
 void Draw_Glare();
 
 // ===========================================================================
-// Stand-ins (render_standin.cpp) until the drawing is built.
+// The battle frame (render_battle.cpp)
 // ===========================================================================
 
-// Draws and presents one battle frame.
+/*
+Draw_Battle
+
+Runs the battle's presentation tick, poses both fighters, then draws the
+frame in a fixed order by the graphics options (shadow technique, edges,
+glare, no shader, plain stage, stage objects) and hands over to the HUD,
+which ends the scene and presents. Returns 1.
+*/
 int Draw_Battle();
+
+// ===========================================================================
+// Stand-ins (render_standin.cpp) until the frames are built.
+// ===========================================================================
 
 // The stand-in scenes' frame: the whole screen cleared to one colour and
 // presented. 0 when there is no device.
@@ -642,6 +653,34 @@ void Draw_Char_Shadow_Volume_Pass(Motion *motion, int model_slot, float clock, i
 void Draw_Char_Lit_Pass(Motion *motion, int model_slot, float clock, int row, Model_Work *model);
 void Draw_Char_Outline_Pass(Motion *motion, int model_slot, float clock, int row, Model_Work *model);
 void Char_ED1(Motion *motion, int model_slot, float clock, int row);
+
+// ---------------------------------------------------------------------------
+// The stage and its mobs (render_stage.cpp): skinned models drawn with the
+// fighters' effect frame, but with every material drawn, no row of their
+// own and the alpha test on every material. The stage's bone matrices are
+// its world matrix (scale g_Stage_Model_Scale, turn g_Stage_Model_Yaw);
+// a mob's pose is the first motion of its type, posed by the caller. The
+// row argument of a mob routine is the mob's number; the stage routines
+// ignore it and draw nothing while a fighter is in hit_react or a
+// knock-out backdrop runs.
+
+inline constexpr float STAGE_TESTF_START = 2.0f;
+extern float g_Stage_TestF;   // "testF" of the stage toon pass; A raises, S lowers, per material drawn
+extern float g_Mob_LV;        // "L_V" of the mobs' lit pass; HOME lowers, END raises
+extern float g_Stage_LV;      // "L_V" of the stage's lit pass
+
+// Toon pass; FX_TOON_EX with the halo option (not for the outline hull,
+// colour divisor 3.0, which is culled counter-clockwise).
+void Draw_Obj_Toon(Model_Work *model, const Skinned_Draw_Args &args);
+void Draw_Stage_Toon(Model_Work *model, const Skinned_Draw_Args &args);
+// The stage by the fixed-function pipeline (the plain-stage option).
+void Draw_Stage_Fixed(Model_Work *model, const Skinned_Draw_Args &args);
+// The model's shadow_mesh into the stencil buffer; callers test that it has one.
+void Draw_Obj_Shadow_Volume(Model_Work *model, const Skinned_Draw_Args &args);
+void Draw_Stage_Shadow_Volume(Model_Work *model, const Skinned_Draw_Args &args);
+// The lit re-draw ("Nomal_Draw"); draws only when the slot is FX_SHADOW_VOLUME.
+void Draw_Obj_Nomal(Model_Work *model, const Skinned_Draw_Args &args);
+void Draw_Stage_Nomal(Model_Work *model, const Skinned_Draw_Args &args);
 
 // ===========================================================================
 // Per-character material tables (render_globals.cpp)

@@ -298,13 +298,11 @@ TEST_F(TickBattlePresentation, ParticleBouncesOffTheFloor)
     EXPECT_NEAR(p.pos_x, -50.0f, 0.01f);
 }
 
-// The stand-in drawing runs the tick before anything else, with or without
-// a device.
+// The drawing runs the tick before anything else, with or without a device.
 TEST_F(TickBattlePresentation, DrawBattleRunsItFirst)
 {
     Row0().freeze = 25;
     Draw_Battle();
-    Take_Standin_Calls();
     EXPECT_EQ(Row0().freeze, 23);
 }
 

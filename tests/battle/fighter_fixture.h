@@ -38,7 +38,6 @@ inline void Reset_Fighters()
             d = 0;
     for (uint8_t &key : g_Key_State)
         key = 0;
-    Take_Standin_Calls();
 }
 
 class Fighters : public testing::Test {

@@ -67,6 +67,26 @@ inline std::string Describe(const Seen_Draw &d)
     return s;
 }
 
+// Mesh row `row` with one subset of row + 1 faces, a material of its own and no picture.
+inline void Make_Test_Mesh_Row(int row)
+{
+    Mesh_Slot &slot = g_Mesh_Slot[static_cast<size_t>(row)];
+    const uint32_t faces = static_cast<uint32_t>(row) + 1;
+    ASSERT_EQ(Create_Mesh_FVF(faces, 3 * faces, GFX_MESH_MANAGED, MESH_SLOT_FVF, g_Device, &slot.mesh), GFX_OK);
+    uint16_t *indices = nullptr;
+    slot.mesh->LockIndexBuffer(0, reinterpret_cast<void **>(&indices));
+    for (uint16_t i = 0; i < 3 * faces; i++)
+        indices[i] = i;
+    slot.mesh->UnlockIndexBuffer();
+    const Gfx_Attribute_Range range = {0, 0, faces, 0, 3 * faces};
+    slot.mesh->SetAttributeTable(&range, 1);
+    slot.material_count = 1;
+    slot.materials = new Gfx_Material[1];
+    slot.materials[0] = {{0.5f, 0.5f, 0.5f, 1.0f}, {}, {}, {}, 0};
+    slot.textures = new Gfx_Texture *[1];
+    slot.textures[0] = nullptr;
+}
+
 class Battle_Draw_Test : public Render_Test {
 protected:
     void SetUp() override
@@ -74,7 +94,7 @@ protected:
         Render_Test::SetUp();
         ASSERT_EQ(Init_Dx_G(), 1);
         for (int row : BATTLE_MESH_ROWS)
-            Make_Row(row);
+            Make_Test_Mesh_Row(row);
         for (Gfx_Texture *&t : g_Texture)
             ASSERT_EQ(g_Device->CreateTexture(1, 1, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &t), GFX_OK);
         battle_test::Reset_Battle_State();
@@ -100,26 +120,6 @@ protected:
             Release_Object(t);
         battle_test::Clear_Battle_State();
         Render_Test::TearDown();
-    }
-
-    // One subset with a material of its own and no picture.
-    void Make_Row(int row)
-    {
-        Mesh_Slot &slot = g_Mesh_Slot[static_cast<size_t>(row)];
-        const uint32_t faces = static_cast<uint32_t>(row) + 1;
-        ASSERT_EQ(Create_Mesh_FVF(faces, 3 * faces, GFX_MESH_MANAGED, MESH_SLOT_FVF, g_Device, &slot.mesh), GFX_OK);
-        uint16_t *indices = nullptr;
-        slot.mesh->LockIndexBuffer(0, reinterpret_cast<void **>(&indices));
-        for (uint16_t i = 0; i < 3 * faces; i++)
-            indices[i] = i;
-        slot.mesh->UnlockIndexBuffer();
-        const Gfx_Attribute_Range range = {0, 0, faces, 0, 3 * faces};
-        slot.mesh->SetAttributeTable(&range, 1);
-        slot.material_count = 1;
-        slot.materials = new Gfx_Material[1];
-        slot.materials[0] = {{0.5f, 0.5f, 0.5f, 1.0f}, {}, {}, {}, 0};
-        slot.textures = new Gfx_Texture *[1];
-        slot.textures[0] = nullptr;
     }
 
     int Texture_Entry(Gfx_Base_Texture *t) const

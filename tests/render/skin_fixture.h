@@ -197,38 +197,40 @@ protected:
 
     // One triangle per material: range m holds face m and vertices 3m to 3m + 2.
     // Even materials have a picture of their own.
-    void Make_Model(int materials)
+    void Make_Model(int materials) { Make_Model_Into(model, materials); }
+
+    void Make_Model_Into(Model_Work &target, int materials)
     {
-        Release_Model_Work(&model);
-        Init_Model_Work(&model);
-        model.material_count = materials;
-        model.faces = materials;
-        model.vertices = 3 * materials;
-        ASSERT_EQ(g_Device->CreateVertexBuffer(static_cast<uint32_t>(model.vertices) * sizeof(Model_Vertex), 0,
-                                               MODEL_VERTEX_FVF, GFX_POOL_MANAGED, &model.vertex_buffer),
+        Release_Model_Work(&target);
+        Init_Model_Work(&target);
+        target.material_count = materials;
+        target.faces = materials;
+        target.vertices = 3 * materials;
+        ASSERT_EQ(g_Device->CreateVertexBuffer(static_cast<uint32_t>(target.vertices) * sizeof(Model_Vertex), 0,
+                                               MODEL_VERTEX_FVF, GFX_POOL_MANAGED, &target.vertex_buffer),
                   GFX_OK);
-        ASSERT_EQ(g_Device->CreateIndexBuffer(static_cast<uint32_t>(model.faces) * 6, 0, GFX_FMT_INDEX16,
-                                              GFX_POOL_MANAGED, &model.index_buffer),
+        ASSERT_EQ(g_Device->CreateIndexBuffer(static_cast<uint32_t>(target.faces) * 6, 0, GFX_FMT_INDEX16,
+                                              GFX_POOL_MANAGED, &target.index_buffer),
                   GFX_OK);
         void *data = nullptr;
-        model.index_buffer->Lock(0, 0, &data, 0);
+        target.index_buffer->Lock(0, 0, &data, 0);
         for (int i = 0; i < 3 * materials; i++)
             static_cast<uint16_t *>(data)[i] = static_cast<uint16_t>(i);
-        model.index_buffer->Unlock();
-        model.attribute_ranges = new Gfx_Attribute_Range[static_cast<size_t>(materials)];
-        model.textures = new Gfx_Texture *[static_cast<size_t>(materials)];
-        model.materials = new Gfx_Material[static_cast<size_t>(materials)];
-        model.file_materials = new Gfx_Material[static_cast<size_t>(materials)];
+        target.index_buffer->Unlock();
+        target.attribute_ranges = new Gfx_Attribute_Range[static_cast<size_t>(materials)];
+        target.textures = new Gfx_Texture *[static_cast<size_t>(materials)];
+        target.materials = new Gfx_Material[static_cast<size_t>(materials)];
+        target.file_materials = new Gfx_Material[static_cast<size_t>(materials)];
         for (int m = 0; m < materials; m++) {
             const uint32_t um = static_cast<uint32_t>(m);
-            model.attribute_ranges[m] = {0, um, 1, 3 * um, 3};
-            model.textures[m] = nullptr;
+            target.attribute_ranges[m] = {0, um, 1, 3 * um, 3};
+            target.textures[m] = nullptr;
             if (m % 2 == 0)
-                Make_Texture(&model.textures[m]);
-            model.materials[m] = model.file_materials[m] = Test_Material(m);
+                Make_Texture(&target.textures[m]);
+            target.materials[m] = target.file_materials[m] = Test_Material(m);
         }
-        model.materials_allocated = 1;
-        model.loaded = 1;
+        target.materials_allocated = 1;
+        target.loaded = 1;
     }
 
     // Draws of one effect slot (every slot: -1).

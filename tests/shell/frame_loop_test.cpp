@@ -377,7 +377,7 @@ TEST_F(RunFrame, NetworkGateHoldsScenesTwoToSixUntilFramesAreReleased)
 }
 
 // ---------------------------------------------------------------------------
-// The battle frame, followed through the control stand-ins' call log
+// The battle frame, followed through its presents
 
 class BattleFrame : public ShellTest {
 protected:
@@ -393,13 +393,15 @@ protected:
         // Past the intro banners and the round's opening pause.
         g_Round_Phase = ROUND_FIGHT;
         g_Ko_Timer = 0;
-        Take_Standin_Calls();
     }
 
+    // "Draw_Battle" when the frame was drawn (the battle drawing presents
+    // exactly once per drawn frame), else empty.
     std::string Frame()
     {
+        const uint32_t presents = Presents();
         Run_Frame();
-        return Take_Standin_Calls();
+        return Presents() == presents + 1 ? "Draw_Battle" : "";
     }
 };
 

@@ -102,7 +102,6 @@ inline void Reset_Shell_State()
     std::memset(g_Chat_Out, 0, sizeof g_Chat_Out);
     g_Chat_Out_Timer = 0;
     g_Net_Chat_Pending = 0;
-    Take_Standin_Calls();
 }
 
 /*
@@ -131,7 +130,6 @@ protected:
         ASSERT_NE(g_Main_Window, nullptr);
         Show_Window(g_Main_Window, SW_SHOWNORMAL);
         ASSERT_EQ(Init_Dx_G(), 1);
-        Take_Standin_Calls();
     }
 
     void TearDown() override

@@ -1,0 +1,168 @@
+// gl_battle_frame_test.cpp -- whole battle frames drawn by Draw_Battle on OpenGL with the demo data: the
+// fighters on the stage, the screen-space edges around them and the glare over the scene, probed by pixel
+#include "gl_scene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "assets/assets.h"
+#include "battle/battle.h"
+#include "platform/gfx/image.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "support/battle_scene.h"
+#include "support/demo_data.h"
+#include "support/work_dir.h"
+
+namespace {
+
+constexpr int PROBE_TOP = 120;      // below the HUD's gauges
+constexpr int PROBE_BOTTOM = 470;
+constexpr float CHANGED_LUMA = 24.0f;
+
+float Luma(uint32_t argb)
+{
+    return 0.299f * static_cast<float>((argb >> 16) & 0xFF) + 0.587f * static_cast<float>((argb >> 8) & 0xFF) +
+           0.114f * static_cast<float>(argb & 0xFF);
+}
+
+class GlBattleFrame : public Gl_Scene_Test {
+protected:
+    void SetUp() override
+    {
+        Gl_Scene_Test::SetUp();
+        ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
+        g_Device = device;
+    }
+
+    void TearDown() override
+    {
+        Release_Battle_Scene();
+        g_Device = nullptr;
+        Gl_Scene_Test::TearDown();
+    }
+
+    std::vector<uint32_t> Draw_Frame(const char *shot)
+    {
+        Draw_Battle();
+        Read();
+        Save_Shot(shot);
+        return pixels;
+    }
+
+    // Pixels below the HUD whose brightness differs by more than CHANGED_LUMA.
+    static int Count_Changed(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
+    {
+        int n = 0;
+        for (int y = PROBE_TOP; y < PROBE_BOTTOM; y++) {
+            for (int x = 0; x < 640; x++) {
+                const size_t at = static_cast<size_t>(y) * 640 + static_cast<size_t>(x);
+                n += std::fabs(Luma(a[at]) - Luma(b[at])) > CHANGED_LUMA ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    // Back-buffer pixel of a fighter's joint.
+    static void Project_Joint(int row, int bone, int *x, int *y)
+    {
+        const Gfx_Matrix &m = g_Char_Bone_Matrix[static_cast<size_t>(row)][static_cast<size_t>(bone)];
+        const Gfx_Vector3 world = {m._41, m._42, m._43};
+        Gfx_Matrix view_proj;
+        Matrix_Multiply(&view_proj, &g_View_Matrix, &g_Proj_Matrix);
+        Gfx_Vector3 ndc;
+        Vec3_Transform_Coord(&ndc, &world, &view_proj);
+        *x = static_cast<int>((ndc.x + 1.0f) * 0.5f * 640.0f);
+        *y = static_cast<int>((1.0f - ndc.y) * 0.5f * 480.0f);
+    }
+
+    // QUILLANE_SCREENSHOT=DIR keeps the frame as a picture to look at.
+    void Save_Shot(const char *name)
+    {
+        const char *shots = std::getenv("QUILLANE_SCREENSHOT");
+        if (!shots)
+            return;
+        std::filesystem::create_directories(shots);
+        std::vector<uint8_t> png;
+        Encode_Image_File(GFX_IFF_PNG, pixels.data(), width, height, png);
+        if (std::FILE *f = std::fopen((std::filesystem::path(shots) / name).c_str(), "wb")) {
+            std::fwrite(png.data(), 1, png.size(), f);
+            std::fclose(f);
+        }
+    }
+
+    Scoped_Work_Dir dir;
+};
+
+// Both fighters stand on the stage in front of its sky: their bodies cover
+// the pixels at their chests, which an empty stage leaves in other colours.
+TEST_F(GlBattleFrame, DemoFrameShowsBothFightersOnTheStage)
+{
+    ASSERT_EQ(Load_Battle_Scene(BATTLE_SCENE_DEMO), 1);
+    // FIXME: the first frame drawn in the process comes out white; the probes look at the second.
+    Draw_Battle();
+    const std::vector<uint32_t> with = Draw_Frame("battle_frame_demo.png");
+    int x[2] = {}, y[2] = {};
+    for (int row = 0; row < 2; row++) {
+        Project_Joint(row, 2, &x[row], &y[row]);
+        ASSERT_GT(x[row], 0);
+        ASSERT_LT(x[row], 640);
+        ASSERT_GT(y[row], PROBE_TOP);
+        ASSERT_LT(y[row], PROBE_BOTTOM);
+    }
+    EXPECT_LT(x[0], x[1]);   // row 0 stands on the left
+    for (int row = 0; row < 2; row++)
+        g_Char_Work[static_cast<size_t>(row)].invisible = 1;
+    const std::vector<uint32_t> without = Draw_Frame("battle_frame_empty.png");
+    for (int row = 0; row < 2; row++) {
+        const size_t at = static_cast<size_t>(y[row]) * 640 + static_cast<size_t>(x[row]);
+        EXPECT_FALSE(Near_Argb(with[at], without[at], 6)) << "row " << row;
+    }
+}
+
+// The edge pass alone (no hull) marks the fighters' silhouettes and
+// creases: a frame with it differs from the same frame without any outline
+// along those lines, and only there (the fighters stand still between the two).
+TEST_F(GlBattleFrame, ScreenSpaceEdgesOutlineTheFighters)
+{
+    ASSERT_EQ(Load_Battle_Scene(BATTLE_SCENE_EDGES), 1);
+    ASSERT_NE(g_Edge_Target, nullptr);
+    g_Custom.no_outline = 1;
+    Draw_Battle();
+    const std::vector<uint32_t> edged = Draw_Frame("battle_frame_edges.png");
+    g_Custom.edge_type = EDGE_HULL;
+    const std::vector<uint32_t> plain = Draw_Frame("battle_frame_no_outline.png");
+    const int changed = Count_Changed(edged, plain);
+    EXPECT_GT(changed, 300);
+    EXPECT_LT(changed, 640 * (PROBE_BOTTOM - PROBE_TOP) / 10);
+}
+
+// With the glare the frame is drawn off screen and brought back: the back
+// buffer shows the scene (nothing darker than without the glare, beyond the
+// screen copy's 5 bits a channel and the mobs' movement between the frames)
+// with the glare's light added.
+TEST_F(GlBattleFrame, GlareBringsTheSceneBackWithItsLightAdded)
+{
+    ASSERT_EQ(Load_Battle_Scene(BATTLE_SCENE_GLARE), 1);
+    ASSERT_NE(g_Screen_Copy, nullptr);
+    Draw_Battle();
+    const std::vector<uint32_t> glare = Draw_Frame("battle_frame_glare.png");
+    g_Custom.glare = 0;
+    const std::vector<uint32_t> plain = Draw_Frame("battle_frame_no_glare.png");
+    int darker = 0;
+    double sum_glare = 0.0, sum_plain = 0.0;
+    for (int y = PROBE_TOP; y < PROBE_BOTTOM; y++) {
+        for (int x = 0; x < 640; x++) {
+            const size_t at = static_cast<size_t>(y) * 640 + static_cast<size_t>(x);
+            const float g = Luma(glare[at]), p = Luma(plain[at]);
+            darker += g < p - 12.0f ? 1 : 0;
+            sum_glare += g;
+            sum_plain += p;
+        }
+    }
+    EXPECT_LT(darker, 640 * (PROBE_BOTTOM - PROBE_TOP) / 20);
+    EXPECT_GT(sum_glare, sum_plain);
+}
+
+}  // namespace
