@@ -9,6 +9,33 @@ constinit int g_Arcade_Stage = 0;
 constinit int g_Player_Lost = 0;
 constinit int g_Match_Wins[2] = {};
 constinit int g_Won_Last_Round[2] = {};
+constinit int g_Win_Fade = 0;
+constinit Clock_Time g_Battle_Start_Time = {};
+constinit Clock_Time g_Battle_End_Time = {};
+
+namespace {
+
+struct Fold_Step {
+    int from, to;
+};
+
+// Applied one after the other, each to the result of the ones before.
+constexpr Fold_Step FOLD_STEPS[] = {
+    {43, 28}, {30, 25}, {28, 27}, {29, 17}, {31, 12}, {32, 20}, {33, 10},
+    {35, 15}, {34, 3},  {36, 8},  {37, 6},  {38, 12}, {40, 27}, {41, 0},
+};
+
+}  // namespace
+
+void Fold_Char_Id(int row)
+{
+    Char_Work *cw = Get_Char_Work(row);
+    if (!cw)
+        return;
+    for (const Fold_Step &f : FOLD_STEPS)
+        if (cw->char_id == f.from)
+            cw->char_id = f.to;
+}
 
 // The round starts at once, as the stand-in battle start does: there are no
 // intro banners yet.
