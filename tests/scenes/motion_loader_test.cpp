@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
+#include "render/render.h"
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>
@@ -161,9 +162,12 @@ TEST_F(MotionLoader, TheLoadingRowIsNotPosedAndTheScreenDoesNotLeave)
         g_Char_Work[static_cast<size_t>(r)].pos_x = 7.0f;
     }
     g_Team_Mode = 0;
+    // The frame without a device: it moves on and shows nothing.
+    Gfx_Device *device = g_Device;
+    g_Device = nullptr;
     EXPECT_EQ(Is_Row_Loading(0), 1);
     EXPECT_EQ(Is_Row_Loading(1), 0);
-    EXPECT_EQ(Draw_Char_Select(), 0);   // no device: the frame moves on, nothing shown
+    EXPECT_EQ(Draw_Char_Select(), 0);
     EXPECT_EQ(g_Char_Work[0].pos_x, 7.0f);
     EXPECT_EQ(g_Char_Work[1].pos_x, -1050.0f);
     EXPECT_EQ(Test_Select_Exit(), 0);
@@ -175,6 +179,7 @@ TEST_F(MotionLoader, TheLoadingRowIsNotPosedAndTheScreenDoesNotLeave)
     EXPECT_EQ(g_Scene, SCENE_PRE_BATTLE);
     g_Scene = SCENE_NONE;
     g_Arcade_Stage = 0;
+    g_Device = device;
 }
 
 // Shutdown and the next visit wait for a running load before they touch its slot.
