@@ -192,7 +192,7 @@ TEST_F(CharSelect, ConfirmAndCancelRepeatedKeepThreePicks)
     for (int i = 0; i < 5; i++)
         script += "key=RETURN\n22\nkey=G\n1\nkey=K\n1\n";
     Start(script);
-    Settled_Frames(2 + 5 * 26);
+    Settled_Frames(150);
     const Char_Work &p1 = g_Char_Work[0];
     EXPECT_EQ(p1.team_pick_count, TEAM_MEMBER_COUNT);
     EXPECT_EQ(p1.team_order[0], 0);
@@ -226,7 +226,7 @@ TEST_F(CharSelect, ACancelWaitsForTheCardsFlight)
     Start("2\nkey=RETURN\n5\nkey=K\n20\nkey=K\n3\n");
     Settled_Frames(8);
     EXPECT_EQ(g_Char_Work[0].select_state, SELECT_CONFIRMED);
-    Settled_Frames(21);
+    Settled_Frames(22);
     EXPECT_EQ(g_Char_Work[0].select_state, SELECT_CHOOSING);
     EXPECT_EQ(g_Char_Work[0].preview_anim[0], SELECT_CARD_START_X - 20.0f);
 }

@@ -191,7 +191,7 @@ const Order_Case ORDER_CASES[] = {
     {"OneTwice", "key=RETURN\n1\nkey=RETURN\n", {20, -1, -1}, {1, 0, 0}, 1},
     {"FourAlone", "key=U\n", {20, 21, 22}, {1, 2, 3}, 3},
     {"FourAfterTwo", "key=K\n1\nkey=U\n", {20, 21, 22}, {1, 2, 3}, 3},
-    {"FourOnTheSameFrame", "key=L,U\n", {20, 21, 22}, {1, 2, 3}, 3},
+    {"FourOnTheSameFrame", "key=L key=U\n", {20, 21, 22}, {1, 2, 3}, 3},
     {"NothingAfterTheThird", "key=K\n1\nkey=L\n1\nkey=RETURN\n1\nkey=U\n", {21, 22, 20}, {3, 1, 2}, 3},
 };
 

@@ -130,8 +130,9 @@ TEST_P(WinScreenLeave, GoesOn)
     Start("key=RETURN\n");
     Frame();
     EXPECT_EQ(g_Scene, c.scene);
-    if (c.scene == SCENE_CONTINUE)
+    if (c.scene == SCENE_CONTINUE) {
         EXPECT_EQ(g_Continue_Wait, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WinScreenLeave, testing::ValuesIn(LEAVE_CASES),
