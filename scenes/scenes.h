@@ -95,7 +95,7 @@ int Update_Arcade_End();
 // ---------------------------------------------------------------------------
 // The result screen
 
-extern int g_Win_Fade;           // alpha of the black fade over the result screen; the match end sets 255
+extern int g_Win_Fade;           // alpha of the black fade over the win screen and the palette changer; the match end sets 255
 
 // ---------------------------------------------------------------------------
 // Palette changer (scenes_palette.cpp, scenes_palette_dialog.cpp)
@@ -142,7 +142,6 @@ extern float g_Palette_Default_Color[PALETTE_COLOR_SETS][PALETTE_MATERIALS][4]; 
 extern int g_Palette_Tick;              // 0-5 frame counter of the blink
 extern float g_Palette_Yaw;             // radians
 extern float g_Palette_Pitch;           // radians, within +-PALETTE_PITCH_LIMIT
-extern int g_Win_Fade;                  // alpha of the fade over the win screen and the palette changer, 0-255
 
 // One frame of scene 11; draws and presents its own frame. 0 without a device.
 int Update_Palette_Changer();
@@ -150,12 +149,94 @@ int Update_Palette_Changer();
 intptr_t Palette_Dialog_Proc(Window_Handle dialog, unsigned msg, uintptr_t wparam, intptr_t lparam);
 
 // ===========================================================================
-// Stand-ins (scenes_standin.cpp) until the scenes are built: they clear the
-// screen to a colour of their own and present it. The select and pre-battle
-// stand-ins walk on into the battle.
+// Character select (scenes_select.cpp, scenes_select_draw.cpp)
 // ===========================================================================
 
+// Picks the roster tables allow; g_Roster_Cpu_Pickable is read by the
+// pre-battle scene only.
+extern int g_Roster_Boss[ROSTER_SIZE];
+extern int g_Roster_Cpu_Pickable[ROSTER_SIZE];
+extern int g_Roster_Beaten[ROSTER_SIZE];     // met in the current arcade run
+extern int g_Roster_Last_Index;              // highest grid index: 15 until the first select frame, then 29
+
+inline constexpr int SELECT_COLUMNS = 5;
+
+enum Select_State : int {
+    SELECT_CHOOSING = 0,
+    SELECT_CONFIRMED = 1,
+    SELECT_DONE = 2,
+};
+
+extern float g_Select_Spin[ROSTER_SIZE][3];   // per cell: pitch, yaw (degrees), eased back every frame
+extern int g_Cpu_Pick_Button;                 // costume of the last confirm; the computer's costume
+extern int g_Select_Scroll;                   // x of the scrolling strips
+extern float g_Select_Turn[2];                // the boards' turning angles A (+0.4) and B (-0.1), degrees
+
+// The select screen's last frame, shown by the pre-battle scene.
+extern float g_Screen_Capture_Spin;   // radians, sign reversed
+extern float g_Screen_Capture_Alpha;
+extern int g_Screen_Capture_Show;
+
+// Scene 4 set-up. Returns 1.
 int Init_Char_Select();
+// The select input of the human players. Returns 1.
+int Read_Char_Select_Input();
+// One select frame, then the exit test; 0 when there is no device to present with.
 int Update_Char_Select();
+
+// ---------------------------------------------------------------------------
+// The motion loader thread (scenes_loader.cpp)
+//
+// The select screen loads a row's preview on a thread of its own. The main
+// thread sets every input of the load and g_Loader_Busy before it starts
+// the thread; the thread writes the row's slot and sel_loaded_char and then
+// clears g_Loader_Busy with release order, so a main thread that reads the
+// byte as 0 (acquire) sees the whole slot.
+
+extern std::atomic<int> g_Loader_Player;   // row whose slot is being loaded
+extern std::atomic<int> g_Loader_Char;     // character being loaded
+
+// What the thread loads into a row's slot: the folder rule over the model
+// reader. Tests put a loader of their own in its place.
+struct Motion_Load_Job {
+    int row;
+    int char_id;
+    int costume;
+    bool costume_scale;   // the row's Check_Costume_Scale when the load began
+};
+using Motion_Loader = void (*)(const Motion_Load_Job &job);
+extern Motion_Loader g_Motion_Loader;
+
+// The loader kick of a select frame: starts at most one load. 1 when it started one.
+int Kick_Motion_Loader();
+// Waits for a running load and joins the last thread; safe with none.
+void Join_Motion_Loader();
+// The folder rule: the costume's pack when it opens, else the base folder's
+// pack with no costume scale; the model id carries the costume either way.
+void Load_Fighter_Motion(const Motion_Load_Job &job);
+// 1 when the costume's pack of the character opens.
+int Has_Costume_Pack(int char_id, int costume);
+
+// ===========================================================================
+// Pre-battle and order select (scenes_pre_battle.cpp)
+// ===========================================================================
+
+extern int g_Pre_Battle_Fade;   // alpha of the plates; reaches 255 once per run
+extern int g_Pre_Battle_Hold;   // frames left to show the finished screen
+
+// One frame of scene 6; 0 when there is no device to present with.
 int Update_Pre_Battle();
+// The order-select input of a team battle. Returns 1.
+int Input_Order_Select();
+
+// ===========================================================================
+// Win screen (scenes_win.cpp)
+// ===========================================================================
+
+extern int g_Win_Glow_Dir[2];   // 0 rising, 1 falling
+
+// One frame of scene 10; 1 when it handled a confirm or presented.
 int Update_Win_Screen();
+// The winner's quote against the loser; "" for a character without one.
+const char *Get_Win_Quote(int winner_id, int loser_id);
+

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/dialog.h"
+#include "battle/battle.h"
 #include "scenes/scenes.h"
 #include "sound/sound.h"
 
@@ -157,3 +158,37 @@ Gfx_Color_Value *Get_Palette_Color(int set, int material);
 void Init_Palette_Dialog_Controls(Window_Handle dialog);
 // The three trackbars at the selected set's R, G, B of the selected material, times 255.
 void Show_Palette_Trackbars(Window_Handle dialog);
+// Character select, for its frame and its tests
+
+// Where a portrait card starts its slide and where it rests (world units).
+inline constexpr float SELECT_CARD_START_X = 1240.0f;
+inline constexpr float SELECT_CARD_START_Z = -800.0f;
+inline constexpr float SELECT_CARD_REST_X = 440.0f;
+
+// The cell a move from cell s lands on, with last the highest index: up
+// and down keep the column and wrap from one end of the grid to the
+// other, left and right wrap within the grid row.
+int Move_Select_Cursor(int s, int input, int last);
+// The row's card goes back to the start of its slide.
+void Restart_Select_Card(Char_Work &cw);
+// 1 for a cell that is unlocked and not locked.
+int Is_Cell_Confirmable(int cell);
+// 1 while the loader thread fills the row's slot: the main thread then
+// neither poses nor draws it, nor writes what the model reader reads.
+int Is_Row_Loading(int row);
+// The cards' slide and flight, where a confirmed pick becomes done.
+void Animate_Select_Cards();
+// Every cell's turn eases back toward facing the camera.
+void Ease_Select_Spin();
+// Steps 5 to 25 of a select frame; 0 when nothing could be presented.
+int Draw_Char_Select();
+// The exit to the pre-battle scene; 1 when the scene left.
+int Test_Select_Exit();
+
+// ---------------------------------------------------------------------------
+// Pre-battle and win screen, for their frames and tests
+
+// The name plate of character c: its sheet (g_Texture entry) and cell. 0 for a negative c.
+int Get_Name_Plate(int c, int *texture, Sheet_Piece *piece);
+// "h:m:s" of the time between start and end, into buffer.
+const char *Format_Play_Time(const Local_Time &start, const Local_Time &end, char *buffer, int size);

@@ -132,8 +132,10 @@ int Run_Network_Loop()
 
 void Shut_Down()
 {
-    while (g_Loader_Busy != 0)
+    // A preview still loading finishes before anything it uses is released.
+    while (g_Loader_Busy.load(std::memory_order_acquire) != 0)
         Sleep_Ms(LOADER_WAIT_MS);
+    Join_Motion_Loader();
     Write_Debug_Log("M_Loop_End\n");
     if (g_Quit_Request == 1)
         Post_Message(g_Main_Window, WM_CLOSE, 0, 0);

@@ -1,0 +1,152 @@
+// scenes_loader.cpp -- the select screen's motion loader thread: the kick, the thread, the folder rule
+#include "scenes/scenes_local.h"
+
+#include "assets/assets.h"
+#include "battle/battle.h"
+#include "platform/file.h"
+#include "shell/shell.h"
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr const char *COSTUME_PACK_PATH = "Obj_Data_Qv\\Obj_%d%s\\Motion.mot";
+constexpr const char *BASE_PACK_PATH = "Obj_Data_Qv\\Obj_%d\\Motion.mot";
+constexpr int COSTUME_COUNT = 6;
+constexpr int COSTUME_MODEL_STRIDE = 30;   // model id = char_id + 30 x costume
+
+// The last loader thread; joined before the next one starts and at shutdown.
+constinit std::thread *s_loader_thread = nullptr;
+
+const char *Costume_Suffix(int costume)
+{
+    return costume >= 0 && costume < COSTUME_COUNT ? COSTUME_SUFFIX[costume] : "";
+}
+
+void Costume_Pack_Path(char *path, size_t size, int char_id, int costume)
+{
+    std::snprintf(path, size, COSTUME_PACK_PATH, char_id, Costume_Suffix(costume));
+}
+
+/*
+Run_Motion_Loader_Thread
+
+Everything the load needs came with the job, so the thread reads nothing
+the main thread may be writing. It writes the row's slot (through the
+loader), load_check and sel_loaded_char, and then clears the busy byte as
+its very last write: the release pairs with the main thread's acquire, so
+the slot is whole by the time the byte reads 0.
+*/
+void Run_Motion_Loader_Thread(Motion_Load_Job job)
+{
+    Char_Work &cw = g_Char_Work[static_cast<size_t>(job.row)];
+    g_Blend_Bone_Parent[static_cast<size_t>(job.row)].fill(0);
+    g_Blend_Bone_Count[static_cast<size_t>(job.row)] = 0;
+    Write_Debug_Log("M_St\n");
+    cw.load_check.store(1, std::memory_order_relaxed);
+    g_Motion_Loader(job);
+    cw.sel_loaded_char.store(g_Loader_Char.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    g_Loader_Busy.store(0, std::memory_order_release);
+}
+
+// The row's slot is emptied before the thread fills it again.
+void Free_Row_Slot(int row)
+{
+    if (g_Model_Work_Loaded[row] == 1) {
+        Delete_Model(g_Model_Work[row]);
+        g_Model_Work_Loaded[row] = 0;
+    }
+    if (g_Motion_Set_Loaded[row] == 1) {
+        delete g_Motion_Set[row];
+        g_Motion_Set[row] = nullptr;
+        g_Motion_Set_Loaded[row] = 0;
+    }
+}
+
+// The first row whose cursor or confirmed costume differs from what its slot holds.
+int Row_To_Load()
+{
+    for (int r = 0; r < FIGHTER_ROWS; r++) {
+        const Char_Work &cw = g_Char_Work[static_cast<size_t>(r)];
+        if (cw.sel_loaded_char.load(std::memory_order_relaxed) != cw.sel_char ||
+            cw.sel_loaded_costume != cw.sel_costume)
+            return r;
+    }
+    return -1;
+}
+
+}  // namespace
+
+constinit Motion_Loader g_Motion_Loader = Load_Fighter_Motion;
+
+int Has_Costume_Pack(int char_id, int costume)
+{
+    char path[64];
+    Costume_Pack_Path(path, sizeof path, char_id, costume);
+    FILE *f = Open_File(path, "r");
+    if (!f)
+        return 0;
+    Close_File(f);
+    return 1;
+}
+
+void Load_Fighter_Motion(const Motion_Load_Job &job)
+{
+    const int model_id = job.char_id + COSTUME_MODEL_STRIDE * job.costume;
+    char path[64];
+    if (Has_Costume_Pack(job.char_id, job.costume)) {
+        Costume_Pack_Path(path, sizeof path, job.char_id, job.costume);
+        Load_Char_Motion_Mot(model_id, path, job.row, job.costume_scale);
+    } else {
+        std::snprintf(path, sizeof path, BASE_PACK_PATH, job.char_id);
+        Load_Char_Motion_Mot(model_id, path, job.row, false);
+    }
+}
+
+/*
+Kick_Motion_Loader
+
+While a load runs nothing starts, so a cursor swept across the grid loads
+only the cell it comes to rest on. A locked cell loads all the same.
+*/
+int Kick_Motion_Loader()
+{
+    if (g_Loader_Busy.load(std::memory_order_acquire) != 0)
+        return 0;
+    const int r = Row_To_Load();
+    if (r < 0)
+        return 0;
+    // The thread that cleared the byte has done its work; it is joined before the next starts.
+    Join_Motion_Loader();
+
+    Char_Work &cw = g_Char_Work[static_cast<size_t>(r)];
+    cw.char_id = cw.sel_char;
+    cw.clock = 0.0f;
+    g_Loader_Char.store(cw.sel_char, std::memory_order_relaxed);
+    cw.clock_speed = 0.0f;
+    g_Loader_Busy.store(1, std::memory_order_relaxed);
+    g_Loader_Player.store(r, std::memory_order_relaxed);
+    cw.costume = cw.sel_costume;
+    cw.sel_loaded_costume = cw.sel_costume;
+    cw.posed = 0;
+    cw.phase = 0;
+    cw.lock_timer = 0;
+    cw.stock_cancel_timer = 0;
+    Free_Row_Slot(r);
+
+    const Motion_Load_Job job = {r, cw.char_id, cw.costume, Check_Costume_Scale(r)};
+    // Starting the thread orders every write above before the thread's first read.
+    s_loader_thread = new std::thread(Run_Motion_Loader_Thread, job);
+    return 1;
+}
+
+void Join_Motion_Loader()
+{
+    if (!s_loader_thread)
+        return;
+    if (s_loader_thread->joinable())
+        s_loader_thread->join();
+    delete s_loader_thread;
+    s_loader_thread = nullptr;
+}

@@ -1,0 +1,202 @@
+// motion_loader_test.cpp -- the select screen's loader thread with a loader the test holds: one load at a
+// time, the cell the cursor rests on, row 0 before row 1, nothing drawn or left while busy, the join
+// test-label: tsan
+#include "scenes/scenes_local.h"
+
+#include "assets/assets.h"
+#include "battle/battle.h"
+#include "render/render.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A loader that waits for the test to let it finish, and keeps what it was asked to load.
+struct Held_Loader {
+    std::mutex lock;
+    std::condition_variable opened;
+    bool open = false;
+    std::vector<Motion_Load_Job> jobs;
+    std::atomic<int> finished = 0;
+};
+Held_Loader *s_held = nullptr;
+
+void Held_Load(const Motion_Load_Job &job)
+{
+    std::unique_lock<std::mutex> lock(s_held->lock);
+    s_held->jobs.push_back(job);
+    s_held->opened.wait(lock, [] { return s_held->open; });
+    s_held->open = false;   // one load per opening
+    lock.unlock();
+    // What the real loader leaves: the slot filled, from this thread.
+    g_Motion_Set[job.row] = new Motion_Set;
+    g_Motion_Set_Loaded[job.row] = 1;
+    s_held->finished.fetch_add(1);
+}
+
+class MotionLoader : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_held = &held_;
+        g_Motion_Loader = Held_Load;
+        for (int r = 0; r < FIGHTER_ROWS; r++) {
+            Char_Work &cw = g_Char_Work[static_cast<size_t>(r)];
+            cw = {};
+            cw.sel_loaded_char = r;
+            cw.sel_char = r;
+        }
+        g_Loader_Busy = 0;
+    }
+
+    void TearDown() override
+    {
+        Let_Load_Finish();
+        Join_Motion_Loader();
+        g_Motion_Loader = Load_Fighter_Motion;
+        s_held = nullptr;
+        for (int s = 0; s < MODEL_SLOT_MAX; s++) {
+            delete g_Motion_Set[s];
+            g_Motion_Set[s] = nullptr;
+            g_Motion_Set_Loaded[s] = 0;
+        }
+        for (Char_Work &cw : g_Char_Work)
+            cw = {};
+    }
+
+    void Let_Load_Finish()
+    {
+        std::lock_guard<std::mutex> lock(held_.lock);
+        held_.open = true;
+        held_.opened.notify_all();
+    }
+
+    // Opens the loader and waits, as the select frames would, until the byte is clear.
+    void Finish_Load()
+    {
+        Let_Load_Finish();
+        while (g_Loader_Busy.load(std::memory_order_acquire) != 0)
+            std::this_thread::yield();
+    }
+
+    std::vector<int> Loaded_Chars()
+    {
+        std::lock_guard<std::mutex> lock(held_.lock);
+        std::vector<int> chars;
+        for (const Motion_Load_Job &j : held_.jobs)
+            chars.push_back(j.char_id);
+        return chars;
+    }
+
+    Held_Loader held_;
+};
+
+TEST_F(MotionLoader, ASweptCursorLoadsOnlyTheCellItRestsOn)
+{
+    g_Char_Work[0].sel_char = 3;
+    ASSERT_EQ(Kick_Motion_Loader(), 1);
+    EXPECT_EQ(g_Loader_Busy.load(), 1);
+    EXPECT_EQ(g_Loader_Player.load(), 0);
+    for (int cell : {4, 5, 6, 7}) {
+        g_Char_Work[0].sel_char = cell;
+        EXPECT_EQ(Kick_Motion_Loader(), 0) << "cell " << cell;
+    }
+    Finish_Load();
+    EXPECT_EQ(g_Char_Work[0].sel_loaded_char.load(), 3);
+    ASSERT_EQ(Kick_Motion_Loader(), 1);
+    Finish_Load();
+    EXPECT_EQ(Kick_Motion_Loader(), 0);   // nothing left to load
+    EXPECT_EQ(Loaded_Chars(), (std::vector<int>{3, 7}));
+    EXPECT_EQ(g_Char_Work[0].sel_loaded_char.load(), 7);
+    EXPECT_EQ(g_Char_Work[0].char_id, 7);
+}
+
+TEST_F(MotionLoader, LoadsRowZeroFirstThenRowOne)
+{
+    g_Char_Work[0].sel_char = 8;
+    g_Char_Work[1].sel_char = 9;
+    ASSERT_EQ(Kick_Motion_Loader(), 1);
+    EXPECT_EQ(g_Loader_Player.load(), 0);
+    Finish_Load();
+    ASSERT_EQ(Kick_Motion_Loader(), 1);
+    EXPECT_EQ(g_Loader_Player.load(), 1);
+    Finish_Load();
+    EXPECT_EQ(Loaded_Chars(), (std::vector<int>{8, 9}));
+}
+
+// A confirm with another costume reloads the character shown, under the
+// costume's model id and with the costume's scale flag taken at the kick.
+TEST_F(MotionLoader, AnotherCostumeReloadsTheSameCharacter)
+{
+    Char_Work &cw = g_Char_Work[0];
+    cw.sel_char = 7;
+    cw.sel_loaded_char = 7;
+    cw.sel_costume = 2;
+    ASSERT_EQ(Kick_Motion_Loader(), 1);
+    Finish_Load();
+    ASSERT_EQ(held_.jobs.size(), 1u);
+    EXPECT_EQ(held_.jobs[0].char_id, 7);
+    EXPECT_EQ(held_.jobs[0].costume, 2);
+    EXPECT_EQ(held_.jobs[0].costume_scale, Check_Costume_Scale(0));
+    EXPECT_EQ(cw.costume, 2);
+    EXPECT_EQ(cw.sel_loaded_costume, 2);
+}
+
+// While the row loads the screen neither poses it nor leaves; the other
+// row is posed as usual.
+TEST_F(MotionLoader, TheLoadingRowIsNotPosedAndTheScreenDoesNotLeave)
+{
+    g_Motion_Set[1] = new Motion_Set;
+    g_Motion_Set_Loaded[1] = 1;
+    g_Char_Work[0].sel_char = 5;
+    ASSERT_EQ(Kick_Motion_Loader(), 1);
+    for (int r = 0; r < FIGHTER_ROWS; r++) {
+        g_Char_Work[static_cast<size_t>(r)].select_state = SELECT_DONE;
+        g_Char_Work[static_cast<size_t>(r)].pos_x = 7.0f;
+    }
+    g_Team_Mode = 0;
+    // The frame without a device: it moves on and shows nothing.
+    Gfx_Device *device = g_Device;
+    g_Device = nullptr;
+    EXPECT_EQ(Is_Row_Loading(0), 1);
+    EXPECT_EQ(Is_Row_Loading(1), 0);
+    EXPECT_EQ(Draw_Char_Select(), 0);
+    EXPECT_EQ(g_Char_Work[0].pos_x, 7.0f);
+    EXPECT_EQ(g_Char_Work[1].pos_x, -1050.0f);
+    EXPECT_EQ(Test_Select_Exit(), 0);
+    EXPECT_EQ(g_Arcade_Stage, 0);
+
+    Finish_Load();
+    EXPECT_NE(g_Motion_Set[0], nullptr);   // the thread's slot, seen after the byte
+    EXPECT_EQ(Test_Select_Exit(), 1);
+    EXPECT_EQ(g_Scene, SCENE_PRE_BATTLE);
+    g_Scene = SCENE_NONE;
+    g_Arcade_Stage = 0;
+    g_Device = device;
+}
+
+// Shutdown and the next visit wait for a running load before they touch its slot.
+TEST_F(MotionLoader, TheJoinWaitsForARunningLoad)
+{
+    g_Char_Work[1].sel_char = 12;
+    ASSERT_EQ(Kick_Motion_Loader(), 1);
+    std::thread opener([this] {
+        while (held_.finished.load() == 0 && Loaded_Chars().empty())
+            std::this_thread::yield();
+        Let_Load_Finish();
+    });
+    Join_Motion_Loader();
+    EXPECT_EQ(held_.finished.load(), 1);
+    EXPECT_EQ(g_Loader_Busy.load(), 0);
+    EXPECT_NE(g_Motion_Set[1], nullptr);
+    opener.join();
+}
+
+}  // namespace
