@@ -490,8 +490,9 @@ int Is_In_Cancel_Window(int row);
 // The row's footstep sound (variant 0 or 1) from its sound set.
 void Play_Footstep_Se(int variant, int row);
 // Writes pose a and pose b of the row's model slot's set into keys 0 and 1
-// of the target motion. 0 when the set is not loaded (nothing sampled).
-int Rekey_Motion(int row, int target, Rekey_Pose a, Rekey_Pose b);
+// of the target motion, both sampled with the angle flag given. 0 when the
+// set is not loaded (nothing sampled).
+int Rekey_Motion(int row, int target, Rekey_Pose a, Rekey_Pose b, int angle_flag = 0);
 // Ends the row's action: STAND at clock 0, attack and busy words and chain
 // flags cleared, free_timer 10. Always 1.
 int Reset_Char_Action(int row);
@@ -620,31 +621,10 @@ enum Round_Phase : int {
 };
 
 extern int g_Round_Phase;     // Round_Phase; below ROUND_FIGHT during the intro banners
-extern int g_Cpu_Control[2];  // 1: the row is played by the computer
 extern int g_Stage_Type;      // stage of the battle, 0-4; the start-up loader leaves 4, so the first battle is 0
 
-// Per-player latches: a set latch makes its button count as not pressed until released.
-extern int g_Button1_Latch[2];
-extern int g_Button2_Latch[2];
-extern int g_Button3_Latch[2];
-extern int g_Button4_Latch[2];
-extern int g_Button5_Latch[2];
-
 int Start_Battle();
-int Check_Mode_Input(int pass);
-int Check_Button_Input(int pass);
-int Check_Intro_Input();
-int Update_Cpu_Player(int row);
 int Update_Battle();
-
-// The throw rules the human control and the character scripts share, until
-// the human control is built. The opponent of row may be thrown: 1, or 0
-// while it guards, is in a stance or is blending out of a guard.
-int Is_Throwable(int row);
-// 1: the throw of row may go on. 0: the opponent (object id 3 in SP_5, at
-// phase 1 or below) countered it, and both rows are already in the counter.
-// The computer's own decision to counter is not made here yet.
-int Check_Throw_Counter(int row);
 
 // Each stand-in of the battle frame (here and in render_standin.cpp) notes
 // its call, so that the order of a frame can be followed until the real
@@ -653,6 +633,66 @@ int Check_Throw_Counter(int row);
 void Note_Standin_Call(const char *name);
 std::string Take_Standin_Calls();
 
+
+// ===========================================================================
+// Human fighter control (battle_control*.cpp)
+//
+// The buttons and directions of the human rows turn into requests
+// (Queue_Char_Action), or, for cancels, throws, jumps, dashes and stances,
+// into a new state at once. Check_Button_Input runs twice in a battle
+// frame: pass 0 before the battle update, pass 1 after the movement; a few
+// steps (the cancels, the normals, the hold counters, all of the movement)
+// belong to pass 0 only.
+// ===========================================================================
+
+// Per-player latches: a set latch makes its button count as not pressed
+// until released. Shared with the menus; starting an action sets its own.
+extern int g_Button1_Latch[2];
+extern int g_Button2_Latch[2];
+extern int g_Button3_Latch[2];
+extern int g_Button4_Latch[2];
+extern int g_Button5_Latch[2];
+// Frames a button was held without starting anything; at 21 its latch is set.
+extern int g_Button1_Hold[2];
+extern int g_Button2_Hold[2];
+extern int g_Button3_Hold[2];
+extern int g_Button5_Hold[2];
+
+// Attacks, cancels, throws and the movement of the human rows, then the
+// dash triggers of both rows. pass: 0 before the battle update, 1 after. Always 1.
+int Check_Button_Input(int pass);
+// The stances and their paid moves. Any pass but 0 skips every row. Always 1.
+int Check_Mode_Input(int pass);
+// During the round intro: the early button-5 moves of three characters. Always 1.
+int Check_Intro_Input();
+// 1 when the opponent of row may be thrown now: not guarding, not in a
+// stance move, not blending out of a guard.
+int Is_Throwable(int row);
+// 1 when the computer-controlled row counters a throw this frame (draws Random).
+int Decide_Cpu_Counter(int row);
+// 1: the throw of row may go on. 0: the opponent (object id 3 in SP_5, at
+// phase 1 or below) countered it, and both rows are already in the counter.
+int Check_Throw_Counter(int row);
+// Air actions and jumps of a grounded row, by character.
+void Reset_Air_Actions(int row);
+// The same after a stock cancel: fewer for some characters, one jump less in the air.
+void Restore_Air_Actions(int row);
+
+// ===========================================================================
+// Computer opponent (battle_cpu*.cpp)
+// ===========================================================================
+
+extern int g_Cpu_Control[2];       // 1: the row is played by the computer
+// Per row, kept across rounds.
+extern int g_Cpu_Think_Count[2];   // frames toward the next decision at the low difficulties
+extern int g_Cpu_Move_Active[2];   // 1 while a pause, walk, dash or back step decision runs
+extern int g_Cpu_Move_Timer[2];    // frames left of that decision
+extern int g_Cpu_Walk_Dir[2];      // facing when the walk or dash was chosen: the walk moves by it
+
+// One frame of the computer playing row: attacks are requested, movement,
+// throws and cancels written at once. 1 after an air recovery, a stock
+// cancel or a throw, or when the row is held in a combo; else 0.
+int Update_Cpu_Player(int row);
 
 // ===========================================================================
 // Movement, facing and jumps (battle_move.cpp, battle_jump.cpp)

@@ -364,7 +364,7 @@ void Store_Pose_Key_Checked(Motion *motion, int row, int key)
     Store_Blend_Pose_To_Key(motion, row, key);
 }
 
-int Rekey_Motion(int row, int target, Rekey_Pose a, Rekey_Pose b)
+int Rekey_Motion(int row, int target, Rekey_Pose a, Rekey_Pose b, int angle_flag)
 {
     if (row < 0 || row >= FIGHTER_ROWS)
         return 0;
@@ -373,8 +373,8 @@ int Rekey_Motion(int row, int target, Rekey_Pose a, Rekey_Pose b)
     Motion *from_b = Get_Slot_Motion(row, b.motion);
     if (!to || !from_a || !from_b)
         return 0;
-    Sample_Blend_Pose_A(from_a, 0, a.t, row);
-    Sample_Blend_Pose_B(from_b, 0, b.t, row);
+    Sample_Blend_Pose_A(from_a, angle_flag, a.t, row);
+    Sample_Blend_Pose_B(from_b, angle_flag, b.t, row);
     Store_Blend_Pose_To_Key0(to, row);
     // Key 1 of a one-key motion would be past its keys: traced instead.
     if (to->key_count < 2) {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "battle/battle.h"
+#include "shell/shell.h"
 #include "sound/sound.h"
 
 struct Motion;
@@ -115,3 +116,71 @@ int Get_Body_Point_Count(int row);
 void Mark_Body_Hit(int row, float x, float y);
 // The owner of bank gains gauge for the shot's hit, in ROUND_FIGHT and unless the shot gives none.
 void Pay_Shot_Gauge(int bank, const Obj_Work &shot);
+
+// ---------------------------------------------------------------------------
+// Fighter control: what the human control and the computer opponent share
+// (battle_control*.cpp, battle_cpu*.cpp)
+
+inline bool Is_Training()
+{
+    return g_Game_Mode == GAME_MODE_TRAINING;
+}
+
+inline bool Is_Damage_State(int state)
+{
+    return state == DAM || state == S_DAM || state == J_DAM;
+}
+
+// The opponent of row stands where a throw or a grab may take it: not
+// reeling, guarding, downed or bursting, not blending out of a guard, and
+// no longer waking up.
+bool Is_Catchable_Opponent(int row);
+// The throw of row on its opponent, both rows put into it: the thrower
+// set back to 400 in front of the opponent, Throw with the escape window
+// open, hit-stop raised.
+void Start_Throw(int row);
+// Guard or damage cancel into BURST, paying cost stocks (also in training).
+void Start_Burst(int row, int cost);
+// Stock cancel: back to STAND (SIT crouching; up again and sliding forward
+// in the air). with_ramp: the air slide also carries a full dash ramp.
+void Start_Stock_Cancel(int row, bool with_ramp);
+// Recovery out of J_DAM, rising as air_kind.
+void Start_Air_Recovery(int row, int air_kind);
+// BACK_DASH rising at vel_y.
+void Start_Back_Step(int row, float vel_y);
+// Into DASH from the current pose (kept when already dashing).
+void Start_Run_Dash(int row);
+// An air dash with its ring, after the row has turned to its opponent.
+// side +1 or -1: toward +x or -x when on_screen, else forward or back.
+void Start_Air_Dash(int row, int side, bool on_screen);
+// Latches of buttons 1-4 of the player := 1.
+void Set_Attack_Latches(int player);
+
+// A human row the controls handle: a keyboard device exists, the row is
+// not computer-played and not locked.
+bool Is_Control_Row(int row);
+// The commanded scan at a button level: command types 1-18, inside each the
+// actions SP_1 .. O_D_5; the first move whose command is entered is
+// requested. for_stance_ex: moves barred from the stance EX are passed
+// over and the row's attack_state is not asked. The action requested, or -1.
+int Run_Command_Scan(int row, int level, bool for_stance_ex);
+// The movement of a human row in pass 0 (after its attack steps), and the
+// dash triggers that follow both rows on every pass.
+void Check_Movement_Input(int row);
+void Check_Dash_Triggers(int row);
+
+// The computer's per-frame parts (battle_cpu*.cpp). The decisions of a
+// frame: CPU_GO_ON when the frame goes on to the movement, else the
+// result Update_Cpu_Player returns at once.
+inline constexpr int CPU_GO_ON = -1;
+int Decide_Cpu_Action(int row);
+// The computer's jump start; air_kind -1 draws the direction.
+void Start_Cpu_Jump(int row, int air_kind);
+// BLEND toward the target motion at time t, ending as sub_state says.
+void Blend_Cpu_To(int row, int target, float t, int sub_state);
+// Ends a movement decision: back to STAND, decision over.
+void Return_Cpu_To_Stand(int row);
+// |dx| to the opponent, truncated; and the float value.
+int Cpu_Distance(int row);
+// Height of the opponent's joint 0.
+float Cpu_Joint_Height(int row);

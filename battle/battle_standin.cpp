@@ -1,20 +1,10 @@
 // battle_standin.cpp -- stand-ins for the battle frame's steps until the battle core is built
 #include "battle/battle.h"
 
-#include "assets/assets.h"
-#include "sound/sound.h"
-
-#include <algorithm>
 #include <mutex>
 
 constinit int g_Round_Phase = ROUND_INTRO;
-constinit int g_Cpu_Control[2] = {};
 constinit int g_Stage_Type = 0;
-constinit int g_Button1_Latch[2] = {};
-constinit int g_Button2_Latch[2] = {};
-constinit int g_Button3_Latch[2] = {};
-constinit int g_Button4_Latch[2] = {};
-constinit int g_Button5_Latch[2] = {};
 
 namespace {
 
@@ -54,115 +44,8 @@ int Start_Battle()
     return 1;
 }
 
-int Check_Mode_Input(int)
-{
-    Note_Standin_Call("Check_Mode_Input");
-    return 1;
-}
-
-int Check_Button_Input(int)
-{
-    Note_Standin_Call("Check_Button_Input");
-    return 1;
-}
-
-int Check_Intro_Input()
-{
-    Note_Standin_Call("Check_Intro_Input");
-    return 1;
-}
-
-int Update_Cpu_Player(int row)
-{
-    Note_Standin_Call(row == 0 ? "Update_Cpu_Player(0)" : "Update_Cpu_Player(1)");
-    return 0;
-}
-
 int Update_Battle()
 {
     Note_Standin_Call("Update_Battle");
     return 1;
-}
-
-namespace {
-
-constexpr int COUNTER_OBJ = 3;              // the object id whose SP_5 counters throws
-constexpr int COUNTER_PHASE_LAST = 1;
-constexpr float COUNTER_DISTANCE = 300.0f;  // the thrower lands this far in front of it
-constexpr int COUNTER_HIT_STOP = 12;
-constexpr int COUNTER_SE = 8;
-constexpr float STANDIN_DEG_TO_RAD = 0.017453292f;
-
-// The countered thrower's pose runs from where it was into the opponent's
-// J_DAM; both sets are the rows' own slots.
-void Blend_Countered_Thrower(int row)
-{
-    const int other = 1 - row;
-    if (!g_Motion_Set[row] || !g_Motion_Set_Loaded[row] || !g_Motion_Set[other] || !g_Motion_Set_Loaded[other])
-        return;
-    Char_Work &cw = g_Char_Work[row];
-    if (cw.state < 0 || cw.state >= MOTION_SET_SIZE)
-        return;
-    Motion *blend = &g_Motion_Set[row]->motions[BLEND];
-    Sample_Blend_Pose_A(&g_Motion_Set[row]->motions[cw.state], 0, cw.clock, row);
-    Sample_Blend_Pose_B(&g_Motion_Set[other]->motions[J_DAM], 0, 1.0f, row);
-    Store_Blend_Pose_To_Key0(blend, row);
-    if (blend->key_count >= 2)
-        Store_Blend_Pose_To_Key1(blend, row);
-}
-
-}  // namespace
-
-int Is_Throwable(int row)
-{
-    if (row < 0 || row >= FIGHTER_ROWS)
-        return 0;
-    const Char_Work &o = g_Char_Work[1 - row];
-    if (o.stance_move == 1 || o.guard_active == 1 || o.guard_flash_timer > 0)
-        return 0;
-    return !(o.state == BLEND && (o.sub_state == BLEND_GUARD_END || o.sub_state == BLEND_CROUCH_GUARD_END));
-}
-
-int Check_Throw_Counter(int row)
-{
-    if (row < 0 || row >= FIGHTER_ROWS)
-        return 1;
-    Char_Work &cw = g_Char_Work[row];
-    Char_Work &o = g_Char_Work[1 - row];
-    o.guard_active = 0;
-    if (o.obj_id != COUNTER_OBJ || o.state != SP_5 || o.phase > COUNTER_PHASE_LAST)
-        return 1;
-    o.state = SP_5;
-    o.clock_speed = 0.0f;
-    o.clock = 1.0f;
-    o.hit_immune = 1;
-    o.phase = 6;
-    o.hold_no_push = 1;
-    o.hold_victim = 1;
-    g_Hit_Stop = std::max(g_Hit_Stop, COUNTER_HIT_STOP);
-    Play_Se(COUNTER_SE, 128);
-    cw.facing = -o.facing;
-    cw.yaw = static_cast<float>(cw.facing) * -90.0f * STANDIN_DEG_TO_RAD;
-    cw.pos_x = o.pos_x + static_cast<float>(o.facing) * COUNTER_DISTANCE;
-    cw.pos_y = 0.0f;
-    cw.pos_z = 0.0f;
-    Play_Se(COUNTER_SE, 128);
-    o.dir_history[0] = 0;
-    cw.thrown = 1;
-    cw.busy_a = cw.busy_b = cw.attack_armed = 1;
-    cw.attack_state = 0;
-    cw.hit_react = 0;
-    for (Char_Work *r : {&cw, &o}) {
-        r->in_throw = 1;
-        r->invulnerable = 1;
-        r->slide_mode = 0;
-    }
-    Reset_Facing_Angles();
-    Blend_Countered_Thrower(row);
-    cw.state = BLEND;
-    cw.sub_state = BLEND_FLOAT;
-    cw.clock = 0.0f;
-    cw.clock_speed = 0.0f;
-    cw.phase = 0;
-    return 0;
 }

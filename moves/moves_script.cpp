@@ -22,6 +22,18 @@ constexpr std::array<Char_Special_Route, CHAR_ID_COUNT> Make_Char_Special_Routes
     r[12] = {{Update_Char_Special_12, 0}, {}};
     r[13] = {{Update_Char_Special_13, 0}, {}};
     r[14] = {{Update_Char_Special_14, 0}, {}};
+    r[17] = {{Update_Char_Special_17, 0}, {}};
+    r[18] = {{Update_Char_Special_18, 1}, {}};
+    r[20] = {{Update_Char_Special_20, 0}, {}};
+    r[21] = {{Update_Char_Special_21, 0}, {}};
+    r[22] = {{Update_Char_Special_22, 0}, {}};
+    r[23] = {{Update_Char_Special_23, 0}, {}};
+    r[24] = {{Update_Char_Special_24, 0}, {}};
+    r[25] = {{Update_Char_Special_25, 0}, {}};
+    r[26] = {{Update_Char_Special_26, 0}, {}};
+    r[27] = {{Update_Char_Special_27, 0}, {}};
+    r[28] = {{Update_Char_Special_28, 0}, {}};
+    r[29] = {{Update_Char_Special_29, 0}, {}};
     return r;
 }
 constexpr std::array<Char_Special_Route, CHAR_ID_COUNT> CHAR_SPECIAL_ROUTES = Make_Char_Special_Routes();

@@ -397,9 +397,9 @@ protected:
     }
 };
 
-// Update_Input is the real input step and notes no call: a paused frame runs
-// it alone, so no stand-in shows up.
-constexpr const char *FULL_FRAME = "Check_Mode_Input Check_Button_Input Update_Battle Draw_Battle";
+// Update_Input and the controls are real steps and note no call: a paused
+// frame runs the input step alone, so no stand-in shows up.
+constexpr const char *FULL_FRAME = "Update_Battle Draw_Battle";
 constexpr const char *INPUT_ONLY = "";
 
 TEST_F(BattleFrame, RunsItsStepsInOrder)
@@ -464,7 +464,7 @@ TEST_F(BattleFrame, HitStopSkipsTheUpdateButStillDraws)
 {
     g_Hit_Stop = 3;
     for (int i = 0; i < 3; i++)
-        EXPECT_EQ(Frame(), "Check_Mode_Input Check_Button_Input Draw_Battle") << "frame " << i;
+        EXPECT_EQ(Frame(), "Draw_Battle") << "frame " << i;
     EXPECT_EQ(g_Hit_Stop, 0);
     EXPECT_EQ(Frame(), FULL_FRAME);
 }
@@ -473,7 +473,7 @@ TEST_F(BattleFrame, FreezeOfEitherFighterSkipsTheUpdate)
 {
     for (int row = 0; row < 2; row++) {
         g_Char_Work[row].freeze = 2;
-        EXPECT_EQ(Frame(), "Check_Mode_Input Check_Button_Input Draw_Battle");
+        EXPECT_EQ(Frame(), "Draw_Battle");
         g_Char_Work[row].freeze = 0;
     }
     EXPECT_EQ(Frame(), FULL_FRAME);
@@ -482,24 +482,24 @@ TEST_F(BattleFrame, FreezeOfEitherFighterSkipsTheUpdate)
 TEST_F(BattleFrame, IntroRunsTheIntroInputInsteadOfTheControls)
 {
     g_Round_Phase = ROUND_INTRO;
-    EXPECT_EQ(Frame(), "Check_Intro_Input Update_Battle Draw_Battle");
+    EXPECT_EQ(Frame(), "Update_Battle Draw_Battle");
 }
 
 struct Cpu_Case {
     const char *name;
     int game_mode, cpu0, cpu1, dummy_mode, in_throw1, lock1;
-    const char *cpu_calls;   // between the human controls and the update
+    int cpu0_runs, cpu1_runs;   // the computer played the row this frame
 };
 
 const Cpu_Case CPU_CASES[] = {
-    {"ArcadeRowOne", GAME_MODE_ARCADE, 0, 1, 0, 0, 0, " Update_Cpu_Player(1)"},
-    {"ArcadeBothRows", GAME_MODE_ARCADE, 1, 1, 0, 0, 0, " Update_Cpu_Player(0) Update_Cpu_Player(1)"},
-    {"ArcadeRowInThrow", GAME_MODE_ARCADE, 0, 1, 0, 1, 0, ""},
-    {"ArcadeRowLocked", GAME_MODE_ARCADE, 0, 1, 0, 0, 5, ""},
-    {"VersusIgnoresCpuControl", GAME_MODE_VERSUS, 0, 1, 0, 0, 0, ""},
-    {"TrainingDummyMode2", GAME_MODE_TRAINING, 0, 0, 2, 0, 0, " Update_Cpu_Player(1)"},
-    {"TrainingDummyMode1", GAME_MODE_TRAINING, 0, 1, 1, 0, 0, ""},
-    {"TrainingDummyLocked", GAME_MODE_TRAINING, 0, 0, 2, 0, 3, ""},
+    {"ArcadeRowOne", GAME_MODE_ARCADE, 0, 1, 0, 0, 0, 0, 1},
+    {"ArcadeBothRows", GAME_MODE_ARCADE, 1, 1, 0, 0, 0, 1, 1},
+    {"ArcadeRowInThrow", GAME_MODE_ARCADE, 0, 1, 0, 1, 0, 0, 0},
+    {"ArcadeRowLocked", GAME_MODE_ARCADE, 0, 1, 0, 0, 5, 0, 0},
+    {"VersusIgnoresCpuControl", GAME_MODE_VERSUS, 0, 1, 0, 0, 0, 0, 0},
+    {"TrainingDummyMode2", GAME_MODE_TRAINING, 0, 0, 2, 0, 0, 0, 1},
+    {"TrainingDummyMode1", GAME_MODE_TRAINING, 0, 1, 1, 0, 0, 0, 0},
+    {"TrainingDummyLocked", GAME_MODE_TRAINING, 0, 0, 2, 0, 3, 0, 0},
 };
 
 class BattleFrameCpu : public BattleFrame, public testing::WithParamInterface<Cpu_Case> {};
@@ -513,9 +513,13 @@ TEST_P(BattleFrameCpu, RunsTheComputerPlayersThatMayAct)
     g_Dummy_Mode = c.dummy_mode;
     g_Char_Work[1].in_throw = c.in_throw1;
     g_Char_Work[1].lock_timer = c.lock1;
-    std::string expected =
-        std::string("Check_Mode_Input Check_Button_Input") + c.cpu_calls + " Update_Battle Draw_Battle";
-    EXPECT_EQ(Frame(), expected);
+    // The computer's first step counts its decision timer down: seen only
+    // on a row it played.
+    const int timer = 5;
+    g_Cpu_Move_Timer[0] = g_Cpu_Move_Timer[1] = timer;
+    EXPECT_EQ(Frame(), FULL_FRAME);
+    EXPECT_EQ(g_Cpu_Move_Timer[0], timer - c.cpu0_runs);
+    EXPECT_EQ(g_Cpu_Move_Timer[1], timer - c.cpu1_runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BattleFrameCpu, testing::ValuesIn(CPU_CASES),

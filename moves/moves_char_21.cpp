@@ -1,0 +1,58 @@
+// moves_char_21.cpp -- character 21: a blast that grows where it was thrown
+#include "moves/moves_script.h"
+
+namespace {
+
+constexpr int SE_BLAST = 33;
+constexpr int BLAST_JOINT = 8;
+
+// The blast, 50 units in front of and above the hand; the shot rules grow it.
+void Spawn_Blast(Script_Frame &s)
+{
+    const Joint_Pos hand = Get_Joint_Pos(s.row, BLAST_JOINT);
+    Obj_Work &shot = Start_Shot(s, 0, hand.x + static_cast<float>(s.f) * 50.0f, hand.y + 50.0f, s.me.pos_z);
+    shot.size = 1.0f;
+    shot.half_w = 0.0f;
+    shot.half_h = 300.0f;
+    shot.speed = 0.0f;
+    shot.straight = 1;
+    shot.damage = 35.0f;
+    shot.guard_damage = 3.0f;
+    shot.launcher = 1;
+    shot.launch = 1.8f;
+    shot.hit_mark = 0;
+    shot.hit_mark_kind = 2;
+    shot.hit_level = HIT_MID;
+    shot.hit_stop_ms = 100;
+}
+
+void Blast(Script_Frame &s)
+{
+    switch (s.me.phase) {
+    case 0:
+        if (Run_Phase(s, 0.04f, 0.02f, 2.0f)) {
+            Play_Script_Se(SE_BLAST);
+            Spawn_Blast(s);
+            s.me.attack_state = 0;
+        }
+        break;
+    case 1:
+        if (Run_Phase_Back(s, 0.01f, 0.004f, 0.0f, 1))
+            Short_Reset(s);
+        break;
+    default: break;
+    }
+}
+
+void Char_21_Frame(Script_Frame &s)
+{
+    if (s.me.state == SP_1)
+        Blast(s);
+}
+
+}  // namespace
+
+int Update_Char_Special_21(int row)
+{
+    return Run_Script(row, Char_21_Frame);
+}

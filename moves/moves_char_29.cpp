@@ -1,0 +1,213 @@
+// moves_char_29.cpp -- character 29: a stepping strike, a jumping strike, swooping shots that climb,
+// fly level or sink, and a super that plants a large short-lived shot in front
+#include "moves/moves_script.h"
+
+namespace {
+
+constexpr int SWOOP_SLOT = 0;
+constexpr int SUPER_SLOT = 1;       // the super's shot is not moved by the shot rules
+constexpr int SWOOP_JOINT = 8;
+constexpr int SUPER_JOINT = 7;
+constexpr int SE_STRIKE = 30;
+constexpr int SUPER_SHOT_MS = 500;
+
+// What every shot of the character carries.
+void Set_Shot_Common(Obj_Work &shot)
+{
+    shot.size = 7.0f;
+    shot.hit_level = HIT_MID;
+    shot.hit_mark = 0;
+    shot.hit_mark_kind = 2;
+    shot.launch = 1.2f;
+    shot.straight = 0;
+    shot.fade = 1.0f;
+}
+
+// SP_3 climbs, SP_4 flies level, SP_5 sinks (the shot's spin 0, 1, 2).
+void Spawn_Swoop(Script_Frame &s)
+{
+    const float y = Get_Joint_Pos(s.row, SWOOP_JOINT).y;
+    Obj_Work &shot = Start_Shot(s, SWOOP_SLOT, s.me.pos_x + static_cast<float>(s.f) * 100.0f, y, s.me.pos_z);
+    Set_Shot_Common(shot);
+    shot.half_w = 280.0f;
+    shot.half_h = 200.0f;
+    shot.speed = 200.0f;
+    shot.damage = 30.0f;
+    shot.guard_damage = 3.0f;
+    shot.launcher = 0;
+    shot.hit_stop_ms = 100;
+    shot.durability = 1.0;
+    shot.counter = 20;
+    shot.spin = static_cast<float>(s.me.state - SP_3);
+}
+
+void Spawn_Super_Shot(Script_Frame &s)
+{
+    const float x = Get_Joint_Pos(s.row, SUPER_JOINT).x + static_cast<float>(s.f) * 800.0f;
+    Obj_Work &shot = Start_Shot(s, SUPER_SLOT, x, s.me.pos_y + 650.0f, s.me.pos_z);
+    Set_Shot_Common(shot);
+    shot.half_w = 550.0f;
+    shot.half_h = 250.0f;
+    shot.speed = 50.0f;
+    shot.damage = 14.0f;
+    shot.guard_damage = 1.0f;
+    shot.launcher = 1;
+    shot.hit_stop_ms = 80;
+    shot.timer = Ms_To_Frames(SUPER_SHOT_MS);
+    shot.counter = 0;
+    shot.no_gauge = 1;
+    shot.durability = 10.0;
+}
+
+void Stepping_Strike(Script_Frame &s)
+{
+    switch (s.me.phase) {
+    case 0:
+        Step_Forward(s, 15.0f);
+        if (Run_Phase(s, 0.1f, 0.009f, 2.0f))
+            Run_On(s);
+        Test_Window(s, {.close = CLOSE_AFTER});
+        break;
+    case 1:
+        Step_Clock(s, -0.05f, -0.002f);
+        Close_Window(s);
+        if (s.me.clock <= 0.0f)
+            Reset_Char_Action(s.row);
+        break;
+    default: break;
+    }
+}
+
+void Jumping_Strike(Script_Frame &s)
+{
+    Char_Work &me = s.me;
+    switch (me.phase) {
+    case 0:
+        if (At_Start(s) && me.air_kind > 0)
+            me.air_kind = AIR_SCRIPT;
+        Request_Swing_Ribbon(s);
+        Step_Forward(s, 30.0f);
+        if (Run_Phase(s, 0.12f, 0.05f, 2.0f)) {
+            Play_Script_Se(SE_STRIKE);
+            Start_Script_Jump(s, 60.0f);
+            Run_On(s);
+        }
+        Test_Window(s);
+        break;
+    case 1:
+        Request_Swing_Ribbon(s);
+        if (me.clock >= 2.1f)
+            me.hit_immune = 0;
+        Step_Forward(s, me.clock <= 3.0f ? 70.0f : -10.0f);
+        if (Rise(s)) {
+            me.phase = 2;
+            Run_On(s);
+        }
+        Step_Clock(s, 0.12f, 0.001f);
+        Test_Window(s);
+        break;
+    case 2:
+        Step_Forward(s, -5.0f);
+        Fall(s);
+        Step_Clock(s, 0.1f, 0.0001f);
+        Cap_Clock(s, 5.0f);
+        Close_Window(s);
+        Land(s);
+        break;
+    default: break;
+    }
+}
+
+void Swoop(Script_Frame &s)
+{
+    Char_Work &me = s.me;
+    switch (me.phase) {
+    case 0:
+        Run_Phase(s, 0.05f, 0.03f, 1.0f);
+        break;
+    case 1:
+        // The throw keeps the clock's speed into the follow-through.
+        Step_Clock(s, 0.05f, 0.05f);
+        if (me.clock >= 2.2f) {
+            Play_Script_Se(SE_STRIKE);
+            Spawn_Swoop(s);
+            me.attack_state = 0;
+            me.phase = 2;
+            me.clock = 2.2f;
+        }
+        break;
+    case 2:
+        Run_Phase(s, 0.05f, 0.03f, 3.0f);
+        break;
+    case 3:
+        Step_Clock_Floored(s, 0.03f, 0.05f);
+        if (me.clock >= 4.0f)
+            Reset_Char_Action(s.row);
+        break;
+    default: break;
+    }
+}
+
+void Planted_Super(Script_Frame &s)
+{
+    Char_Work &me = s.me;
+    switch (me.phase) {
+    case 0:
+        if (At_Start(s) && me.air_kind > 0)
+            Start_Script_Jump(s, FALL_START_SPEED);
+        Run_Phase(s, 0.05f, 0.03f, 1.0f);
+        break;
+    case 1:
+        Step_Clock(s, 0.05f, 0.04f);
+        Step_Forward(s, 45.0f);
+        if (me.clock >= 2.0f) {
+            Spawn_Super_Shot(s);
+            me.attack_state = 0;
+            me.phase = 2;
+            Pin_Clock(s, 2.0f);
+        }
+        break;
+    case 2:
+        me.hit_react = 0;
+        Run_Phase(s, 0.08f, 0.0f, 3.0f);
+        break;
+    case 3: {
+        Obj_Work *shot = Get_Shot(s.row, SUPER_SLOT);
+        if (shot && shot->state != SHOT_VANISH)
+            shot->state = SHOT_VANISH;
+        me.clock += me.clock_speed;
+        if (me.air_kind > 0) {
+            me.clock_speed += 0.001f;
+            Cap_Clock(s, 3.7f);
+            Fall(s);
+            Land(s);
+        } else {
+            me.clock_speed += 0.008f;
+            if (me.clock >= 4.0f)
+                Reset_Char_Action(s.row);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void Char_29_Frame(Script_Frame &s)
+{
+    switch (s.me.state) {
+    case SP_1: Stepping_Strike(s); break;
+    case SP_2: Jumping_Strike(s); break;
+    case SP_3:
+    case SP_4:
+    case SP_5: Swoop(s); break;
+    case O_D_1: Planted_Super(s); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+int Update_Char_Special_29(int row)
+{
+    return Run_Script(row, Char_29_Frame);
+}
