@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,32 @@ inline constexpr int FLASH_SLOT_COUNT = 50;
 inline constexpr int CHAR_WORK_BONES = 100;        // one per bone a motion may have
 inline constexpr int TEAM_MEMBER_COUNT = 3;
 inline constexpr int SUPER_CUT_COUNT = 5;
+
+/*
+Shared_Int
+
+A word of a fighter row that the select screen's loader thread writes while
+the main thread runs. It is atomic, yet it copies, compares and assigns like
+the int it holds, so a row stays a plain value that tests and tools copy.
+*/
+struct Shared_Int {
+    std::atomic<int> value;
+
+    constexpr Shared_Int(int v = 0) noexcept : value(v) {}
+    Shared_Int(const Shared_Int &other) noexcept : value(other.value.load()) {}
+    Shared_Int &operator=(const Shared_Int &other) noexcept
+    {
+        value.store(other.value.load());
+        return *this;
+    }
+    Shared_Int &operator=(int v) noexcept
+    {
+        value.store(v);
+        return *this;
+    }
+    operator int() const noexcept { return value.load(); }
+};
+static_assert(sizeof(Shared_Int) == sizeof(int) && std::atomic<int>::is_always_lock_free);
 
 struct Char_Work {
     // Identity, position and movement
@@ -228,7 +255,7 @@ struct Char_Work {
     int blink_timer;                // frames until the eyes close or open. round: (Random(200) + 200) x 10 / 16
     int blink_closed;               // 1 while the eyes are closed. round: 0
     int select_step;                // select screen step. kept
-    int load_check;                 // 1 before a motion set loads (team: set by Init_Round before the reload). kept
+    Shared_Int load_check;          // 1 before a motion set loads (team: set by Init_Round before the reload). kept
     int stance_move;                // set by the stance input and barrier guard. round: 0
     int guard_active;               // 1 while a guard or stance guard is in force. round: 0
     int guard_air_kind;             // air_kind saved when the row blocked in the air. kept
@@ -261,7 +288,7 @@ struct Char_Work {
     int pin_on_hit;                 // per frame: a hit pins the defender in DAM. kept
     uint8_t in_combo;               // defender: 1 while a hit extends the attacker's combo. round: 0
     std::array<std::array<float, 3>, CHAR_WORK_BONES> swing_offset;  // per bone, cleared by the pose. kept
-    int sel_loaded_char;            // select screen: character whose motions are loaded. kept
+    Shared_Int sel_loaded_char;     // select screen: character whose motions are loaded (loader thread). kept
     int sel_char;                   // select screen: requested character. kept
     int sel_costume;                // select screen: requested costume. kept
     int sel_loaded_costume;         // select screen: loaded costume. kept
