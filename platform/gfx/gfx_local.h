@@ -95,6 +95,19 @@ void Gfx_Halve_Argb(const Gfx_Argb_Image &src, uint32_t filter, Gfx_Argb_Image &
 // that cannot be written.
 int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither, void *bits, int32_t pitch);
 
+// The int view of a float parameter: truncated toward zero, held to the
+// int32 range, 0 for NaN. The range is checked before the conversion.
+inline int32_t Gfx_Float_To_Int(float f)
+{
+    if (!(f == f))
+        return 0;
+    if (f >= 2147483648.0f)
+        return INT32_MAX;
+    if (f <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(f);
+}
+
 // ---------------------------------------------------------------------------
 // Effects (effect.h): an effect file as read, before its shaders exist.
 
