@@ -50,6 +50,11 @@ void Get_Effect_Keys(uint8_t (&keys)[SCRAMBLE_PASSES]);
 // gives "Gra\Hit.dat").
 std::string Make_Stored_Name(std::string_view logical_name, const char *stored_extension);
 
+// 1 when a file name that data names (a mesh's texture, a motion pack's
+// model) stays below the working folder: not empty, not absolute (no
+// leading separator, no drive), no ".." part.
+int Is_Data_Folder_Name(std::string_view name);
+
 // Reads an open stream to its end into g_Load_Buffer and puts a 0 after
 // it. The byte count, or -1 when the stream holds more than
 // LOAD_BUFFER_MAX bytes (the file is then refused, never cut).

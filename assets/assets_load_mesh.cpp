@@ -14,30 +14,11 @@
 
 namespace {
 
-// Pictures named by mesh files load only from below the working folder.
-int Is_Safe_Texture_Name(std::string_view name)
-{
-    if (name.empty() || name.size() > static_cast<size_t>(MESH_TEXTURE_NAME_MAX))
-        return 0;
-    if (name[0] == '\\' || name[0] == '/' || (name.size() >= 2 && name[1] == ':'))
-        return 0;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        if (name.substr(start, end - start) == "..")
-            return 0;
-        start = end + 1;
-    }
-    return 1;
-}
-
 // The stored name of a texture file a mesh names (Shift-JIS in the file); "" when refused.
 std::string Texture_Stored_Name(const char *file_name, const char *stored_extension)
 {
     const std::string name = Sjis_To_Utf8(file_name);
-    if (!Is_Safe_Texture_Name(name))
+    if (name.size() > static_cast<size_t>(MESH_TEXTURE_NAME_MAX) || !Is_Data_Folder_Name(name))
         return {};
     return Make_Stored_Name(name, stored_extension);
 }

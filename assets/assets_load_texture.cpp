@@ -7,6 +7,7 @@
 #include "shell/shell.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,28 @@ void Give_Up_Screen_Edges()
 {
     if (g_Target_Screen_Size == 1)
         g_Custom.edge_type = EDGE_HULL;
+}
+
+// Faces 1-5 of level 0 := face 0.
+void Copy_First_Cube_Face(Gfx_Cube_Texture *cube)
+{
+    Gfx_Surface_Desc desc = {};
+    if (Gfx_Failed(cube->GetLevelDesc(0, &desc)))
+        return;
+    const size_t row_bytes = static_cast<size_t>(desc.Width) * Gfx_Format_Bytes(desc.Format);
+    Gfx_Locked_Rect from = {};
+    if (Gfx_Failed(cube->LockRect(static_cast<Gfx_Cubemap_Face>(0), 0, &from, nullptr, GFX_LOCK_READONLY)))
+        return;
+    for (int face = 1; face < GFX_CUBEMAP_FACE_COUNT; face++) {
+        Gfx_Locked_Rect to = {};
+        if (Gfx_Failed(cube->LockRect(static_cast<Gfx_Cubemap_Face>(face), 0, &to, nullptr, 0)))
+            continue;
+        for (uint32_t y = 0; y < desc.Height; y++)
+            std::memcpy(static_cast<uint8_t *>(to.pBits) + static_cast<size_t>(y) * to.Pitch,
+                        static_cast<const uint8_t *>(from.pBits) + static_cast<size_t>(y) * from.Pitch, row_bytes);
+        cube->UnlockRect(static_cast<Gfx_Cubemap_Face>(face), 0);
+    }
+    cube->UnlockRect(static_cast<Gfx_Cubemap_Face>(0), 0);
 }
 
 }  // namespace
@@ -129,16 +152,18 @@ int Load_Cube_Texture(const char *name)
     if (!g_Device || Gfx_Failed(g_Device->CreateCubeTexture(CUBE_TEXTURE_EDGE, 1, 0, GFX_FMT_X8R8G8B8,
                                                             GFX_POOL_MANAGED, &g_Cube_Texture)))
         return 0;
+    // The picture is decoded once, into the first face; the other faces
+    // take copies of that face.
     int loaded = 0;
-    for (int face = 0; face < GFX_CUBEMAP_FACE_COUNT; face++) {
-        Gfx_Surface *surface = nullptr;
-        if (Gfx_Failed(g_Cube_Texture->GetCubeMapSurface(static_cast<Gfx_Cubemap_Face>(face), 0, &surface)))
-            continue;
-        loaded += Gfx_Succeeded(Load_Surface_From_File_In_Memory(surface, nullptr, work.data(),
-                                                                 static_cast<uint32_t>(work.size()), nullptr,
-                                                                 GFX_FILTER_POINT, 0, nullptr));
-        surface->Release();
+    Gfx_Surface *first = nullptr;
+    if (Gfx_Succeeded(g_Cube_Texture->GetCubeMapSurface(static_cast<Gfx_Cubemap_Face>(0), 0, &first))) {
+        loaded = Gfx_Succeeded(Load_Surface_From_File_In_Memory(first, nullptr, work.data(),
+                                                                static_cast<uint32_t>(work.size()), nullptr,
+                                                                GFX_FILTER_POINT, 0, nullptr));
+        first->Release();
     }
+    if (loaded)
+        Copy_First_Cube_Face(g_Cube_Texture);
     // A picture that cannot be read counts as missing: no cube map of empty faces.
     if (loaded == 0) {
         g_Cube_Texture->Release();

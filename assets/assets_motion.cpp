@@ -146,6 +146,9 @@ bool Parse_Motion_Bones(Motion *motion, Text_Scan &s, int slot, bool costume_sca
 // when the model could not be read.
 bool Load_Block_Model(Motion *motion, const std::string &model_name, int model_id, int slot, Model_Work *model)
 {
+    // A pack names its model from inside the data folder only.
+    if (!Is_Data_Folder_Name(model_name))
+        return false;
     if (!model || !Load_Model_Mbd(motion, (model_name + ".mbd").c_str(), model_id, slot, model, true) ||
         model->loaded != 1)
         return false;

@@ -38,6 +38,24 @@ void Get_Effect_Keys(uint8_t (&keys)[SCRAMBLE_PASSES])
         keys[i] = EFFECT_KEYS[i];
 }
 
+int Is_Data_Folder_Name(std::string_view name)
+{
+    if (name.empty())
+        return 0;
+    if (name[0] == '\\' || name[0] == '/' || (name.size() >= 2 && name[1] == ':'))
+        return 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        if (name.substr(start, end - start) == "..")
+            return 0;
+        start = end + 1;
+    }
+    return 1;
+}
+
 std::string Make_Stored_Name(std::string_view logical_name, const char *stored_extension)
 {
     // Drive and folder run to the last separator; the extension starts at

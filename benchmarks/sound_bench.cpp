@@ -40,8 +40,8 @@ void BM_Mix_32_Voices(benchmark::State &state)
     Create_Mastering_Voice(engine, &master, 0, DEVICE_RATE);
     std::vector<uint8_t> effect = Make_Noise_S16(22050 / 4, 1);
     std::vector<uint8_t> music = Make_Noise_S16(44100 * 2, 2);
-    Audio_Format effect_format{WAVE_FORMAT_PCM, 1, 22050, 22050 * 2, 2, 16, 0};
-    Audio_Format music_format{WAVE_FORMAT_PCM, 2, 44100, 44100 * 4, 4, 16, 0};
+    Audio_Format effect_format{WAVE_FORMAT_PCM, 1, 22050, 22050 * 2, 2, 16, 0, nullptr};
+    Audio_Format music_format{WAVE_FORMAT_PCM, 2, 44100, 44100 * 4, 4, 16, 0, nullptr};
     for (int i = 0; i < 32; i++) {
         const bool is_music = i == 31;
         Audio_Source_Voice *v = nullptr;

@@ -12,7 +12,9 @@ inline constexpr Audio_Result AUDIO_E_OUTOFMEMORY = static_cast<int32_t>(0x80070
 inline constexpr Audio_Result AUDIO_E_INVALID_CALL = static_cast<int32_t>(0x88960001u);
 
 // The sample format of a source voice, as a WAV file's format record holds it.
-// Supported: PCM of 8 or 16 bits and IEEE float of 32 bits, one or two channels.
+// Supported, one or two channels: integer PCM of 8 (unsigned), 16, 24 or 32
+// bits, IEEE float of 32 bits, and WAVE_FORMAT_EXTENSIBLE whose sub-format
+// is one of those (its extra bytes: valid bits, channel mask, sub-format id).
 struct Audio_Format {
     uint16_t format_tag;
     uint16_t channels;
@@ -21,9 +23,12 @@ struct Audio_Format {
     uint16_t block_align;        // bytes of one frame (all channels)
     uint16_t bits_per_sample;
     uint16_t extra_size;         // extra format bytes after the record
+    const uint8_t *extra;        // those extra_size bytes (null for none); read only while a voice is made
 };
 inline constexpr uint16_t WAVE_FORMAT_PCM = 1;
 inline constexpr uint16_t WAVE_FORMAT_IEEE_FLOAT = 3;
+inline constexpr uint16_t WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
+inline constexpr uint16_t WAVE_FORMAT_EXTENSIBLE_EXTRA = 22;
 
 // One buffer handed to a source voice. The voice reads the bytes while it
 // plays them: they must stay allocated until the buffer has played, was

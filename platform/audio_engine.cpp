@@ -143,6 +143,7 @@ Audio_Result Create_Source_Voice(Audio_Engine *engine, Audio_Source_Voice **voic
         return AUDIO_E_OUTOFMEMORY;
     v->engine = engine;
     v->format = *format;
+    v->format.extra = nullptr;   // the caller's bytes need not outlive this call
     v->mix = mix;
     v->volume = 1.0f;
     std::lock_guard<std::mutex> hold(engine->lock);

@@ -29,7 +29,7 @@ extern const Audio_Output_Backend NULL_AUDIO_OUTPUT;
 // headless run, the engine uses the null device.
 void Set_Desktop_Audio_Output(const Audio_Output_Backend *backend);
 
-enum Sample_Kind : int { SAMPLE_U8, SAMPLE_S16, SAMPLE_F32 };
+enum Sample_Kind : int { SAMPLE_U8, SAMPLE_S16, SAMPLE_S24, SAMPLE_S32, SAMPLE_F32 };
 
 // One submitted buffer, its regions resolved to frames.
 struct Audio_Queued_Buffer {

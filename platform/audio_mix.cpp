@@ -20,6 +20,15 @@ float Read_Sample(const uint8_t *p)
         int16_t v;
         std::memcpy(&v, p, sizeof v);
         return v * (1.0f / 32768.0f);
+    } else if constexpr (KIND == SAMPLE_S24) {
+        // The three bytes go to the top of a 32-bit word, so the sign comes along.
+        const uint32_t u = static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                           static_cast<uint32_t>(p[2]) << 24;
+        return static_cast<float>(static_cast<int32_t>(u)) * (1.0f / 2147483648.0f);
+    } else if constexpr (KIND == SAMPLE_S32) {
+        int32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return static_cast<float>(v) * (1.0f / 2147483648.0f);
     } else {
         float v;
         std::memcpy(&v, p, sizeof v);
@@ -28,7 +37,7 @@ float Read_Sample(const uint8_t *p)
 }
 
 template <int KIND>
-constexpr int SAMPLE_BYTES = KIND == SAMPLE_U8 ? 1 : KIND == SAMPLE_S16 ? 2 : 4;
+constexpr int SAMPLE_BYTES = KIND == SAMPLE_U8 ? 1 : KIND == SAMPLE_S16 ? 2 : KIND == SAMPLE_S24 ? 3 : 4;
 
 // One output frame from source frames a and b, weighted by frac.
 template <int KIND, int CH>
@@ -141,6 +150,32 @@ float Saturate(float v)
     return v > 1.0f ? 1.0f : v < -1.0f ? -1.0f : v;
 }
 
+// The last 14 bytes of an extensible format's sub-format id; its first two
+// bytes are the plain format tag.
+constexpr uint8_t SUB_FORMAT_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr int EXTRA_VALID_BITS = 0;
+constexpr int EXTRA_SUB_FORMAT = 6;
+
+// The plain tag a format stands for: its own, or an extensible format's
+// sub-format; 0 for an extensible record that is not whole or not known.
+uint16_t Plain_Format_Tag(const Audio_Format &f)
+{
+    if (f.format_tag != WAVE_FORMAT_EXTENSIBLE)
+        return f.format_tag;
+    if (f.extra_size < WAVE_FORMAT_EXTENSIBLE_EXTRA || !f.extra)
+        return 0;
+    const uint8_t *sub = f.extra + EXTRA_SUB_FORMAT;
+    if (std::memcmp(sub + 2, SUB_FORMAT_TAIL, sizeof SUB_FORMAT_TAIL) != 0)
+        return 0;
+    // The samples sit in containers of bits_per_sample; fewer valid bits are
+    // the top ones, the rest zero, so the container is read as it is.
+    const uint16_t valid = static_cast<uint16_t>(f.extra[EXTRA_VALID_BITS] | f.extra[EXTRA_VALID_BITS + 1] << 8);
+    if (valid > f.bits_per_sample)
+        return 0;
+    return static_cast<uint16_t>(sub[0] | sub[1] << 8);
+}
+
 }  // namespace
 
 Audio_Mix_Func Get_Audio_Mix_Func(const Audio_Format &f)
@@ -149,13 +184,24 @@ Audio_Mix_Func Get_Audio_Mix_Func(const Audio_Format &f)
         return nullptr;
     if (f.samples_per_sec < AUDIO_MIN_RATE || f.samples_per_sec > AUDIO_MAX_RATE)
         return nullptr;
-    if (f.block_align != f.channels * (f.bits_per_sample / 8))
+    if (f.bits_per_sample % 8 != 0 || f.block_align != f.channels * (f.bits_per_sample / 8))
         return nullptr;
-    if (f.format_tag == WAVE_FORMAT_PCM && f.bits_per_sample == 8)
-        return Pick_Channels<SAMPLE_U8>(f.channels);
-    if (f.format_tag == WAVE_FORMAT_PCM && f.bits_per_sample == 16)
-        return Pick_Channels<SAMPLE_S16>(f.channels);
-    if (f.format_tag == WAVE_FORMAT_IEEE_FLOAT && f.bits_per_sample == 32)
+    const uint16_t tag = Plain_Format_Tag(f);
+    if (tag == WAVE_FORMAT_PCM) {
+        switch (f.bits_per_sample) {
+        case 8:
+            return Pick_Channels<SAMPLE_U8>(f.channels);
+        case 16:
+            return Pick_Channels<SAMPLE_S16>(f.channels);
+        case 24:
+            return Pick_Channels<SAMPLE_S24>(f.channels);
+        case 32:
+            return Pick_Channels<SAMPLE_S32>(f.channels);
+        default:
+            return nullptr;
+        }
+    }
+    if (tag == WAVE_FORMAT_IEEE_FLOAT && f.bits_per_sample == 32)
         return Pick_Channels<SAMPLE_F32>(f.channels);
     return nullptr;
 }

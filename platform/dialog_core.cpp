@@ -19,8 +19,10 @@ inline constexpr int FACE_WIDTH_DIVISOR = 2;
 // The font of a template without one.
 inline constexpr int DEFAULT_POINT_SIZE = 9;
 
-// Records live for the whole process; a record is free while not used.
-constinit Dialog_Rec s_dialogs[DIALOG_MAX] = {};
+// Records live for the whole process; a record is free while not used. Not
+// constinit: not every standard library makes an empty std::string in a
+// constant expression (the records allocate nothing until used either way).
+Dialog_Rec s_dialogs[DIALOG_MAX] = {};
 constinit uint32_t s_next_order = 1;
 constinit uint32_t s_order[DIALOG_MAX] = {};   // creation order of each record, for "the newest"
 constinit const Dialog_Drawer *s_drawer = nullptr;

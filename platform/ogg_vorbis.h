@@ -47,8 +47,10 @@ void Vorbis_Dsp_Clear(Ogg_Vorbis_State *state);
 void Vorbis_Comment_Clear(Ogg_Vorbis_State *state);
 void Vorbis_Info_Clear(Ogg_Vorbis_State *state);
 
-// Encodes interleaved float frames (-1..1) as one Ogg Vorbis stream with the
-// given serial number, appended to out. quality -0.1..1. 1 on success. For the
-// data generator and tests; the game only decodes.
+// Encodes interleaved float frames (-1..1) of 1 to OGG_ENCODE_CHANNELS_MAX
+// channels as one Ogg Vorbis stream with the given serial number, appended
+// to out. quality -0.1..1. 1 on success. For the data generator and tests;
+// the game only decodes.
+inline constexpr int OGG_ENCODE_CHANNELS_MAX = 8;
 int Encode_Ogg_Vorbis(const float *pcm, size_t frames, int channels, int rate, float quality, int serial,
                       std::vector<uint8_t> &out);

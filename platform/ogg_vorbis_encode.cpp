@@ -37,7 +37,8 @@ int Encode_Ogg_Vorbis(const float *pcm, size_t frames, int channels, int rate, f
 {
     if (!pcm && frames > 0)
         return 0;
-    if (channels < 1 || channels > 2 || rate < 1000)
+    // More channels than the game's music uses: tests write such streams too.
+    if (channels < 1 || channels > OGG_ENCODE_CHANNELS_MAX || rate < 1000)
         return 0;
     vorbis_info info;
     vorbis_info_init(&info);

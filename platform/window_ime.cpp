@@ -21,8 +21,10 @@ struct Ime_State {
 };
 
 // Read by the overlay on the thread that runs frames; written by the pump.
+// Not constinit: not every standard library makes an empty std::string in a
+// constant expression; its constructor allocates nothing either way.
 constinit std::mutex s_lock;
-constinit Ime_State s_ime = {};
+Ime_State s_ime = {};
 
 bool Is_Lead_Byte(uint8_t c)
 {

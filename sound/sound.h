@@ -58,6 +58,9 @@ struct Wave_File {
 
 inline constexpr int SE_SLOT_COUNT = 100;
 inline constexpr int SE_VOICE_COUNT = 16;
+// Largest data chunk an effect may have: about 87 s of 48 kHz 16-bit stereo.
+// A file that claims more is refused before anything is allocated for it.
+inline constexpr uint32_t SE_DATA_MAX_BYTES = 16u * 1024u * 1024u;
 
 // The slot number of an effect sound. Slots 1 to 56 are loaded at start-up
 // from "Sozai\Se\<name>.wav"; slot 0 and 57 to 99 stay empty.

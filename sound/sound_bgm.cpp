@@ -220,7 +220,9 @@ Load_Bgm_Ogg
 
 The old track goes first, its voice before its samples: the mixer reads the
 samples until the voice is destroyed. The new track is decoded whole and
-queued as one endless loop on a new voice, which is left stopped.
+queued as one endless loop on a new voice, which is left stopped. Without
+that voice (a stream the mixer cannot play, a refused buffer) there is no
+track, and the load reports failure.
 */
 bool Sound_Manager::Load_Bgm_Ogg(int, const char *file_name)
 {
@@ -273,7 +275,7 @@ bool Sound_Manager::Load_Bgm_Ogg(int, const char *file_name)
         Print_Sound_Error("Error %#X creating source voice\n", r);
         music_voice = nullptr;
         Free_Bgm_Pcm();
-        return true;
+        return false;   // no track: the load did not succeed, whatever the file held
     }
     Audio_Buffer buffer{};
     buffer.flags = AUDIO_END_OF_STREAM;
@@ -286,6 +288,7 @@ bool Sound_Manager::Load_Bgm_Ogg(int, const char *file_name)
         Destroy_Voice(music_voice);
         music_voice = nullptr;
         Free_Bgm_Pcm();
+        return false;
     }
     return true;
 }

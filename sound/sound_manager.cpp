@@ -131,6 +131,10 @@ void Sound_Manager::Load_Se_Wav(int slot, const char *file_name)
     Release_Se_Slot(*this, slot);
 
     uint32_t size = wave.Get_Wave_Size();
+    if (size > SE_DATA_MAX_BYTES) {
+        Print_Sound_Error("Failed to read WAV data: %#X\n", AUDIO_E_OUTOFMEMORY);
+        return;
+    }
     se_data[slot] = new (std::nothrow) uint8_t[size > 0 ? size : 1];
     if (!se_data[slot]) {
         Print_Sound_Error("Failed to read WAV data: %#X\n", AUDIO_E_OUTOFMEMORY);

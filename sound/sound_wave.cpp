@@ -179,11 +179,12 @@ Wave_Result Wave_File::Read_Wave_Header()
         return WAVE_E_FAIL;
     format = std::move(record);
     format_extra = std::move(extra);
+    format->extra = format_extra.empty() ? nullptr : format_extra.data();
     return WAVE_S_OK;
 }
 
-// Positions the reader on the first sample byte. A data chunk that claims
-// more bytes than the file holds is cut to what is there.
+// Positions the reader on the first sample byte. The data chunk keeps the
+// size it claims; a read that runs past the end of the file fails.
 Wave_Result Wave_File::Reset_Wave_File()
 {
     if (!file)
@@ -193,7 +194,6 @@ Wave_Result Wave_File::Reset_Wave_File()
     Wave_Chunk data;
     if (!Find_Chunk(file, riff_chunk, ID_DATA, data))
         return WAVE_E_FAIL;
-    data.size = Clamp_To_File(data.size, data.data_offset, file_size);
     if (!Seek_To(file, data.data_offset))
         return WAVE_E_FAIL;
     data_chunk = data;
@@ -209,6 +209,11 @@ Wave_Result Wave_File::Read_Wave_Data(uint8_t *buffer, uint32_t size, uint32_t *
     *size_read = 0;
     if (size > data_chunk.size)
         size = data_chunk.size;
+    // A data chunk cut short by the end of the file fails the read before
+    // any byte is copied.
+    const long at = std::ftell(file);
+    if (at < 0 || static_cast<uint64_t>(at) + size > file_size)
+        return WAVE_E_FAIL;
     data_chunk.size -= size;
     if (size > 0 && !Read_Exact(file, buffer, size))
         return WAVE_E_FAIL;

@@ -27,5 +27,9 @@ int main()
     // The show command a desktop gives a program started normally.
     int result = WinMain(nullptr, nullptr, "", SW_SHOWNORMAL);
     Stop_Desktop_Platform();
+    // The program may have left quietly (a box that could not be shown reads
+    // as its cancel-like button); the failure already has its line on stderr.
+    if (Get_Desktop_Failure())
+        return 1;
     return result;
 }

@@ -26,5 +26,9 @@ int main()
     }
     int result = Pad_Config_Main(nullptr);
     Stop_Desktop_Platform();
+    // The program may have left quietly (a box that could not be shown reads
+    // as its cancel-like button); the failure already has its line on stderr.
+    if (Get_Desktop_Failure())
+        return 1;
     return result;
 }

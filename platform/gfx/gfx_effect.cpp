@@ -102,7 +102,7 @@ public:
         return GFX_OK;
     }
 
-    Gfx_Result SetFloat(Gfx_Fx_Handle p, float value) override { return Set_Number(p, value, static_cast<int32_t>(value)); }
+    Gfx_Result SetFloat(Gfx_Fx_Handle p, float value) override { return Set_Number(p, value, Gfx_Float_To_Int(value)); }
     Gfx_Result SetInt(Gfx_Fx_Handle p, int32_t value) override { return Set_Number(p, static_cast<float>(value), value); }
 
     Gfx_Result SetVector(Gfx_Fx_Handle p, const Gfx_Vector4 *value) override
@@ -223,7 +223,7 @@ private:
         Param_Value &v = values[static_cast<size_t>(p.index)];
         if (type == GFX_FXP_FLOAT || type == GFX_FXP_INT) {
             v.floats[0] = type == GFX_FXP_INT ? static_cast<float>(i) : f;
-            v.int_value = type == GFX_FXP_INT ? i : static_cast<int32_t>(f);
+            v.int_value = type == GFX_FXP_INT ? i : Gfx_Float_To_Int(f);
         } else if (type == GFX_FXP_VECTOR && !file.params[static_cast<size_t>(p.index)].elements) {
             v.floats[0] = f;
         } else {

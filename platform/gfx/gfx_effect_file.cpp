@@ -3,6 +3,7 @@
 #include "platform/gfx/gfx_local.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -306,12 +307,12 @@ int Effect_Reader::Read_Param(const std::vector<std::string_view> &w)
                 if (!Parse_Int(w[3 + i], &p.int_value))
                     return Fail("bad int value");
                 p.values[0] = static_cast<float>(p.int_value);
-            } else if (!Parse_Float(w[3 + i], &p.values[i])) {
+            } else if (!Parse_Float(w[3 + i], &p.values[i]) || !std::isfinite(p.values[i])) {
                 return Fail("bad number");
             }
         }
         if (p.type == GFX_FXP_FLOAT)
-            p.int_value = static_cast<int32_t>(p.values[0]);
+            p.int_value = Gfx_Float_To_Int(p.values[0]);
     }
     file.params.push_back(std::move(p));
     return 1;

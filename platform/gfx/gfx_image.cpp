@@ -41,6 +41,16 @@ void Fit_Texture_Size(Gfx_Device *device, uint32_t *width, uint32_t *height)
         *height = std::min(*height, caps.MaxTextureHeight);
 }
 
+int Surface_Side_Limit(Gfx_Surface *surface)
+{
+    Gfx_Device *device = nullptr;
+    if (Gfx_Failed(surface->GetDevice(&device)) || !device)
+        return GFX_IMAGE_MAX_SIDE;
+    const int limit = Gfx_Picture_Side_Limit(device);
+    device->Release();
+    return limit;
+}
+
 void Apply_Color_Key(Gfx_Argb_Image &image, uint32_t color_key)
 {
     if (color_key == 0)
@@ -64,6 +74,19 @@ Gfx_Result Write_Level(Gfx_Texture *texture, uint32_t level, const Gfx_Argb_Imag
 }
 
 }  // namespace
+
+int Gfx_Picture_Side_Limit(Gfx_Device *device)
+{
+    Gfx_Caps caps = {};
+    if (!device || Gfx_Failed(device->GetDeviceCaps(&caps)))
+        return GFX_IMAGE_MAX_SIDE;
+    uint32_t side = GFX_IMAGE_MAX_SIDE;
+    if (caps.MaxTextureWidth)
+        side = std::min(side, caps.MaxTextureWidth);
+    if (caps.MaxTextureHeight)
+        side = std::min(side, caps.MaxTextureHeight);
+    return static_cast<int>(side);
+}
 
 Gfx_Result Create_Fitted_Texture(Gfx_Device *device, uint32_t width, uint32_t height, uint32_t levels,
                                  uint32_t usage, Gfx_Format format, Gfx_Pool pool, Gfx_Texture **texture)
@@ -99,7 +122,7 @@ Gfx_Result Create_Texture_From_File_In_Memory_Ex(Gfx_Device *device, const void 
 
     Gfx_Argb_Image picture;
     Gfx_Image_Info file_info = {};
-    if (!Gfx_Decode_Argb(data, size, picture, &file_info))
+    if (!Gfx_Decode_Argb(data, size, picture, &file_info, Gfx_Picture_Side_Limit(device)))
         return GFX_ERR_INVALID_DATA;
     Apply_Color_Key(picture, color_key);
 
@@ -155,7 +178,7 @@ Gfx_Result Load_Surface_From_File_In_Memory(Gfx_Surface *dest, const Gfx_Rect *d
 
     Gfx_Argb_Image picture;
     Gfx_Image_Info file_info = {};
-    if (!Gfx_Decode_Argb(data, size, picture, &file_info))
+    if (!Gfx_Decode_Argb(data, size, picture, &file_info, Surface_Side_Limit(dest)))
         return GFX_ERR_INVALID_DATA;
     Apply_Color_Key(picture, color_key);
     if (src_rect) {

@@ -1,21 +1,15 @@
-// gfx_image_codec.cpp -- image files in and out through the image library (the only user of it)
+// gfx_image_codec.cpp -- image files in and out: sizes read from the headers, pictures decoded by
+// SDL_image (libpng, libjpeg-turbo and SDL's BMP reader underneath), files written by a small writer
 #include "platform/gfx/gfx_local.h"
 #include "platform/gfx/image.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <climits>
+#include <cstring>
 
-// Only the formats the game's data uses are compiled in; every other file
-// type is refused as invalid data.
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_FAILURE_USERMSG
-#define STBI_MAX_DIMENSIONS GFX_IMAGE_MAX_SIDE
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-
+// Only the writer: pictures are read through SDL_image.
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -24,28 +18,185 @@
 namespace {
 
 constexpr int JPEG_QUALITY = 90;
+constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr uint32_t BMP_FILE_HEADER = 14;
+constexpr uint32_t BMP_CORE_HEADER = 12;   // the old 16-bit sizes
+constexpr uint32_t BMP_INFO_HEADER = 40;
+constexpr uint32_t BMP_ALPHA_MASK_END = 56;   // info headers from here on carry an alpha mask
+constexpr uint32_t BMP_RGB = 0;
+constexpr uint32_t BMP_BITFIELDS = 3;
 
-// The kind of file by its first bytes (the library does not say which decoder took it).
-Gfx_Image_File_Format Sniff_Format(const uint8_t *bytes, uint32_t size)
+uint32_t Get_Be32(const uint8_t *p)
 {
-    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
-        return GFX_IFF_JPG;
-    if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
-        return GFX_IFF_BMP;
-    return GFX_IFF_PNG;
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+           p[3];
 }
 
-void Fill_Info(Gfx_Image_Info *info, int width, int height, int channels, const uint8_t *bytes, uint32_t size)
+uint32_t Get_Le32(const uint8_t *p)
+{
+    return static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 |
+           p[0];
+}
+
+uint16_t Get_Le16(const uint8_t *p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+// What a picture file says about itself before its pixels.
+struct Picture_Header {
+    Gfx_Image_File_Format format;
+    int64_t width;
+    int64_t height;
+    int alpha;   // the file carries transparency
+};
+
+int Read_Png_Header(const uint8_t *b, uint32_t size, Picture_Header &h)
+{
+    // Signature, then IHDR: length, "IHDR", width, height, bit depth, colour type.
+    if (size < 8 + 8 + 13 || std::memcmp(b, PNG_SIGNATURE, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0)
+        return 0;
+    h.format = GFX_IFF_PNG;
+    h.width = Get_Be32(b + 16);
+    h.height = Get_Be32(b + 20);
+    const uint8_t colour_type = b[25];
+    h.alpha = colour_type == 4 || colour_type == 6;
+    // A transparency chunk before the pixel data makes a palette or a grey
+    // or colour picture transparent too.
+    uint64_t at = 8;
+    while (!h.alpha && at + 8 <= size) {
+        const uint32_t length = Get_Be32(b + at);
+        if (std::memcmp(b + at + 4, "IDAT", 4) == 0)
+            break;
+        h.alpha = std::memcmp(b + at + 4, "tRNS", 4) == 0;
+        at += 12 + static_cast<uint64_t>(length);
+    }
+    return 1;
+}
+
+int Is_Jpeg_Frame_Marker(uint8_t m)
+{
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+
+int Read_Jpeg_Header(const uint8_t *b, uint32_t size, Picture_Header &h)
+{
+    if (size < 4 || b[0] != 0xFF || b[1] != 0xD8)
+        return 0;
+    uint64_t at = 2;
+    while (at + 4 <= size) {
+        if (b[at] != 0xFF)
+            return 0;
+        const uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {   // fill byte
+            at++;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {   // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)   // end, or scan data before any frame
+            return 0;
+        const uint32_t length = static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
+        if (length < 2)
+            return 0;
+        if (Is_Jpeg_Frame_Marker(marker)) {
+            // Precision, height, width.
+            if (length < 7 || at + 9 > size)
+                return 0;
+            h.format = GFX_IFF_JPG;
+            h.height = static_cast<int64_t>(b[at + 5]) << 8 | b[at + 6];
+            h.width = static_cast<int64_t>(b[at + 7]) << 8 | b[at + 8];
+            h.alpha = 0;
+            return 1;
+        }
+        at += 2 + static_cast<uint64_t>(length);
+    }
+    return 0;
+}
+
+int Read_Bmp_Header(const uint8_t *b, uint32_t size, Picture_Header &h)
+{
+    if (size < BMP_FILE_HEADER + 4 || b[0] != 'B' || b[1] != 'M')
+        return 0;
+    const uint32_t header = Get_Le32(b + BMP_FILE_HEADER);
+    const uint8_t *info = b + BMP_FILE_HEADER;
+    h.format = GFX_IFF_BMP;
+    h.alpha = 0;
+    if (header == BMP_CORE_HEADER) {
+        if (size < BMP_FILE_HEADER + BMP_CORE_HEADER)
+            return 0;
+        h.width = Get_Le16(info + 4);
+        h.height = Get_Le16(info + 6);
+        return 1;
+    }
+    if (header < BMP_INFO_HEADER || size < BMP_FILE_HEADER + BMP_INFO_HEADER)
+        return 0;
+    h.width = static_cast<int32_t>(Get_Le32(info + 4));
+    const int64_t height = static_cast<int32_t>(Get_Le32(info + 8));
+    h.height = height < 0 ? -height : height;   // negative: rows top first
+    const uint16_t bits = Get_Le16(info + 14);
+    const uint32_t compression = Get_Le32(info + 16);
+    if (bits == 32 && compression == BMP_RGB)
+        h.alpha = 1;   // the fourth byte is alpha unless it is zero everywhere
+    else if (bits == 32 && compression == BMP_BITFIELDS && header >= BMP_ALPHA_MASK_END &&
+             size >= BMP_FILE_HEADER + BMP_ALPHA_MASK_END)
+        h.alpha = Get_Le32(info + 52) != 0;
+    return 1;
+}
+
+int Read_Picture_Header(const uint8_t *bytes, uint32_t size, Picture_Header &h)
+{
+    h = {};
+    return Read_Png_Header(bytes, size, h) || Read_Jpeg_Header(bytes, size, h) || Read_Bmp_Header(bytes, size, h);
+}
+
+int Fits(const Picture_Header &h, int max_side)
+{
+    return h.width > 0 && h.height > 0 && h.width <= max_side && h.height <= max_side;
+}
+
+void Fill_Info(Gfx_Image_Info *info, const Picture_Header &h)
 {
     if (!info)
         return;
-    info->Width = static_cast<uint32_t>(width);
-    info->Height = static_cast<uint32_t>(height);
+    info->Width = static_cast<uint32_t>(h.width);
+    info->Height = static_cast<uint32_t>(h.height);
     info->Depth = 1;
     info->MipLevels = 1;
-    info->Format = (channels == 2 || channels == 4) ? GFX_FMT_A8R8G8B8 : GFX_FMT_X8R8G8B8;
+    info->Format = h.alpha ? GFX_FMT_A8R8G8B8 : GFX_FMT_X8R8G8B8;
     info->ResourceType = GFX_RTYPE_TEXTURE;
-    info->ImageFileFormat = Sniff_Format(bytes, size);
+    info->ImageFileFormat = h.format;
+}
+
+SDL_Surface *Decode_Surface(const void *data, uint32_t size, Gfx_Image_File_Format format)
+{
+    SDL_RWops *rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw)
+        return nullptr;
+    SDL_Surface *decoded = nullptr;
+    switch (format) {
+    case GFX_IFF_PNG:
+        decoded = IMG_LoadPNG_RW(rw);
+        break;
+    case GFX_IFF_JPG:
+        decoded = IMG_LoadJPG_RW(rw);
+        break;
+    case GFX_IFF_BMP:
+        decoded = IMG_LoadBMP_RW(rw);
+        break;
+    case GFX_IFF_TGA:
+        break;   // the game reads no TGA files
+    }
+    SDL_RWclose(rw);
+    if (!decoded)
+        return nullptr;
+    // Packed 32-bit words with alpha on top: our ARGB. A colour key or a
+    // transparent palette entry becomes alpha 0 on the way.
+    SDL_Surface *argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    return argb;
 }
 
 void Append_Bytes(void *context, void *data, int size)
@@ -57,31 +208,34 @@ void Append_Bytes(void *context, void *data, int size)
 
 }  // namespace
 
-int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_Image_Info *info)
+int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_Image_Info *info, int max_side)
 {
     image = {};
     if (!data || size == 0 || size > static_cast<uint32_t>(INT_MAX))
         return 0;
-    const auto *bytes = static_cast<const stbi_uc *>(data);
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    stbi_uc *rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!rgba)
+    if (max_side <= 0 || max_side > GFX_IMAGE_MAX_SIDE)
+        max_side = GFX_IMAGE_MAX_SIDE;
+    Picture_Header h;
+    if (!Read_Picture_Header(static_cast<const uint8_t *>(data), size, h) || !Fits(h, max_side))
         return 0;
-    if (w <= 0 || h <= 0 || w > GFX_IMAGE_MAX_SIDE || h > GFX_IMAGE_MAX_SIDE) {
-        stbi_image_free(rgba);
+    SDL_Surface *argb = Decode_Surface(data, size, h.format);
+    if (!argb)
+        return 0;
+    // The decoder's size is the one that counts; it must agree with the header's.
+    if (argb->w != h.width || argb->h != h.height || SDL_LockSurface(argb) != 0) {
+        SDL_FreeSurface(argb);
         return 0;
     }
-    image.width = w;
-    image.height = h;
-    image.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (size_t i = 0; i < image.pixels.size(); i++) {
-        const stbi_uc *p = rgba + i * 4;
-        image.pixels[i] = Gfx_Argb(p[3], p[0], p[1], p[2]);
-    }
-    stbi_image_free(rgba);
-    Fill_Info(info, w, h, channels, bytes, size);
+    image.width = argb->w;
+    image.height = argb->h;
+    image.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+    for (int y = 0; y < argb->h; y++)
+        std::memcpy(&image.pixels[static_cast<size_t>(y) * argb->w],
+                    static_cast<const uint8_t *>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                    static_cast<size_t>(argb->w) * 4);
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    Fill_Info(info, h);
     return 1;
 }
 
@@ -89,14 +243,10 @@ Gfx_Result Get_Image_Info_From_File_In_Memory(const void *data, uint32_t size, G
 {
     if (!data || !info || size == 0 || size > static_cast<uint32_t>(INT_MAX))
         return GFX_ERR_INVALID_CALL;
-    const auto *bytes = static_cast<const stbi_uc *>(data);
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > GFX_IMAGE_MAX_SIDE || h > GFX_IMAGE_MAX_SIDE)
+    Picture_Header h;
+    if (!Read_Picture_Header(static_cast<const uint8_t *>(data), size, h) || !Fits(h, GFX_IMAGE_MAX_SIDE))
         return GFX_ERR_INVALID_DATA;
-    Fill_Info(info, w, h, channels, bytes, size);
+    Fill_Info(info, h);
     return GFX_OK;
 }
 

@@ -79,9 +79,13 @@ struct Gfx_Argb_Image {
     std::vector<uint32_t> pixels;
 };
 
-// 1 and the picture; 0 for bytes that are no readable image or larger than
-// GFX_IMAGE_MAX_SIDE on a side. info may be null.
-int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_Image_Info *info);
+// 1 and the picture; 0 for bytes that are no readable PNG, JPEG or BMP, or
+// whose header claims more than max_side (at most GFX_IMAGE_MAX_SIDE; 0 for
+// that) on a side: such a file is refused before its pixels are decoded.
+// info may be null.
+int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_Image_Info *info, int max_side);
+// The largest picture side a device takes as a texture (GFX_IMAGE_MAX_SIDE at most).
+int Gfx_Picture_Side_Limit(Gfx_Device *device);
 // Scales src to width x height with a Gfx_Filter kind.
 void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, Gfx_Argb_Image &dst);
 // The next mip level (each side halved, at least 1) with a Gfx_Filter kind.
@@ -90,6 +94,19 @@ void Gfx_Halve_Argb(const Gfx_Argb_Image &src, uint32_t filter, Gfx_Argb_Image &
 // the rounding to formats with fewer than 8 bits a channel. 0 for formats
 // that cannot be written.
 int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither, void *bits, int32_t pitch);
+
+// The int view of a float parameter: truncated toward zero, held to the
+// int32 range, 0 for NaN. The range is checked before the conversion.
+inline int32_t Gfx_Float_To_Int(float f)
+{
+    if (!(f == f))
+        return 0;
+    if (f >= 2147483648.0f)
+        return INT32_MAX;
+    if (f <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(f);
+}
 
 // ---------------------------------------------------------------------------
 // Effects (effect.h): an effect file as read, before its shaders exist.

@@ -3,6 +3,8 @@
 #include "platform/gfx/mesh.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -40,7 +42,7 @@ struct Token {
 // Splits the text after the header into tokens; anything it cannot read is TOKEN_BAD.
 class X_Lexer {
 public:
-    X_Lexer(const char *begin, const char *end) : p(begin), end(end) {}
+    X_Lexer(const char *begin, const char *end) : begin(begin), p(begin), end(end) {}
 
     Token Next()
     {
@@ -61,6 +63,48 @@ public:
     }
 
     size_t Remaining() const { return static_cast<size_t>(end - p); }
+
+    // The line the lexer has reached (1 is the header's).
+    int Line() const
+    {
+        int line = 1;
+        for (const char *c = begin; c < p; c++)
+            line += *c == '\n';
+        return line;
+    }
+
+    /*
+    Skip_Template_Body
+
+    A template's body declares members in a syntax of its own ("array
+    Vector v[n];", "[...]", "[Material <guid>]") that no data object uses,
+    so it is passed over as raw text up to the '}' that closes it. Comments
+    are honoured; 0 when the text ends first.
+    */
+    int Skip_Template_Body()
+    {
+        if (has_peek) {
+            if (peeked.kind == TOKEN_CLOSE) {
+                has_peek = false;
+                return 1;
+            }
+            // The peeked token lies inside the body: scanning goes on behind it.
+            has_peek = false;
+        }
+        int depth = 1;
+        while (p < end) {
+            Skip_Space_And_Comments();
+            if (p >= end)
+                break;
+            const char c = *p++;
+            if (c == '{') {
+                depth++;
+            } else if (c == '}' && --depth == 0) {
+                return 1;
+            }
+        }
+        return 0;
+    }
 
 private:
     static bool Is_Name_Start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
@@ -131,6 +175,7 @@ private:
         return {TOKEN_BAD, {}, 0.0};
     }
 
+    const char *begin;
     const char *p;
     const char *end;
     Token peeked = {};
@@ -166,10 +211,16 @@ public:
 
     std::vector<X_Mesh> meshes;
     std::unordered_map<std::string, X_Material> named_materials;
+    const char *reason = nullptr;   // why the file was refused (the first failure)
+    int reason_line = 0;
 
 private:
-    int Fail()
+    int Fail(const char *why = "unexpected token")
     {
+        if (!failed) {
+            reason = why;
+            reason_line = lex.Line();
+        }
         failed = 1;
         return 0;
     }
@@ -177,7 +228,7 @@ private:
     int Expect(Token_Kind kind)
     {
         if (lex.Next().kind != kind)
-            return Fail();
+            return Fail(kind == TOKEN_OPEN ? "'{' expected" : kind == TOKEN_CLOSE ? "'}' expected" : "unexpected token");
         return 1;
     }
 
@@ -195,7 +246,7 @@ private:
     {
         const Token t = Next_Past_Separators();
         if (t.kind != TOKEN_NUMBER)
-            return Fail();
+            return Fail(t.kind == TOKEN_BAD ? "unreadable text" : "number expected");
         *out = t.number;
         return 1;
     }
@@ -223,13 +274,15 @@ private:
         return 1;
     }
 
-    // A whole number below limit.
+    // A whole number below limit. The range is checked before any
+    // conversion, so "nan", "inf" and huge values never reach one.
     int Read_Index(uint32_t limit, uint32_t *out)
     {
         double d = 0.0;
-        if (!Read_Number(&d) || d < 0.0 || d >= static_cast<double>(limit) ||
-            d != static_cast<double>(static_cast<uint64_t>(d)))
-            return Fail();
+        if (!Read_Number(&d))
+            return 0;
+        if (!(d >= 0.0 && d < static_cast<double>(limit)) || d != std::floor(d))
+            return Fail("count or index out of range");
         *out = static_cast<uint32_t>(d);
         return 1;
     }
@@ -242,7 +295,7 @@ private:
         if (!Read_Index(limit + 1, out))
             return 0;
         if (*out > lex.Remaining())
-            return Fail();
+            return Fail("count larger than the file");
         return 1;
     }
 
@@ -265,8 +318,10 @@ private:
         int depth = 1;
         while (depth > 0) {
             const Token t = lex.Next();
-            if (t.kind == TOKEN_END || t.kind == TOKEN_BAD)
-                return Fail();
+            if (t.kind == TOKEN_END)
+                return Fail("object not closed");
+            if (t.kind == TOKEN_BAD)
+                return Fail("unreadable text");
             if (t.kind == TOKEN_OPEN)
                 depth++;
             else if (t.kind == TOKEN_CLOSE)
@@ -517,7 +572,7 @@ void Transform_Mesh(X_Mesh &mesh, const Gfx_Matrix &m)
 int X_Reader::Read_Frame(int depth, std::vector<X_Mesh> &out)
 {
     if (depth > X_FRAME_DEPTH_MAX)
-        return Fail();
+        return Fail("frames nested too deep");
     Gfx_Matrix local;
     Matrix_Identity(&local);
     std::vector<X_Mesh> inside;
@@ -569,8 +624,12 @@ int X_Reader::Read_File()
         if (t.kind != TOKEN_NAME)
             return Fail();
         if (t.text == "template") {
-            if (lex.Next().kind != TOKEN_NAME || !Open_Object(nullptr) || !Skip_Object())
-                return Fail();
+            if (lex.Next().kind != TOKEN_NAME)
+                return Fail("template without a name");
+            if (!Expect(TOKEN_OPEN))
+                return 0;
+            if (!lex.Skip_Template_Body())
+                return Fail("template not closed");
             continue;
         }
         std::string name;
@@ -756,14 +815,22 @@ Gfx_Result Load_Mesh_From_X_In_Memory(const void *data, uint32_t size, uint32_t 
     if (!data || !device)
         return GFX_ERR_INVALID_CALL;
     const char *text = static_cast<const char *>(data);
-    if (!Check_Header(text, size))
+    if (!Check_Header(text, size)) {
+        std::fprintf(stderr, "x: not a text .x file of version 0302 or 0303\n");
         return GFX_ERR_INVALID_DATA;
+    }
 
     Merged_Mesh merged;
     {
         X_Reader reader(text + X_HEADER_SIZE, text + size);
-        if (!reader.Read_File() || !Merge_Meshes(reader, merged))
+        if (!reader.Read_File()) {
+            std::fprintf(stderr, "x: line %d: %s\n", reader.reason_line, reader.reason ? reader.reason : "unreadable");
             return GFX_ERR_INVALID_DATA;
+        }
+        if (!Merge_Meshes(reader, merged)) {
+            std::fprintf(stderr, "x: the meshes cannot be joined into one\n");
+            return GFX_ERR_INVALID_DATA;
+        }
     }
     Gfx_Mesh *made = nullptr;
     Gfx_Result r = Upload_Mesh(merged, options, device, &made);

@@ -1,6 +1,8 @@
 // gl_device.cpp -- the OpenGL device: its context on the game window, presentation, reset and read-back
 #include "platform/gl/gl_local.h"
 
+#include "platform/desktop.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -107,14 +109,14 @@ Gfx_Result Gl_Device::Start(const Gfx_Present_Params &params)
     if (!w)
         return GFX_ERR_INVALID_CALL;
     if (!(SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL)) {
-        std::fprintf(stderr, "gl: the window cannot show OpenGL\n");
+        Report_Desktop_Failure("gl: the window cannot show OpenGL");
         return GFX_ERR_NOT_AVAILABLE;
     }
     Set_Gl_Context_Attributes();
     context = SDL_GL_CreateContext(w);
     if (!context) {
-        std::fprintf(stderr, "gl: no OpenGL %d.%d core context: %s\n", GL_CONTEXT_MAJOR, GL_CONTEXT_MINOR,
-                     SDL_GetError());
+        Report_Desktop_Failure("gl: no OpenGL %d.%d core context: %s", GL_CONTEXT_MAJOR, GL_CONTEXT_MINOR,
+                               SDL_GetError());
         return GFX_ERR_NOT_AVAILABLE;
     }
     swap_interval = params.PresentationInterval;

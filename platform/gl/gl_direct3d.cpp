@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/desktop.h"
 #include "platform/window.h"
 
 namespace {
@@ -33,13 +34,13 @@ Gl_Limits Probe_Limits()
     Set_Gl_Context_Attributes();
     SDL_Window *probe = SDL_CreateWindow("gl probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!probe) {
-        std::fprintf(stderr, "gl: no OpenGL window: %s\n", SDL_GetError());
+        Report_Desktop_Failure("gl: no OpenGL window: %s", SDL_GetError());
         return limits;
     }
     SDL_GLContext context = SDL_GL_CreateContext(probe);
     if (!context) {
-        std::fprintf(stderr, "gl: no OpenGL %d.%d core context: %s\n", GL_CONTEXT_MAJOR, GL_CONTEXT_MINOR,
-                     SDL_GetError());
+        Report_Desktop_Failure("gl: no OpenGL %d.%d core context: %s", GL_CONTEXT_MAJOR, GL_CONTEXT_MINOR,
+                               SDL_GetError());
         SDL_DestroyWindow(probe);
         return limits;
     }
@@ -52,6 +53,9 @@ Gl_Limits Probe_Limits()
         glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &limits.max_cube_size);
         glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limits.max_renderbuffer_size);
         glGetIntegerv(GL_MAX_SAMPLES, &limits.max_samples);
+    } else {
+        Report_Desktop_Failure("gl: OpenGL %d.%d is too old; %d.%d core is needed", major, minor, GL_CONTEXT_MAJOR,
+                               GL_CONTEXT_MINOR);
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(probe);

@@ -13,6 +13,10 @@ SDL_Window *Get_Sdl_Window(Window_Handle window);
 
 void Install_Sdl_Message_Box();
 
+// 1 when SDL fell back to a driver that shows nothing, outside headless mode
+// (desktop.h): a box cannot reach a person there.
+int Has_No_Display();
+
 // Makes the SDL audio device the engine's output on the desktop.
 void Install_Sdl_Audio_Output();
 

@@ -1,4 +1,5 @@
 // sdl_msgbox.cpp -- the desktop's message box through SDL
+#include "platform/desktop.h"
 #include "platform/msgbox.h"
 #include "platform/sdl/sdl_local.h"
 
@@ -41,9 +42,22 @@ int Show_Sdl_Message_Box(Window_Handle owner, const char *text, const char *capt
     data.message = text;
     data.numbuttons = count;
     data.buttons = buttons;
+    // A box no one can see or that cannot be shown is no answer: the program
+    // takes the cancel-like way out and its entry reports the failure.
+    const int way_out = buttons[count - 1].buttonid;
+    if (Has_No_Display()) {
+        Report_Desktop_Failure("no display (SDL fell back to its \"%s\" driver, which shows nothing): %s",
+                               SDL_GetCurrentVideoDriver(), NO_DISPLAY_BOX_ADVICE);
+        return way_out;
+    }
     int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0)
-        return buttons[count - 1].buttonid;   // closed or failed: the last (cancel-like) button
+    if (SDL_ShowMessageBox(&data, &answer) != 0) {
+        Report_Desktop_Failure("no display: the message box cannot be shown (%s): %s", SDL_GetError(),
+                               NO_DISPLAY_BOX_ADVICE);
+        return way_out;
+    }
+    if (answer <= 0)
+        return way_out;   // closed by the person: as the last (cancel-like) button
     return answer;
 }
 

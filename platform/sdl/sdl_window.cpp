@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +23,21 @@ inline constexpr int FALLBACK_DESKTOP_WIDTH = 1024;
 inline constexpr int FALLBACK_DESKTOP_HEIGHT = 768;
 
 constinit int s_gl_windows = 0;      // the video driver can make OpenGL windows
+constinit int s_no_display = 0;      // outside headless mode, SDL fell back to a driver no one sees
 constinit Uint32 s_wake_event = 0;
+constinit std::atomic<int> s_desktop_failed = 0;   // boxes may fail on the loader thread too
+
+// The driver was named in SDL_VIDEODRIVER (SDL takes an empty value as none).
+int Driver_Asked_For()
+{
+    const char *asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && *asked;
+}
+
+int Is_Invisible_Driver(const char *driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 SDL_Window *Native(const Window_Rec &w)
 {
@@ -112,7 +128,7 @@ int Backend_Create_Window(Window_Rec &w)
     if (!win)
         win = SDL_CreateWindow(w.title, x, y, cw > 0 ? cw : 1, ch > 0 ? ch : 1, flags);
     if (!win) {
-        std::fprintf(stderr, "window: %s\n", SDL_GetError());
+        Report_Desktop_Failure("window: cannot make the window: %s", SDL_GetError());
         return 0;
     }
     w.native = win;
@@ -240,13 +256,14 @@ int Start_Desktop_Platform()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        Report_Desktop_Failure("no display (SDL: %s): %s", SDL_GetError(), NO_DISPLAY_ADVICE);
         return 0;
     }
     if (!env.headless && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
         std::fprintf(stderr, "SDL: no controllers: %s\n", SDL_GetError());
     const char *driver = SDL_GetCurrentVideoDriver();
     s_gl_windows = driver && std::strcmp(driver, "dummy") != 0;
+    s_no_display = !env.headless && !Driver_Asked_For() && Is_Invisible_Driver(driver);
     s_wake_event = SDL_RegisterEvents(1);
     if (s_wake_event == static_cast<Uint32>(-1))
         s_wake_event = 0;
@@ -262,4 +279,27 @@ int Start_Desktop_Platform()
 void Stop_Desktop_Platform()
 {
     SDL_Quit();
+}
+
+int Has_No_Display()
+{
+    return s_no_display;
+}
+
+void Report_Desktop_Failure(const char *format, ...)
+{
+    if (s_desktop_failed.exchange(1))
+        return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::fprintf(stderr, "%s\n", line);
+    std::fflush(stderr);
+}
+
+int Get_Desktop_Failure()
+{
+    return s_desktop_failed.load();
 }

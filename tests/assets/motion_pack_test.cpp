@@ -239,6 +239,50 @@ TEST_F(MotionPack, MotionZeroReadsItsModelWithTheMotionsBones)
     EXPECT_TRUE(Holds_Filler(MODEL_TEMP_FILE));
 }
 
+// A pack's model name that leaves the data folder is refused like a model
+// that cannot be read, though the file it names is there to be read. "@"
+// stands for the working folder's absolute path, "^" for its own name.
+struct Model_Name_Case {
+    const char *name;
+    const char *model;
+    bool loads;
+};
+
+const Model_Name_Case MODEL_NAME_CASES[] = {
+    {"Inside", "Obj\\Char", true},
+    {"InsideWithSlashes", "Obj/Char", true},
+    {"ClimbsOutAndBack", "Obj\\..\\Obj\\Char", false},
+    {"ClimbsOutOfTheFolder", "..\\^\\Obj\\Char", false},
+    {"Absolute", "@/Obj/Char", false},
+    {"DriveLetter", "C:\\Obj\\Char", false},
+};
+
+class MotionPackModelName : public MotionPack, public testing::WithParamInterface<Model_Name_Case> {};
+
+TEST_P(MotionPackModelName, StaysInTheDataFolder)
+{
+    const Model_Name_Case &c = GetParam();
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::string model;
+    for (const char *p = c.model; *p; p++) {
+        if (*p == '@')
+            model += here.string();
+        else if (*p == '^')
+            model += here.filename().string();
+        else
+            model += *p;
+    }
+    Write_Model("Obj\\Char.mbd", Model_Text(0, 3, {{}}, 4));
+    Write_Pack(PACK, "STAND\n" + Block(4, 2, model));
+    Load();
+    EXPECT_EQ(Set_Motion(1, 0).loaded, c.loads ? 1 : 0);
+    EXPECT_EQ(g_Model_Work[1]->loaded == 1, c.loads);
+    EXPECT_EQ(g_Quit_Request, c.loads ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MotionPackModelName, testing::ValuesIn(MODEL_NAME_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 TEST_F(MotionPack, MobPackReadsOneSlotWithItsModel)
 {
     dir.write("Obj_Data_Qv/Mob_2/Motion.mot", Scrambled_Pack("M\n" + Block(3, 2, "Obj\\Mob") + "X\n" + Block(3, 2)));

@@ -1,9 +1,8 @@
 // gl_targets_test.cpp -- render targets, read-back and upload, reset, multisampling, the state cache, screenshots
 #include "gl_scene.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
+#include "platform/gfx/gfx_local.h"
+#include "platform/gfx/image.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -296,15 +295,12 @@ TEST_F(GlScreenshots, EveryKthPresentedFrameIsWrittenAsPng)
     EXPECT_FALSE(dir.exists("shots/frame_000001.png"));
     ASSERT_TRUE(dir.exists("shots/frame_000002.png"));
     ASSERT_TRUE(dir.exists("shots/frame_000004.png"));
-    int w = 0, h = 0, n = 0;
-    unsigned char *rgb = stbi_load("shots/frame_000004.png", &w, &h, &n, 3);
-    ASSERT_NE(rgb, nullptr);
-    EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, 480);
-    EXPECT_EQ(rgb[0], 0xA0);
-    EXPECT_EQ(rgb[1], 0xB0);
-    EXPECT_EQ(rgb[2], 0xC0);
-    stbi_image_free(rgb);
+    const std::string png = dir.read("shots/frame_000004.png");
+    Gfx_Argb_Image shot;
+    ASSERT_EQ(Gfx_Decode_Argb(png.data(), static_cast<uint32_t>(png.size()), shot, nullptr, GFX_IMAGE_MAX_SIDE), 1);
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 480);
+    EXPECT_EQ(shot.pixels[0] & 0xFFFFFFu, 0xA0B0C0u);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr uint32_t RATE = 48000;
 Audio_Format Make_Format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits)
 {
     uint16_t block = static_cast<uint16_t>(channels * bits / 8);
-    return Audio_Format{tag, channels, rate, rate * block, block, bits, 0};
+    return Audio_Format{tag, channels, rate, rate * block, block, bits, 0, nullptr};
 }
 
 Audio_Buffer Make_Buffer(const std::vector<uint8_t> &bytes)
@@ -127,13 +127,13 @@ TEST_F(AudioEngine, RefusesFormatsItCannotPlay)
 {
     const Audio_Format bad[] = {
         Make_Format(2, 1, RATE, 4),
-        Make_Format(WAVE_FORMAT_PCM, 1, RATE, 24),
+        Make_Format(WAVE_FORMAT_PCM, 1, RATE, 64),
         Make_Format(WAVE_FORMAT_PCM, 3, RATE, 16),
         Make_Format(WAVE_FORMAT_PCM, 0, RATE, 16),
         Make_Format(WAVE_FORMAT_IEEE_FLOAT, 1, RATE, 16),
         Make_Format(WAVE_FORMAT_PCM, 1, 0, 16),
         Make_Format(WAVE_FORMAT_PCM, 1, 10000000, 16),
-        Audio_Format{WAVE_FORMAT_PCM, 2, RATE, RATE * 4, 2, 16, 0},
+        Audio_Format{WAVE_FORMAT_PCM, 2, RATE, RATE * 4, 2, 16, 0, nullptr},
     };
     for (const Audio_Format &f : bad) {
         Audio_Source_Voice *v = reinterpret_cast<Audio_Source_Voice *>(1);

@@ -309,6 +309,9 @@ const Bad_Effect BAD_EFFECTS[] = {
     {"UnknownValue", HEAD + PASS_CODE + "technique T\npass P\nstate CULLMODE SIDEWAYS\n", "line 10"},
     {"TechniqueWithoutEnd", HEAD + PASS_CODE + "technique T\npass P\nvertex V\nfragment F\nend\n", "line 12"},
     {"ZeroByte", HEAD + std::string("param float a\0", 14) + "\n", "line 1"},
+    {"FloatInfinite", HEAD + "param float f = inf\n", "line 2"},
+    {"FloatNan", HEAD + "param float f = -nan\n", "line 2"},
+    {"VectorNan", HEAD + "param vector v = 1 nan 0 1\n", "line 2"},
 };
 
 class GfxEffectBad : public GfxEffect, public testing::WithParamInterface<Bad_Effect> {};
@@ -324,6 +327,31 @@ TEST_P(GfxEffectBad, IsRefusedWithItsLine)
 
 INSTANTIATE_TEST_SUITE_P(Rows, GfxEffectBad, testing::ValuesIn(BAD_EFFECTS),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// A float's int view is held to the int range, never converted out of it.
+TEST_F(GfxEffect, FloatDefaultsBeyondTheIntRangeSaturateTheirIntView)
+{
+    ASSERT_EQ(Make(HEAD + "param float big = 1e30\nparam float small = -1e30\nparam float half = -2.5\n" + PASS_CODE +
+                   "technique T\npass P\nvertex V\nfragment F\nend\nend\n"),
+              GFX_OK)
+        << errors;
+    const struct {
+        const char *name;
+        int32_t value;
+    } rows[] = {{"big", INT32_MAX}, {"small", INT32_MIN}, {"half", -2}};
+    for (const auto &r : rows) {
+        int32_t v = 0;
+        EXPECT_EQ(effect->GetInt(effect->GetParameterByName(r.name), &v), GFX_OK);
+        EXPECT_EQ(v, r.value) << r.name;
+    }
+    float f = 0.0f;
+    ASSERT_EQ(effect->SetFloat(effect->GetParameterByName("half"), 3e20f), GFX_OK);
+    int32_t v = 0;
+    EXPECT_EQ(effect->GetInt(effect->GetParameterByName("half"), &v), GFX_OK);
+    EXPECT_EQ(v, INT32_MAX);
+    EXPECT_EQ(effect->GetFloat(effect->GetParameterByName("half"), &f), GFX_OK);
+    EXPECT_FLOAT_EQ(f, 3e20f);
+}
 
 TEST_F(GfxEffect, EveryCutOfAGoodFileIsReadOrRefusedCleanly)
 {

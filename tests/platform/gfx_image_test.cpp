@@ -292,4 +292,97 @@ TEST_F(GfxImage, RefusesGarbledAndTruncatedFiles)
     EXPECT_EQ(Live(GFX_CORE_TEXTURE), 0);
 }
 
+// Pictures larger than the device takes are refused from their header,
+// before their pixels are decoded: the recording device takes 4096 texels
+// a side.
+struct Side_Case {
+    const char *name;
+    Gfx_Image_File_Format format;
+    int width;
+    int height;
+    bool loads;
+};
+
+const Side_Case SIDE_CASES[] = {
+    {"PngAtTheLimit", GFX_IFF_PNG, 4096, 1, true},
+    {"PngOneOver", GFX_IFF_PNG, 4097, 1, false},
+    {"PngTallOver", GFX_IFF_PNG, 1, 4097, false},
+    {"BmpOneOver", GFX_IFF_BMP, 4097, 1, false},
+    {"JpegOneOver", GFX_IFF_JPG, 1, 4104, false},
+};
+
+class GfxImageSide : public GfxImage, public testing::WithParamInterface<Side_Case> {};
+
+TEST_P(GfxImageSide, RefusesPicturesOverTheDeviceLimit)
+{
+    const Side_Case &c = GetParam();
+    const std::vector<uint8_t> file =
+        Make_File(c.format, c.width, c.height, std::vector<uint32_t>(static_cast<size_t>(c.width) * c.height, ~0u));
+    Gfx_Texture *t = nullptr;
+    EXPECT_EQ(Create_Texture_From_File_In_Memory_Ex(device, file.data(), static_cast<uint32_t>(file.size()), 64, 64, 1,
+                                                    0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, GFX_DEFAULT, GFX_DEFAULT, 0,
+                                                    nullptr, &t),
+              c.loads ? GFX_OK : GFX_ERR_INVALID_DATA);
+    if (t)
+        t->Release();
+    // A surface's device sets the same limit.
+    Gfx_Texture *target = nullptr;
+    ASSERT_EQ(device->CreateTexture(16, 16, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &target), GFX_OK);
+    Gfx_Surface *s = nullptr;
+    ASSERT_EQ(target->GetSurfaceLevel(0, &s), GFX_OK);
+    EXPECT_EQ(Load_Surface_From_File_In_Memory(s, nullptr, file.data(), static_cast<uint32_t>(file.size()), nullptr,
+                                               GFX_FILTER_POINT, 0, nullptr),
+              c.loads ? GFX_OK : GFX_ERR_INVALID_DATA);
+    s->Release();
+    target->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GfxImageSide, testing::ValuesIn(SIDE_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// A header that claims 8192 x 8192 over a few bytes costs nothing: the size
+// is read and the file refused. Info reads the same header.
+TEST_F(GfxImage, HugeClaimsAreRefusedFromTheHeader)
+{
+    std::vector<uint8_t> png = Make_Flat_Png(4, 4, 0xFF000000u);
+    const uint8_t side[4] = {0, 0, 0x20, 0};   // 8192, big-endian
+    std::memcpy(&png[16], side, 4);
+    std::memcpy(&png[20], side, 4);
+    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0x20, 0, 0x20, 0, 1, 1, 0x11, 0, 0xFF, 0xD9};
+    for (const std::vector<uint8_t> &file : {png, jpeg}) {
+        Gfx_Image_Info info = {};
+        EXPECT_EQ(Get_Image_Info_From_File_In_Memory(file.data(), static_cast<uint32_t>(file.size()), &info), GFX_OK);
+        EXPECT_EQ(info.Width, 8192u);
+        Gfx_Texture *t = nullptr;
+        EXPECT_EQ(Create_Texture_From_File_In_Memory_Ex(device, file.data(), static_cast<uint32_t>(file.size()), 0, 0,
+                                                        1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, GFX_DEFAULT,
+                                                        GFX_DEFAULT, 0, nullptr, &t),
+                  GFX_ERR_INVALID_DATA);
+        EXPECT_EQ(t, nullptr);
+    }
+}
+
+// Transparency the file declares shows in the info's format; a palette
+// entry made transparent decodes to alpha 0.
+TEST_F(GfxImage, InfoTellsAlphaFromTheHeader)
+{
+    std::vector<uint8_t> png = Make_Flat_Png(4, 4, 0x80FFFFFFu);
+    std::vector<uint8_t> bmp = Make_File(GFX_IFF_BMP, 4, 4, std::vector<uint32_t>(16, 0xFF112233u));
+    std::vector<uint8_t> jpeg = Make_File(GFX_IFF_JPG, 4, 4, std::vector<uint32_t>(16, 0xFF112233u));
+    const struct {
+        const std::vector<uint8_t> &file;
+        Gfx_Format format;
+        Gfx_Image_File_Format kind;
+    } rows[] = {{png, GFX_FMT_A8R8G8B8, GFX_IFF_PNG}, {bmp, GFX_FMT_X8R8G8B8, GFX_IFF_BMP},
+                {jpeg, GFX_FMT_X8R8G8B8, GFX_IFF_JPG}};
+    for (const auto &r : rows) {
+        Gfx_Image_Info info = {};
+        ASSERT_EQ(Get_Image_Info_From_File_In_Memory(r.file.data(), static_cast<uint32_t>(r.file.size()), &info),
+                  GFX_OK);
+        EXPECT_EQ(info.Format, r.format);
+        EXPECT_EQ(info.ImageFileFormat, r.kind);
+        EXPECT_EQ(info.Width, 4u);
+    }
+}
+
 }  // namespace

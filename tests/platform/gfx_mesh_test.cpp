@@ -323,6 +323,109 @@ TEST_F(GfxMesh, RefusesTruncatedAndGarbledFiles)
     EXPECT_EQ(Live(GFX_CORE_VERTEX_BUFFER), 0);
 }
 
+// Files as modelling tools write them declare their templates first; the
+// bodies hold array members and restrictions that no data object uses.
+const char TEMPLATED_X[] = R"(xof 0302txt 0032
+template Vector {
+ <3d82ab5e-62da-11cf-ab39-0020af71e433>
+ FLOAT x;
+ FLOAT y;
+ FLOAT z;
+}
+
+template MeshFace {
+ <3d82ab5f-62da-11cf-ab39-0020af71e433>
+ DWORD nFaceVertexIndices;
+ array DWORD faceVertexIndices[nFaceVertexIndices];
+}
+
+template Mesh {
+ <3d82ab44-62da-11cf-ab39-0020af71e433>
+ DWORD nVertices;
+ array Vector vertices[nVertices];
+ DWORD nFaces;
+ array MeshFace faces[nFaces];
+ [...]
+}
+
+template MeshMaterialList {
+ <f6f23f42-7686-11cf-8f52-0040333594a3>
+ DWORD nMaterials;
+ DWORD nFaceIndexes;
+ array DWORD faceIndexes[nFaceIndexes];
+ [Material <3d82ab4d-62da-11cf-ab39-0020af71e433>]
+}
+
+// a comment with a } inside it
+template TextureFilename { <a42790e1-7810-11cf-8f52-0040333594a3> STRING filename; }
+
+Mesh Quad {
+ 4;
+ 0.0;0.0;0.0;,
+ 1.0;0.0;0.0;,
+ 1.0;1.0;0.0;,
+ 0.0;1.0;0.0;;
+ 2;
+ 3;0,1,2;,
+ 3;0,2,3;;
+ MeshMaterialList {
+  1;
+  2;
+  0,
+  0;;
+  Material {
+   1.0;1.0;1.0;1.0;;
+   0.0;
+   0.0;0.0;0.0;;
+   0.0;0.0;0.0;;
+   TextureFilename { "Quad.png"; }
+  }
+ }
+}
+)";
+
+TEST_F(GfxMesh, TemplatesAreSkippedAndTheMeshLoads)
+{
+    ASSERT_EQ(Load(TEMPLATED_X), GFX_OK);
+    EXPECT_EQ(loaded.mesh->GetNumVertices(), 4u);
+    EXPECT_EQ(loaded.mesh->GetNumFaces(), 2u);
+    ASSERT_EQ(loaded.material_count, 1u);
+    EXPECT_STREQ(loaded.Material(0).pTextureFilename, "Quad.png");
+}
+
+// Counts and indices are whole numbers in range before they are used; a
+// refused file says why, with its line.
+struct Bad_Number_Case {
+    const char *name;
+    const char *body;
+    const char *reason;
+};
+
+const Bad_Number_Case BAD_NUMBER_CASES[] = {
+    {"NanVertexCount", "Mesh {\n -nan; }", "x: line 2: count or index out of range\n"},
+    {"InfVertexCount", "Mesh { +inf; }", "x: line 1: count or index out of range\n"},
+    {"NanFaceIndex", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,-nan;; }", "x: line 1: count or index out of range\n"},
+    {"FractionalIndex", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,1.5;; }", "x: line 1: count or index out of range\n"},
+    {"HugeCornerCount", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 1e300;0,1,2;; }", "x: line 1: count or index out of range\n"},
+    {"NanMaterialIndex", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; +nan;; } }",
+     "x: line 1: count or index out of range\n"},
+    {"TemplateNotClosed", "template Mesh { <3d82ab44-62da-11cf-ab39-0020af71e433> DWORD n; [...]",
+     "x: line 1: template not closed\n"},
+};
+
+class GfxMeshBadNumber : public GfxMesh, public testing::WithParamInterface<Bad_Number_Case> {};
+
+TEST_P(GfxMeshBadNumber, RefusesWithTheReason)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(std::string("xof 0303txt 0032 ") + GetParam().body), GFX_ERR_INVALID_DATA);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), GetParam().reason);
+    EXPECT_EQ(loaded.mesh, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GfxMeshBadNumber, testing::ValuesIn(BAD_NUMBER_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 TEST_F(GfxMesh, DeepFramesAreRefused)
 {
     std::string text = "xof 0303txt 0032 ";

@@ -115,6 +115,45 @@ TEST_F(GameStartup, CancelAtTheFullscreenQuestionSavesNothing)
     EXPECT_EQ(dir.read("Game_Debug.txt"), "Start\nNet_Load\nCom_Load\nOption_Load\n");
 }
 
+// Outside headless mode a desktop that cannot show the game ends it with a
+// status that says so and one line that says why; a box answered (here by
+// script) still quits quietly.
+struct No_Display_Case {
+    const char *name;
+    const char *env;
+    int status;
+    const char *reason;   // in the one line besides the boxes; null: no line
+};
+
+const No_Display_Case NO_DISPLAY_CASES[] = {
+    {"DriverChosenByFallback", "", 1, "no display"},
+    {"AskedDriverMissing", "SDL_VIDEODRIVER=x11", 1, "no display (SDL: "},
+    {"CancelAnsweredByScript", "QUILLANE_MSGBOX=cancel", 0, nullptr},
+    {"NoOpenGlContext", "SDL_VIDEODRIVER=offscreen SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so QUILLANE_MSGBOX=no", 1,
+     "gl: "},
+};
+
+class GameStartupNoDisplay : public GameStartup, public testing::WithParamInterface<No_Display_Case> {};
+
+TEST_P(GameStartupNoDisplay, EndsWithItsStatusAndOneLine)
+{
+    const No_Display_Case &c = GetParam();
+    EXPECT_EQ(Run_Game_Without_Display(std::string("QUILLANE_FRAMES=5 ") + c.env), c.status) << dir.read("err.txt");
+    std::vector<std::string> lines;
+    for (const std::string &line : Split_Lines(dir.read("err.txt")))
+        if (line.rfind("MSGBOX: ", 0) != 0)
+            lines.push_back(line);
+    if (!c.reason) {
+        EXPECT_TRUE(lines.empty()) << dir.read("err.txt");
+    } else {
+        ASSERT_EQ(lines.size(), 1u) << dir.read("err.txt");
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GameStartupNoDisplay, testing::ValuesIn(NO_DISPLAY_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 struct Missing_Case {
     const char *name;
     const char *file;

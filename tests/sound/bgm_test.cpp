@@ -210,6 +210,23 @@ TEST_P(BgmBrokenFile, FailsCleanly)
 INSTANTIATE_TEST_SUITE_P(Files, BgmBrokenFile, testing::ValuesIn(BROKEN_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// A Vorbis stream the mixer cannot play (three channels) decodes, but no
+// voice takes it: the load and the start report failure and leave no track.
+TEST_F(PlayBgm, StreamWithoutAVoiceFailsTheLoad)
+{
+    const std::string ogg = Make_Ogg(Make_Sine(4800, 3, 48000, 250.0f), 3, 48000);
+    ASSERT_FALSE(ogg.empty());
+    dir_->write("three.ogg", ogg);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(g_Sound.Load_Bgm_Ogg(0, "three.ogg"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error 0X88960001 creating source voice\n");
+    EXPECT_EQ(g_Sound.music_voice, nullptr);
+    EXPECT_EQ(g_Bgm_Pcm, nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Play_Bgm("three"));
+    testing::internal::GetCapturedStdout();
+}
+
 TEST_F(PlayBgm, MissingFileAndNoTrack)
 {
     EXPECT_FALSE(g_Sound.Stop_Bgm(0));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 using namespace sound_test;
 
 constexpr int RAMP_FRAMES = 1000;
+// The sub-format id of an extensible record after its two tag bytes.
+constexpr char EXTENSIBLE_TAIL[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
 
 class SoundManager : public Sound_Fixture {};
 
@@ -146,6 +149,61 @@ TEST_F(SoundManager, TableSlotsLoadTheirFiles)
     EXPECT_FLOAT_EQ(Mix(2)[2], 2 * 1 / 32768.0f);
 }
 
+// Every sample format a WAV effect may come in mixes to the same values:
+// each file holds the samples 0.5, -0.25 (mono) at the device rate.
+struct Good_Format_Case {
+    const char *name;
+    std::string fmt;
+    std::string data;
+};
+
+std::string Extensible(uint16_t sub_tag, uint16_t bits, uint16_t valid_bits)
+{
+    return Fmt(0xFFFE, 1, 48000, bits) + U16(22) + U16(valid_bits) + U32(4) + U16(sub_tag) +
+           std::string(EXTENSIBLE_TAIL, 14);
+}
+
+std::string F32(float v)
+{
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return U32(u);
+}
+
+const Good_Format_Case GOOD_FORMAT_CASES[] = {
+    {"Pcm8", Fmt(WAVE_FORMAT_PCM, 1, 48000, 8), std::string{'\xC0', '\x60'}},
+    {"Pcm16", Fmt(WAVE_FORMAT_PCM, 1, 48000, 16), U16(0x4000) + U16(0xE000)},
+    {"Pcm24", Fmt(WAVE_FORMAT_PCM, 1, 48000, 24), std::string("\x00\x00\x40\x00\x00\xE0", 6)},
+    {"Pcm32", Fmt(WAVE_FORMAT_PCM, 1, 48000, 32), U32(0x40000000u) + U32(0xE0000000u)},
+    {"Float32", Fmt(WAVE_FORMAT_IEEE_FLOAT, 1, 48000, 32) + U16(0), F32(0.5f) + F32(-0.25f)},
+    {"ExtensiblePcm16", Extensible(WAVE_FORMAT_PCM, 16, 16), U16(0x4000) + U16(0xE000)},
+    {"ExtensiblePcm24", Extensible(WAVE_FORMAT_PCM, 24, 24), std::string("\x00\x00\x40\x00\x00\xE0", 6)},
+    // 20 valid bits in 24-bit containers: the low bits are zero.
+    {"ExtensiblePcm20In24", Extensible(WAVE_FORMAT_PCM, 24, 20), std::string("\x00\x00\x40\x00\x00\xE0", 6)},
+    {"ExtensiblePcm32", Extensible(WAVE_FORMAT_PCM, 32, 32), U32(0x40000000u) + U32(0xE0000000u)},
+    {"ExtensibleFloat", Extensible(WAVE_FORMAT_IEEE_FLOAT, 32, 32), F32(0.5f) + F32(-0.25f)},
+};
+
+class LoadSeFormat : public Sound_Fixture, public testing::WithParamInterface<Good_Format_Case> {};
+
+TEST_P(LoadSeFormat, MixesTheSamples)
+{
+    dir_->write("a.wav", Riff(Chunk("fmt ", GetParam().fmt) + Chunk("data", GetParam().data)));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Load_Se("a.wav", 5));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_TRUE(Play_Se(5, 128));
+    const std::vector<float> out = Mix(3);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_FLOAT_EQ(out[1], 0.5f);
+    EXPECT_FLOAT_EQ(out[2], -0.25f);
+    EXPECT_FLOAT_EQ(out[3], -0.25f);
+    EXPECT_FLOAT_EQ(out[4], 0.0f);   // played once
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LoadSeFormat, testing::ValuesIn(GOOD_FORMAT_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 // Formats the mixer cannot play leave the slot empty, with the failure printed.
 struct Bad_Format_Case {
     const char *name;
@@ -154,13 +212,18 @@ struct Bad_Format_Case {
 
 const Bad_Format_Case BAD_FORMAT_CASES[] = {
     {"Adpcm", Fmt(2, 1, 22050, 4, 256) + U16(0)},
-    {"Pcm24", Fmt(WAVE_FORMAT_PCM, 1, 22050, 24)},
     {"Pcm12", Fmt(WAVE_FORMAT_PCM, 1, 22050, 12, 2)},
     {"FourChannels", Fmt(WAVE_FORMAT_PCM, 4, 22050, 16)},
     {"NoChannels", Fmt(WAVE_FORMAT_PCM, 0, 22050, 16, 2)},
     {"Float64", Fmt(WAVE_FORMAT_IEEE_FLOAT, 1, 22050, 64) + U16(0)},
     {"ZeroRate", Fmt(WAVE_FORMAT_PCM, 1, 0, 16)},
     {"WrongBlockAlign", Fmt(WAVE_FORMAT_PCM, 2, 22050, 16, 3)},
+    // Extensible records whose sub-format the mixer does not read, or that are not whole.
+    {"ExtensibleAdpcm", Fmt(0xFFFE, 1, 22050, 16) + U16(22) + U16(16) + U32(4) + U16(2) + std::string(EXTENSIBLE_TAIL, 14)},
+    {"ExtensibleShort", Fmt(0xFFFE, 1, 22050, 16) + U16(6) + U16(16) + U32(4)},
+    {"ExtensibleForeignId", Fmt(0xFFFE, 1, 22050, 16) + U16(22) + U16(16) + U32(4) + U16(1) + std::string(14, 'x')},
+    {"ExtensibleValidOverContainer", Fmt(0xFFFE, 1, 22050, 16) + U16(22) + U16(20) + U32(4) + U16(1) +
+                                         std::string(EXTENSIBLE_TAIL, 14)},
 };
 
 class LoadSeBadFormat : public Sound_Fixture, public testing::WithParamInterface<Bad_Format_Case> {};
@@ -179,6 +242,41 @@ TEST_P(LoadSeBadFormat, LeavesSlotEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LoadSeBadFormat, testing::ValuesIn(BAD_FORMAT_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// Data the reader cannot deliver whole, or more than an effect may hold,
+// leaves the slot empty with the reader's trace.
+struct Bad_Data_Case {
+    const char *name;
+    uint32_t declared;
+    const char *printed;
+};
+
+const Bad_Data_Case BAD_DATA_CASES[] = {
+    {"CutShort", 100, "Failed to read WAV data: 0X80004005\n"},
+    {"OneByteShort", 9, "Failed to read WAV data: 0X80004005\n"},
+    {"OverTheLimit", SE_DATA_MAX_BYTES + 2, "Failed to read WAV data: 0X8007000E\n"},
+    {"HugeClaim", 0xFFFFFFF0u, "Failed to read WAV data: 0X8007000E\n"},
+};
+
+class LoadSeBadData : public Sound_Fixture, public testing::WithParamInterface<Bad_Data_Case> {};
+
+TEST_P(LoadSeBadData, LeavesSlotEmptyWithTheTrace)
+{
+    const Bad_Data_Case &c = GetParam();
+    dir_->write("a.wav", Make_Ramp_Wav());
+    ASSERT_TRUE(Load_Se("a.wav", 5));
+    dir_->write("cut.wav", Riff(Chunk("fmt ", Fmt(WAVE_FORMAT_PCM, 1, 48000, 16)) +
+                                Chunk("data", Pcm16({1, 2, 3, 4}), c.declared)));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Load_Se("cut.wav", 5));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+    EXPECT_EQ(g_Sound.se_data[5], nullptr);
+    EXPECT_EQ(g_Sound.se_voice[5 * SE_VOICE_COUNT], nullptr);
+    EXPECT_FALSE(Play_Se(5, 128));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadSeBadData, testing::ValuesIn(BAD_DATA_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(SoundManager, FailedSubmitSilencesTheSlot)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace sound_test;
@@ -41,9 +43,7 @@ const Wave_Case WAVE_CASES[] = {
     {"AdpcmWithExtra", Riff(Chunk("fmt ", Fmt(2, 1, 22050, 4, 256) + U16(4) + "\x01\x02\x03\x04") + Chunk("data", DATA8)),
      true, 2, 4, DATA8},
     {"ExtraCountPastChunk", Riff(Chunk("fmt ", Fmt(2, 1, 22050, 4, 256) + U16(40)) + Chunk("data", DATA8)), false, 0, 0, ""},
-    // Sizes beyond the end of the file are cut to what is there.
-    {"DataSizeBeyondEnd", Riff(FMT_PCM + Chunk("data", DATA8, 100000)), true, WAVE_FORMAT_PCM, 0, DATA8},
-    {"DataSizeHuge", Riff(FMT_PCM + Chunk("data", DATA8, 0xFFFFFFF0u)), true, WAVE_FORMAT_PCM, 0, DATA8},
+    // A RIFF size beyond the end of the file is cut to what is there.
     {"RiffSizeBeyondEnd", Riff(FMT_PCM + Chunk("data", DATA8), "WAVE", 0xFFFFFFFFu), true, WAVE_FORMAT_PCM, 0, DATA8},
     {"RiffSizeTooSmall", Riff(FMT_PCM + Chunk("data", DATA8), "WAVE", 4), false, 0, 0, ""},
     {"HugeChunkBeforeFmt", Riff(Chunk("junk", "ab", 0xFFFFFFF0u) + FMT_PCM + Chunk("data", DATA8)), false, 0, 0, ""},
@@ -87,6 +87,44 @@ TEST_P(OpenWaveFile, ReadsHeaderAndData)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OpenWaveFile, testing::ValuesIn(WAVE_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// A data chunk cut short by the end of the file opens with the size it
+// claims, and reading it fails without delivering a byte.
+struct Truncated_Case {
+    const char *name;
+    uint32_t declared;
+    uint32_t asked;   // bytes the caller asks for
+};
+
+const Truncated_Case TRUNCATED_CASES[] = {
+    {"OneByteShort", 9, 9},
+    {"FarBeyondEnd", 100000, 100000},
+    {"HugeSize", 0xFFFFFFF0u, 64},
+    {"ShortAskOfACutChunk", 100000, 4},
+};
+
+class TruncatedWaveData : public testing::TestWithParam<Truncated_Case> {};
+
+TEST_P(TruncatedWaveData, FailsTheRead)
+{
+    const Truncated_Case &c = GetParam();
+    Scoped_Work_Dir dir;
+    dir.write("cut.wav", Riff(FMT_PCM + Chunk("data", DATA8, c.declared)));
+    Wave_File wave;
+    ASSERT_EQ(wave.Open_Wave_File("cut.wav", nullptr, WAVE_MODE_READ), WAVE_S_OK);
+    EXPECT_EQ(wave.Get_Wave_Size(), c.declared);
+    std::vector<uint8_t> got(64, 0xEE);
+    uint32_t n = 7;
+    EXPECT_EQ(wave.Read_Wave_Data(got.data(), std::min<uint32_t>(c.asked, 64), &n),
+              c.asked <= DATA8.size() ? WAVE_S_OK : WAVE_E_FAIL);
+    if (c.asked > DATA8.size()) {
+        EXPECT_EQ(n, 0u);
+        EXPECT_EQ(got[0], 0xEE);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TruncatedWaveData, testing::ValuesIn(TRUNCATED_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST(WaveFile, FormatFieldsAndRewind)

@@ -33,3 +33,14 @@ int Run_Game(const std::string &env)
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+int Run_Game_Without_Display(const std::string &env)
+{
+    // A run-time folder of its own, so that SDL's look for a Wayland
+    // display fails without a word.
+    std::string cmd = "env -u QUILLANE_HEADLESS -u QUILLANE_MSGBOX -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                      "XDG_RUNTIME_DIR=\"$PWD\" QUILLANE_FAST=1 " +
+                      env + " '" GAME_BINARY "' 2> err.txt";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -12,3 +12,8 @@ int Run_Program(const std::vector<std::string> &argv);
 // folder with extra environment ("NAME=value ..."). The exit code, or -1 when
 // it did not exit; its stderr goes to "err.txt".
 int Run_Game(const std::string &env);
+
+// Runs the game outside headless mode with no display: no X or Wayland
+// display, no SDL_VIDEODRIVER (unless env names one), QUILLANE_FAST=1, in
+// the current folder. The exit code, or -1; its stderr goes to "err.txt".
+int Run_Game_Without_Display(const std::string &env);
