@@ -306,6 +306,12 @@ struct Char_Round_Start {
 // 0 for any other row, which is left untouched.
 int Reset_Char_Work_For_Round(int row, const Char_Round_Start &start);
 
+// Every round starts in the base form: obj_id := char_id and alt_form := 0
+// together (so the model slot is the row's own again), and the overhead
+// camera a script asked for is dropped. Part of Reset_Char_Work_For_Round;
+// 0 for a row other than 0 or 1.
+int Reset_Char_Form(int row);
+
 // Battle start: round_wins, round_wins_prev, gauge, combo_record and cpu_flag := 0.
 int Reset_Char_Work_For_Battle(int row);
 

@@ -188,9 +188,7 @@ int Reset_Char_Work_For_Round(int row, const Char_Round_Start &start)
     Char_Work &cw = g_Char_Work[row];
 
     Reset_Start_Position(row, cw);
-    // Every round starts in the base form.
-    cw.obj_id = cw.char_id;
-    cw.alt_form = 0;
+    Reset_Char_Form(row);
     cw.walk_speed = start.walk_speed;
     cw.jump_power = start.jump_power;
     Reset_Life(cw, start);
@@ -199,6 +197,17 @@ int Reset_Char_Work_For_Round(int row, const Char_Round_Start &start)
     Reset_Combo_State(cw);
     Reset_Stock_State(cw, start);
     Reset_Draw_State(cw);
+    return 1;
+}
+
+int Reset_Char_Form(int row)
+{
+    if (!Is_Fighter_Row(row))
+        return 0;
+    Char_Work &cw = g_Char_Work[row];
+    cw.obj_id = cw.char_id;
+    cw.alt_form = 0;
+    cw.camera_mode = 0;
     return 1;
 }
 

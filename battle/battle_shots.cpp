@@ -236,6 +236,25 @@ void Hold_Satellite(Obj_Work &s, const Shot_Place &p)
     Fire_Sub_Shot(p, s, 1);
 }
 
+// A thrown weapon of the row is still away: in its own bank or in the bank
+// of the shots it took over.
+bool Is_Satellite_Out(int owner)
+{
+    for (int bank : {owner, owner + FIGHTER_ROWS})
+        for (int slot = SATELLITE_FIRST_SLOT; slot <= SATELLITE_LAST_SLOT; slot++) {
+            const Obj_Work &w = g_Shot[bank][slot];
+            if (w.kind == KIND_WEAPON && w.state != SHOT_FREE)
+                return true;
+        }
+    return false;
+}
+
+/*
+Return_Satellite
+
+The row holds its weapon again (special_lock cleared, the weapon drawn)
+only once no thrown weapon of it is left in the air.
+*/
 void Return_Satellite(Obj_Work &s, const Shot_Place &p)
 {
     float jx, jy;
@@ -246,7 +265,8 @@ void Return_Satellite(Obj_Work &s, const Shot_Place &p)
     s.pos_y -= Deg_Sin(s.angle) * RETURN_SPEED;
     if (std::fabs(s.pos_x - jx) < RETURN_CATCH && std::fabs(s.pos_y - jy) < RETURN_CATCH) {
         s.state = SHOT_FREE;
-        g_Char_Work[p.owner].special_lock = 0;
+        if (!Is_Satellite_Out(p.owner))
+            g_Char_Work[p.owner].special_lock = 0;
     }
 }
 

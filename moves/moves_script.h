@@ -336,6 +336,26 @@ void Start_Win_Hold(Script_Frame &s);
 void Count_Win_Hold(Script_Frame &s);
 
 // ===========================================================================
+// The form change of characters 4, 10 and 19 (moves_script_form.cpp)
+// ===========================================================================
+
+struct Form_Change {
+    int alt_obj_id;         // the alternate form's Obj_Id; the base form's is the char_id
+    int clear_posed;        // 1: the model is posed afresh in the new form (posed := 0)
+};
+
+inline constexpr int FORM_CHANGE_SE = 11;
+inline constexpr int FORM_CHANGE_HOLD = 10;     // frames at the clamp past the first before the change
+inline constexpr int FORM_CHANGE_FLASH = 3;     // lock_timer: white frames
+
+// One frame of the form change, on the row's current state (its motion in
+// the target slot takes the new form's standing pose as key 0). counter is
+// the form's own per-row value. The change itself switches obj_id,
+// alt_form and so the model slot together; the rest plays backwards in
+// the new form's script.
+void Run_Form_Change(Script_Frame &s, const Form_Change &fc, int &counter);
+
+// ===========================================================================
 // The dispatcher's route table (moves_script.cpp)
 // ===========================================================================
 
@@ -361,17 +381,23 @@ int Update_Char_Special_00(int row);
 int Update_Char_Special_01(int row);
 int Update_Char_Special_02(int row);
 int Update_Char_Special_03(int row);
+int Update_Char_Special_04(int row);
+int Update_Char_Special_04_Alt(int row);
 int Update_Char_Special_05(int row);
 int Update_Char_Special_06(int row);
 int Update_Char_Special_07(int row);
 int Update_Char_Special_08(int row);
 int Update_Char_Special_09(int row);
+int Update_Char_Special_10(int row);
+int Update_Char_Special_10_Alt(int row);
 int Update_Char_Special_11(int row);
 int Update_Char_Special_12(int row);
 int Update_Char_Special_13(int row);
 int Update_Char_Special_14(int row);
 int Update_Char_Special_17(int row);
 int Update_Char_Special_18(int row);
+int Update_Char_Special_19(int row);
+int Update_Char_Special_19_Alt(int row);
 int Update_Char_Special_20(int row);
 int Update_Char_Special_21(int row);
 int Update_Char_Special_22(int row);
