@@ -286,3 +286,37 @@ TEST_F(UpdateShots, GetShotRefusesOutsideTheTable)
 }
 
 }  // namespace
+
+namespace {
+
+// The weapon is held (and drawn) again only once none of its thrown
+// weapons is still away: one back in the hand with another still out
+// keeps the lock.
+class UpdateShotsSatelliteLock : public Battle_Test {};
+
+TEST_F(UpdateShotsSatelliteLock, HeldAgainOnlyWhenAllAreBack)
+{
+    Char_Work &row = g_Char_Work[0];
+    row.special_lock = 1;
+    row.shot_stock = 0;
+    g_Char_Bone_Matrix[0][0]._41 = 0.0f;
+    g_Char_Bone_Matrix[0][0]._42 = 0.0f;
+    Obj_Work &near = g_Shot[0][3];
+    Obj_Work &far = g_Shot[0][5];
+    for (Obj_Work *w : {&near, &far}) {
+        w->kind = 4;
+        w->state = SHOT_RETURN;
+    }
+    near.pos_x = 50.0f;
+    far.pos_x = 3000.0f;
+    Update_Shots();
+    EXPECT_EQ(near.state, SHOT_FREE);
+    EXPECT_EQ(far.state, SHOT_RETURN);
+    EXPECT_EQ(row.special_lock, 1);
+    for (int frame = 0; frame < 200 && far.state == SHOT_RETURN; frame++)
+        Update_Shots();
+    EXPECT_EQ(far.state, SHOT_FREE);
+    EXPECT_EQ(row.special_lock, 0);
+}
+
+}  // namespace
