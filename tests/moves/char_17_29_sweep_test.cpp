@@ -46,9 +46,9 @@ const Move_Case MOVE_CASES[] = {
     {29, SP_1}, {29, SP_2}, {29, SP_3}, {29, SP_4}, {29, SP_5}, {29, O_D_1},
 };
 
-class CharScriptSweep : public Char_Script_Test, public testing::WithParamInterface<Move_Case> {};
+class CharScriptSweep17To29 : public Char_Script_Test, public testing::WithParamInterface<Move_Case> {};
 
-TEST_P(CharScriptSweep, EndsCleanly)
+TEST_P(CharScriptSweep17To29, EndsCleanly)
 {
     const Move_Case &c = GetParam();
     for (int air = 0; air <= 1; air++) {
@@ -61,7 +61,7 @@ TEST_P(CharScriptSweep, EndsCleanly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, CharScriptSweep, testing::ValuesIn(MOVE_CASES), [](const auto &i) {
+INSTANTIATE_TEST_SUITE_P(Moves, CharScriptSweep17To29, testing::ValuesIn(MOVE_CASES), [](const auto &i) {
     return std::to_string(i.param.char_id) + "_" + g_Motion_Name[static_cast<size_t>(i.param.action)] + "_" +
            std::to_string(static_cast<int>(i.param.distance));
 });
