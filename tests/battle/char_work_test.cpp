@@ -35,7 +35,18 @@ void Scribble_Row(Char_Work &cw)
         p[i] = static_cast<unsigned char>(0x41 + i * 7);
 }
 
-void Expect_Unchanged_Outside(const Char_Work &before, const Char_Work &after,
+// A row's bytes as they stand, padding included: a plain copy of a row
+// copies its fields only (its atomic words copy by value).
+using Row_Bytes = std::array<unsigned char, sizeof(Char_Work)>;
+
+Row_Bytes Take_Row_Bytes(const Char_Work &cw)
+{
+    Row_Bytes bytes;
+    std::memcpy(bytes.data(), static_cast<const void *>(&cw), sizeof(Char_Work));
+    return bytes;
+}
+
+void Expect_Unchanged_Outside(const Row_Bytes &before, const Char_Work &after,
                               const std::vector<Field_Span> &changed)
 {
     std::vector<bool> covered(sizeof(Char_Work), false);
@@ -43,7 +54,7 @@ void Expect_Unchanged_Outside(const Char_Work &before, const Char_Work &after,
         for (size_t i = 0; i < f.size; i++)
             covered[f.offset + i] = true;
     }
-    const unsigned char *a = reinterpret_cast<const unsigned char *>(&before);
+    const unsigned char *a = before.data();
     const unsigned char *b = reinterpret_cast<const unsigned char *>(&after);
     for (size_t i = 0; i < sizeof(Char_Work); i++) {
         if (!covered[i] && a[i] != b[i]) {
@@ -165,7 +176,7 @@ TEST_F(ResetCharWorkForRound, SetsEveryRoundStartValue)
 TEST_F(ResetCharWorkForRound, LeavesKeptFieldsAlone)
 {
     for (int row = 0; row < FIGHTER_ROWS; row++) {
-        Char_Work before = g_Char_Work[row];
+        const Row_Bytes before = Take_Row_Bytes(g_Char_Work[row]);
         ASSERT_EQ(Reset_Char_Work_For_Round(row, Test_Start()), 1);
 
         std::vector<Field_Span> changed;
@@ -328,7 +339,7 @@ TEST_P(CharWorkLifecycle, WritesItsFieldsOnly)
         Scribble_Row(cw);
         cw.team_order = {11, 12, 13};
         cw.team_costume = {1, 0, 2};
-        Char_Work before = cw;
+        const Row_Bytes before = Take_Row_Bytes(cw);
         ASSERT_EQ(c.reset(row), 1);
         c.check(cw);
         Expect_Unchanged_Outside(before, cw, c.changed);

@@ -58,7 +58,7 @@ struct Trace_Case {
 
 const Trace_Case TRACE_CASES[] = {
     {"EasyFar", 0, 1120.0f, "1:0 26:25 "},
-    {"NormalFar", 1, 1120.0f, "1:0 4:30 "},
+    {"NormalFar", 1, 1120.0f, "1:0 4:30 36:0 40:1 41:47 56:6 "},
     {"HardFar", 2, 1120.0f, "1:1 10:0 26:21 "},
     {"HardestFar", 3, 1120.0f, "1:1 10:0 22:1 23:47 30:6 "},
     {"EasyClose", 0, 450.0f, "1:0 26:10 41:8 52:1 "},

@@ -312,6 +312,8 @@ TEST_F(CharScriptFaults, Char29OnlyRecordZeroFlies)
 
     Place(29, 2000.0f);
     Clear_Battle_Objects();
+    // The planted shot would strike the opponent: kept out of it, the script runs to its fade.
+    g_Char_Work[1].invulnerable = 1;
     Start_Move(O_D_1);
     ASSERT_GT(Frames_Until([] { return Shot(1).state == SHOT_LIVE; }), 0);
     x = Shot(1).pos_x;
