@@ -84,7 +84,7 @@ public:
         Row(0).freeze = 0;
     }
 
-    static void Frame() { script_sweep::Run_Sweep_Frame(); }
+    static void Frame() { script_sweep::Run_Script_Frame(); }
 
     // Frames until done() holds after a frame: its number, 0 past the limit.
     static int Frames_Until(const std::function<bool()> &done, int limit = FRAME_LIMIT)

@@ -10,7 +10,8 @@ namespace {
 
 using char_script_test::Char_Script_Test;
 using script_sweep::Is_Script_State;
-using script_sweep::Run_Sweep_Frame;
+using Run_Sweep_Frame_Fn = void (*)();
+constexpr Run_Sweep_Frame_Fn Run_Sweep_Frame = script_sweep::Run_Script_Frame;
 
 constexpr float FAR_AWAY = 3000.0f;   // no strike reaches: windows open and close on the clock alone
 constexpr float NO_CHECK = -99999.0f;

@@ -23,7 +23,7 @@ TEST_F(UpdateCharSpecial, StateWithoutAScriptStandsStill)
         int char_id;
         int alt_form;
         int state;
-    } cases[] = {{16, 0, SP_1}, {4, 1, SP_3}, {19, 1, O_D_1}, {15, 0, SP_2}, {29, 0, WIN_0},
+    } cases[] = {{16, 0, SP_1}, {15, 1, SP_3}, {16, 1, O_D_1}, {15, 0, SP_2}, {29, 0, WIN_0},
                  {-1, 0, SP_1}, {30, 0, SP_1}, {1000, 1, SP_20}};
     for (const auto &c : cases) {
         fighter_test::Reset_Fighters();

@@ -13,6 +13,62 @@ namespace script_sweep {
 // ---------------------------------------------------------------------------
 // One battle frame
 
+inline constexpr int HIT_HOLD_FRAMES = 18;
+inline constexpr float SWEEP_LAUNCH = 1.2f;
+inline constexpr float AIR_LAUNCH_SPEED = 33.0f;
+
+// Nothing keeps the struck row from being hit, as the battle frame decides it.
+inline bool Is_Open_To_Hits(const Char_Work &d)
+{
+    return d.invulnerable == 0 && d.state != DOWN && d.state != BOUND && d.lock_timer <= 0 && d.hit_react == 0 &&
+           d.downed == 0 && d.hit_immune == 0;
+}
+
+// An open window that reaches the opponent connects: a special's attack_state
+// becomes 4 (a normal's 3, until its hold runs out), and the opponent takes a
+// plain reaction: DAM or S_DAM on the ground, launched into J_DAM in the air.
+// No damage, guard or hit-stop.
+inline void Resolve_Sweep_Hits()
+{
+    for (int a = 0; a < FIGHTER_ROWS; a++) {
+        Char_Work &cw = g_Char_Work[static_cast<size_t>(a)];
+        Char_Work &d = g_Char_Work[static_cast<size_t>(1 - a)];
+        if (cw.attack_state != 2 || !Is_Open_To_Hits(d) || Check_Attack_Hit(a) != 1)
+            continue;
+        cw.hit_hold_timer = HIT_HOLD_FRAMES;
+        const bool normal = cw.state <= J_ATT_4;
+        cw.attack_state = normal ? 3 : 4;
+        if (normal)
+            cw.busy_b = 0;
+        d.clock = 0.0f;
+        d.clock_speed = 0.0f;
+        d.phase = 0;
+        d.slide_speed = 0.0f;
+        if (d.air_kind > 0) {
+            d.air_phase = 0;
+            d.vel_y = SWEEP_LAUNCH * AIR_LAUNCH_SPEED;
+            d.air_kind = AIR_LAUNCHED;
+            d.launch_lock = 1;
+            d.state = J_DAM;
+        } else {
+            d.state = d.air_kind < 0 ? S_DAM : DAM;
+        }
+        d.busy_a = 1;
+        d.busy_b = 1;
+        d.attack_armed = 1;
+        d.chain_used.fill(1);
+    }
+}
+
+inline void Count_Down_Row_Timers(Char_Work &cw)
+{
+    for (int *timer : {&cw.free_timer, &cw.jump_start_timer, &cw.wake_timer, &cw.lock_timer, &cw.hold_frames})
+        if (*timer > 0)
+            *timer -= 1;
+    if (cw.attack_state == 3 && --cw.hit_hold_timer <= 0)
+        cw.attack_state = 4;
+}
+
 inline void Pose_Row(int row)
 {
     const int slot = Get_Model_Slot(row);
@@ -20,6 +76,54 @@ inline void Pose_Row(int row)
     if (slot < 0 || !g_Motion_Set[slot] || !g_Motion_Set_Loaded[slot] || cw.state < 0 || cw.state >= MOTION_SET_SIZE)
         return;
     Char_Math(&g_Motion_Set[slot]->motions[cw.state], slot, cw.clock, row, g_Model_Work[slot], 0);
+}
+
+/*
+Step_Sweep_Battle
+
+The steps of the battle frame that the scripts rely on, in the battle
+frame's order: the per-frame flags, the row timers, each row's action
+(skipped while the opponent holds it) and flight, the facing of free rows,
+the pose, the shots and the attacks' hits.
+*/
+inline void Step_Sweep_Battle()
+{
+    for (int row = 0; row < FIGHTER_ROWS; row++) {
+        Clear_Char_Frame_Flags(row);
+        Count_Down_Row_Timers(g_Char_Work[static_cast<size_t>(row)]);
+    }
+    g_Frame_Cycle3 = (g_Frame_Cycle3 + 1) % 3;
+    for (int row = 0; row < FIGHTER_ROWS; row++) {
+        if (g_Char_Work[static_cast<size_t>(1 - row)].hold_victim != 1)
+            Update_Char_Action(row);
+        Update_Jump(row);
+    }
+    const bool held = g_Char_Work[0].hold_victim == 1 || g_Char_Work[1].hold_victim == 1;
+    for (int row = 0; row < FIGHTER_ROWS && !held; row++) {
+        const int s = g_Char_Work[static_cast<size_t>(row)].state;
+        if (g_Char_Work[static_cast<size_t>(row)].air_kind <= 0 && (s == STAND || s == SIT || s == WALK || s == DASH))
+            Update_Facing(row);
+    }
+    for (int row = 0; row < FIGHTER_ROWS; row++)
+        Pose_Row(row);
+    Update_Shots();
+    Resolve_Sweep_Hits();
+}
+
+/*
+Run_Script_Frame
+
+One frame of only the battle steps the scripts rely on (no controls, no
+damage, guard or knock-out): the scenario tests measure a script's own
+frames with it, where the whole battle frame would strike the opponent.
+*/
+inline void Run_Script_Frame()
+{
+    if (g_Hit_Stop > 0)
+        g_Hit_Stop--;
+    else if (g_Char_Work[0].freeze <= 0 && g_Char_Work[1].freeze <= 0)
+        Step_Sweep_Battle();
+    Tick_Battle_Presentation();
 }
 
 /*
