@@ -399,14 +399,6 @@ which ends the scene and presents. Returns 1.
 int Draw_Battle();
 
 // ===========================================================================
-// Stand-ins (render_standin.cpp) until the frames are built.
-// ===========================================================================
-
-// The stand-in scenes' frame: the whole screen cleared to one colour and
-// presented. 0 when there is no device.
-int Present_Standin_Frame(uint32_t color);
-
-// ===========================================================================
 // Device objects of the drawing (render_globals.cpp)
 //
 // Filled by the start-up loader, the select and battle set-ups and partly
