@@ -40,9 +40,8 @@ void Win_Pose(Script_Frame &s)
         break;
     case 1:
         Step_Clock(s, 0.05f, 0.0f);
-        Cap_Clock(s, 2.0f);
-        if (--me.win_hold < 0)
-            me.end_state = 3;
+        if (Cap_Clock(s, 2.0f))
+            Count_Win_Hold(s);
         break;
     default: break;
     }

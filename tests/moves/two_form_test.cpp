@@ -27,6 +27,25 @@ int Counting_Alt(int row)
     return g_Real_Alt(row);
 }
 
+// The alternate form's script of a character counted while this lives.
+class Counted_Alt {
+public:
+    explicit Counted_Alt(int char_id)
+        : route(g_Char_Special_Route[static_cast<size_t>(char_id)]), saved(route)
+    {
+        g_Real_Alt = saved.alt.script;
+        g_Alt_Calls = 0;
+        route.alt.script = Counting_Alt;
+    }
+    ~Counted_Alt() { route = saved; }
+    Counted_Alt(const Counted_Alt &) = delete;
+    Counted_Alt &operator=(const Counted_Alt &) = delete;
+
+private:
+    Char_Special_Route &route;
+    const Char_Special_Route saved;
+};
+
 // ---------------------------------------------------------------------------
 // The form change
 
@@ -92,14 +111,11 @@ protected:
 
     void Round_Trip()
     {
-        auto &route = g_Char_Special_Route[static_cast<size_t>(C)];
-        const Char_Special_Route saved = route;
-        g_Real_Alt = saved.alt.script;
-        g_Alt_Calls = 0;
-        route.alt.script = Counting_Alt;
-        Change_Once(true);
-        Change_Once(true);
-        route = saved;
+        {
+            const Counted_Alt counted(C);
+            Change_Once(true);
+            Change_Once(true);
+        }
         EXPECT_EQ(this->Row(0).alt_form, 0);
         EXPECT_EQ(this->Row(0).obj_id, C);
     }
@@ -107,7 +123,10 @@ protected:
     // A change in the alternate form, then the round starts again.
     void Reset_At_Round_Start()
     {
-        Change_Once(false);
+        {
+            const Counted_Alt counted(C);
+            Change_Once(false);
+        }
         Char_Work &me = this->Row(0);
         me.camera_mode = 2;
         const Char_Round_Start start = {action_test::TEST_LIFE, action_test::TEST_WALK,
@@ -126,18 +145,30 @@ using FormChange19 = Form_Change_Test<19, SP_15>;
 
 TEST_F(FormChange04, ThereAndBack) { Round_Trip(); }
 TEST_F(FormChange10, ThereAndBack) { Round_Trip(); }
-TEST_F(FormChange19, DISABLED_ThereAndBack)
+TEST_F(FormChange19, ThereAndBack)
 {
-    Row(0).posed = 1;
     Round_Trip();
-    EXPECT_EQ(Row(0).posed, 0);   // posed afresh in each new form
+    // Posed afresh in each new form. The battle frame poses the fighter in the
+    // very frame of the change, so the change is run by the script alone here.
+    for (int alt : {0, 1}) {
+        action_test::Reset_Fighter(0, 19);
+        Set_Form(alt);
+        Char_Work &me = Row(0);
+        me.posed = 1;
+        me.gauge = GAUGE_MAX;
+        ASSERT_EQ(Set_Char_Action(0, SP_15, BUTTON_SPECIAL), 1) << alt;
+        for (int frame = 0; frame < FRAME_LIMIT && me.alt_form == alt; frame++) {
+            Clear_Char_Frame_Flags(0);
+            Update_Char_Special(19, 0);
+        }
+        EXPECT_EQ(me.alt_form, 1 - alt);
+        EXPECT_EQ(me.posed, 0) << alt;
+    }
 }
 // The slot two up without its motions: the form changes all the same, nothing is written.
-// FIXME: these disabled cases fail since the form change met the real round start and the
-// battle frame; they are kept to be mended.
-TEST_F(FormChange04, DISABLED_SlotNotLoadedAndRoundStart) { Reset_At_Round_Start(); }
-TEST_F(FormChange10, DISABLED_SlotNotLoadedAndRoundStart) { Reset_At_Round_Start(); }
-TEST_F(FormChange19, DISABLED_SlotNotLoadedAndRoundStart) { Reset_At_Round_Start(); }
+TEST_F(FormChange04, SlotNotLoadedAndRoundStart) { Reset_At_Round_Start(); }
+TEST_F(FormChange10, SlotNotLoadedAndRoundStart) { Reset_At_Round_Start(); }
+TEST_F(FormChange19, SlotNotLoadedAndRoundStart) { Reset_At_Round_Start(); }
 
 // ---------------------------------------------------------------------------
 // Win poses
@@ -182,7 +213,7 @@ protected:
 
 using WinPose10 = Win_Pose_Test<10>;
 using WinPose19 = Win_Pose_Test<19>;
-TEST_P(WinPose10, DISABLED_HoldsThenEnds) { Check(); }
+TEST_P(WinPose10, HoldsThenEnds) { Check(); }
 TEST_P(WinPose19, HoldsThenEnds) { Check(); }
 INSTANTIATE_TEST_SUITE_P(Forms, WinPose10,
                          testing::Values(Win_Case{"Base", 0, 2.0f, 0}, Win_Case{"Alt", 1, 2.0f, 0}),
