@@ -27,7 +27,7 @@ int Count_Frames(bool (*what)(), bool (*until)(), int limit = char_17_29_test::F
 {
     int n = 0;
     for (int frame = 0; frame < limit && !until(); frame++) {
-        script_sweep::Run_Sweep_Frame();
+        script_sweep::Run_Script_Frame();
         if (what())
             n++;
     }
@@ -97,7 +97,7 @@ const Scenario SCENARIOS[] = {
          float worst = 0.0f;
          for (int frame = 0; frame < 200 && Me().phase < 2; frame++) {
              Me().pos_x -= 7.0f;   // pushed about
-             script_sweep::Run_Sweep_Frame();
+             script_sweep::Run_Script_Frame();
              if (Shot(0).state == SHOT_LIVE)
                  worst = std::max(worst, std::fabs(Shot(0).pos_x - (Me().pos_x + 550.0f)));
          }
@@ -158,12 +158,6 @@ class CharScenario : public Char_Script_Test, public testing::WithParamInterface
 TEST_P(CharScenario, Measures)
 {
     const Scenario &c = GetParam();
-    // FIXME: the flame and the pillar of characters 23 and 24 measure otherwise since the
-    // merged shot rules; kept to be mended.
-    for (const char *unsettled : {"Char24PillarRisesEightFramesLater", "Char23FlameLiveTwentyFramesThenFades",
-                                  "Char23FlameFollowsTheFighter"})
-        if (std::string(c.name) == unsettled)
-            GTEST_SKIP() << "shot measure of character " << c.char_id << " not settled";
     Place(c.char_id, c.distance);
     Start_Move(c.action);
     if (c.setup)

@@ -51,11 +51,13 @@ class FramePacing : public FrameLoop, public testing::WithParamInterface<Pace_Ca
 TEST_P(FramePacing, FramesStartOnePeriodApart)
 {
     const Pace_Case &c = GetParam();
-    // FIXME: the pacing of the real pre-battle scene at speed 2 is still to be settled
-    // against the stand-in it replaced.
-    if (c.scene == SCENE_PRE_BATTLE && c.game_speed == 2)
-        GTEST_SKIP() << "pre-battle pacing at speed 2 not settled";
     g_Scene = c.scene;
+    if (c.scene == SCENE_PRE_BATTLE) {
+        // The finished screen on its last frame held: the first frame leaves
+        // it for the battle start, which the next frame leaves for the battle.
+        g_Pre_Battle_Fade = 255;
+        g_Pre_Battle_Hold = 1;
+    }
     g_Game_Speed = c.game_speed;
     std::vector<uint64_t> starts = Run_Frames(4);
     ASSERT_EQ(starts.size(), 4u);
