@@ -5,16 +5,45 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 const Fuzz_Target *s_target = nullptr;
 
+// The folders and files named on the command line, made absolute: the
+// process works in a folder of its own from here on.
+void Make_Paths_Absolute(int argc, char **argv)
+{
+    static std::vector<std::string> s_args;
+    s_args.reserve(static_cast<size_t>(argc));
+    const char *prefixed[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict="};
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        std::string head;
+        if (arg[0] == '-') {
+            for (const char *p : prefixed)
+                if (arg.rfind(p, 0) == 0)
+                    head = p;
+            if (head.empty())
+                continue;
+            arg = arg.substr(head.size());
+        }
+        if (arg.empty() || arg[0] == '/')
+            continue;
+        const bool folder = !arg.empty() && arg.back() == '/';
+        s_args.push_back(head + std::filesystem::absolute(arg).lexically_normal().string() + (folder ? "/" : ""));
+        argv[i] = s_args.back().data();
+    }
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    Make_Paths_Absolute(*argc, *argv);
     s_target = Find_Fuzz_Target(FUZZ_TARGET);
     if (!s_target) {
         std::fprintf(stderr, "fuzz: no target named %s\n", FUZZ_TARGET);
