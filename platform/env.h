@@ -15,6 +15,7 @@ struct Platform_Env {
     bool net;                 // QUILLANE_NET=1: network play as "Net_Custom.dat" asks (start-up switches it off otherwise)
     int net_port;             // QUILLANE_NET_PORT: the port a network server hosts on instead of its own (0 = its own)
     std::string net_trace;    // QUILLANE_NET_TRACE: file that receives one line per input exchange of network play
+    std::string scene_trace;  // QUILLANE_SCENE_TRACE: file that receives the scene changes and the battle's checksums
     bool palette;             // QUILLANE_PALETTE=1: the game starts in palette-changer mode
 };
 

@@ -273,7 +273,9 @@ int Run_Frame()
     if (g_Draw_Frame == 1 && g_Loop_Mode == 1)
         g_Frames_Drawn++;
 
+    const int scene_before = g_Scene;
     Dispatch_Scene();
+    Write_Scene_Trace(scene_before);
 
     Store_Pause_Button();
     return 1;
@@ -316,6 +318,11 @@ int Step_Frame_Loop()
     Apply_Frame_Skip(now);
     Begin_Platform_Frame();
     Run_Frame();
+    // On the virtual clock a preview load takes no time: the frame that
+    // started it waits for it, so a scripted run sees the same frames on
+    // every machine however long the files take to read.
+    if (Is_Virtual_Clock())
+        Join_Motion_Loader();
     // The period follows the scene the frame ended in.
     g_Next_Frame_Ms = g_Frame_Start_Ms + static_cast<uint64_t>(Period_After_Frame());
     return LOOP_FRAME;

@@ -42,6 +42,10 @@ void Release_Input_Devices();
 // are held back (shell_window.cpp).
 int Is_Pre_Battle_Locked();
 
+// The scene trace (QUILLANE_SCENE_TRACE): called after every frame's scene
+// step with the scene the frame began in (shell_scene_trace.cpp).
+void Write_Scene_Trace(int scene_before);
+
 // Network play: stops the game thread, closes the session and joins the
 // thread (shell_window.cpp). The window's close runs it, and so does the
 // end of the message loop when the session asked the program to close.
