@@ -27,6 +27,19 @@ TEST_F(VirtualClock, MovesOnlyBySleepsAndAdvances)
     EXPECT_EQ(Get_Time_Ms(), start + 1017);
 }
 
+// Seeds taken on the virtual clock follow it, never the wall clock.
+TEST_F(VirtualClock, CalendarSecondsFollowTheVirtualClock)
+{
+    Use_Virtual_Clock(1, 0);
+    EXPECT_EQ(Get_Calendar_Seconds(), 0);
+    Sleep_Ms(2999);
+    EXPECT_EQ(Get_Calendar_Seconds(), 2);
+    Sleep_Ms(1);
+    EXPECT_EQ(Get_Calendar_Seconds(), 3);
+    Use_Virtual_Clock(0, 0);
+    EXPECT_GT(Get_Calendar_Seconds(), 1'000'000'000);   // the real calendar again
+}
+
 TEST_F(VirtualClock, RealClockIsMonotonic)
 {
     Use_Virtual_Clock(0, 0);
