@@ -251,6 +251,26 @@ TEST_F(CharScriptFaults, Char26RisingKickLandsOnTheFloor)
     EXPECT_EQ(Me().pos_y, 0.0f);
 }
 
+// Character 26's dive started on the floor has nothing to fall through:
+// it strikes, and comes down into the landing in the frame its clock runs
+// out at 2 (its tenth), on the floor.
+TEST_F(CharScriptFaults, Char26DiveOnTheFloorEnds)
+{
+    Place(26, 2000.0f);
+    Start_Move(SP_3);
+    bool opened = false;
+    const int frames = Frames_Until([&] {
+        opened = opened || Me().attack_state == 2;
+        return Me().state != SP_3;
+    });
+    EXPECT_EQ(frames, 10);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Me().state, BLEND);
+    EXPECT_EQ(Me().sub_state, BLEND_SCRIPT_LANDING);
+    EXPECT_EQ(Me().pos_y, 0.0f);
+    EXPECT_EQ(Me().attack_state, 0);
+}
+
 /*
 Char20SuperWindowOpenedAtItsTest
 
