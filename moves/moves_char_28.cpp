@@ -292,7 +292,9 @@ void Rushing_Super(Script_Frame &s)
         break;
     }
     case 14:
-        if (me.attack_state == 2) {
+        // Armed (1) or still open (2): the last window never struck, and
+        // only a struck one carries the super into the second.
+        if (me.attack_state == 1 || me.attack_state == 2) {
             me.attack_state = 0;
             v.n[LANDED] = 0;
         } else if (me.attack_state != 0) {

@@ -196,6 +196,7 @@ const Phase_Case PHASE_CASES[] = {
     // Character 28's super chains on only when its last window landed.
     {"Char28SuperChainsWhenLanded", 28, O_D_1, 14, 0.0f, 4, O_D_2, 0},
     {"Char28SuperEndsWhenMissed", 28, O_D_1, 14, 0.0f, 2, STAND, 0},
+    {"Char28SuperEndsWhenLastWindowNeverOpened", 28, O_D_1, 14, 0.0f, 1, STAND, 0},
     // Character 17's flying dash in the chain: once again, then on into SP_12.
     {"Char17DashRepeatsOnceInTheChain", 17, SP_11, 2, 2.0f, 0, SP_11, 0, 1, 0},
     {"Char17DashThenGoesOn", 17, SP_11, 2, 2.0f, 0, SP_12, 0, 1, 1},
