@@ -28,7 +28,9 @@ float F(const Script_Frame &s)
     return static_cast<float>(s.f);
 }
 
-// WIN_0, both forms: the pose runs to its end and holds there for 93 frames.
+// WIN_0, both forms: the hold counts from the pose's second half on, not
+// from its end, so the pose is over on the 94th frame of that half, long
+// after the clock stopped at 2.
 void Win_Pose(Script_Frame &s)
 {
     Char_Work &me = s.me;
@@ -40,8 +42,8 @@ void Win_Pose(Script_Frame &s)
         break;
     case 1:
         Step_Clock(s, 0.05f, 0.0f);
-        if (Cap_Clock(s, 2.0f))
-            Count_Win_Hold(s);
+        Cap_Clock(s, 2.0f);
+        Count_Win_Hold(s);
         break;
     default: break;
     }
