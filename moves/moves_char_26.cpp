@@ -220,18 +220,7 @@ void Rising_Kick(Script_Frame &s)
         }
         Test_Window(s);
         break;
-    case 1:
-        Request_Swing_Ribbon(s);
-        if (me.clock >= 2.1f)
-            me.hit_immune = 0;
-        Step_Forward(s, me.clock <= 3.0f ? 30.0f : -10.0f);
-        if (Rise(s)) {
-            me.phase = 2;
-            Run_On(s);
-        }
-        Step_Clock(s, 0.08f, 0.001f);
-        Test_Window(s);
-        break;
+    case 1: Climb_Rising_Kick(s, 30.0f, -10.0f, 0.08f); break;
     case 2:
         Step_Forward(s, -10.0f);
         Fall(s);
