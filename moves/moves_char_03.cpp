@@ -220,45 +220,21 @@ void Command_Grab(Script_Frame &s)
     Char_Work &me = s.me;
     switch (me.phase) {
     case 0:
-        if (At_Start(s)) {
-            me.phase = 10;
-            me.grab_pending = 1;
-        }
-        break;
-    case 10:
-        if (me.grab_pending == 1) {
-            me.grab_pending = 0;
-            switch (Catch_Command_Grab(s)) {
-            case CATCH_MISSED:
-                Pin_Clock(s, 0.0f);
-                me.phase = 9;
-                break;
-            case CATCH_COUNTERED: return;
-            default:
-                Lift_Victim(s, SP_4);
-                me.clock_speed = 0.0f;
-                me.clock = 1.0f;
-                me.phase = 1;
-                break;
-            }
-        } else if (Run_Decelerating(s, 0.008f)) {
-            Reset_Char_Action(s.row);
-        }
-        break;
     case 9:
-        Step_Forward(s, 20.0f);
-        Run_Phase_To(s, 0.02f, 0.04f, 1.0f, 10);
+    case 10:
+        if (Run_Grab_Start(s, Catch_Command_Grab, 20.0f)) {
+            Lift_Victim(s, SP_4);
+            me.clock_speed = 0.0f;
+            me.clock = 1.0f;
+            me.phase = 1;
+        }
         break;
     case 1:
     case 2:
     case 7: {
-        const float r = me.phase == 1 ? 0.05f : me.phase == 2 ? 0.06f : 0.07f;
-        const float e = me.phase == 1 ? 1.0f : me.phase == 2 ? 2.0f : 3.0f;
-        const int next = me.phase == 1 ? 2 : me.phase == 2 ? 7 : 8;
-        const int ended = Run_Phase_To(s, r, 0.0f, e, next);
-        s.op.clock = me.clock - 1.0f;
+        const int thrown = Run_Grab_Hold(s);
         Hold_At_Hand(s, 50.0f);
-        if (ended && next == 8)
+        if (thrown)
             Release_Command_Grab(s);
         break;
     }

@@ -559,9 +559,7 @@ void Char_04_Alt_Frame(Script_Frame &s)
 
 int Update_Char_Special_04(int row)
 {
-    if (row >= 0 && row < FIGHTER_ROWS && g_Char_Work[static_cast<size_t>(row)].alt_form == 1)
-        return Update_Char_Special_04_Alt(row);
-    return Run_Script(row, Char_04_Frame);
+    return Run_Two_Form_Script(row, Char_04_Frame, Char_04_Alt_Frame);
 }
 
 int Update_Char_Special_04_Alt(int row)

@@ -105,12 +105,7 @@ void Swing_Throw(Script_Frame &s)
     Char_Work &me = s.me;
     Char_Work &op = s.op;
     switch (me.phase) {
-    case 0:
-        if (At_Start(s)) {
-            me.phase = 10;
-            me.grab_pending = 1;
-        }
-        break;
+    case 0: Request_Catch(s); break;
     case 10:
         if (me.grab_pending != 1)
             break;

@@ -28,7 +28,9 @@ float F(const Script_Frame &s)
     return static_cast<float>(s.f);
 }
 
-// WIN_0, both forms: the pose runs to its end and holds there for 93 frames.
+// WIN_0, both forms: the hold counts from the pose's second half on, not
+// from its end, so the pose is over on the 94th frame of that half, long
+// after the clock stopped at 2.
 void Win_Pose(Script_Frame &s)
 {
     Char_Work &me = s.me;
@@ -40,8 +42,8 @@ void Win_Pose(Script_Frame &s)
         break;
     case 1:
         Step_Clock(s, 0.05f, 0.0f);
-        if (Cap_Clock(s, 2.0f))
-            Count_Win_Hold(s);
+        Cap_Clock(s, 2.0f);
+        Count_Win_Hold(s);
         break;
     default: break;
     }
@@ -170,9 +172,7 @@ void Char_10_Alt_Frame(Script_Frame &s)
 
 int Update_Char_Special_10(int row)
 {
-    if (row >= 0 && row < FIGHTER_ROWS && g_Char_Work[static_cast<size_t>(row)].alt_form == 1)
-        return Update_Char_Special_10_Alt(row);
-    return Run_Script(row, Char_10_Frame);
+    return Run_Two_Form_Script(row, Char_10_Frame, Char_10_Alt_Frame);
 }
 
 int Update_Char_Special_10_Alt(int row)

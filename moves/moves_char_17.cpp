@@ -485,12 +485,7 @@ void Command_Grab(Script_Frame &s)
 {
     Char_Work &me = s.me;
     switch (me.phase) {
-    case 0:
-        if (At_Start(s)) {
-            me.phase = 10;
-            me.grab_pending = 1;
-        }
-        break;
+    case 0: Request_Catch(s); break;
     case 10:
         if (me.grab_pending == 1) {
             Try_Grab(s);

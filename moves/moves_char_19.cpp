@@ -622,40 +622,17 @@ void Grab(Script_Frame &s)
     Char_Work &me = s.me;
     switch (me.phase) {
     case 0:
-        if (At_Start(s)) {
-            me.phase = 10;
-            me.grab_pending = 1;
-        }
-        break;
-    case 10:
-        if (me.grab_pending == 1) {
-            me.grab_pending = 0;
-            switch (Catch_Grab(s)) {
-            case CATCH_MISSED:
-                Pin_Clock(s, 0.0f);
-                me.phase = 9;
-                break;
-            case CATCH_COUNTERED: return;
-            default: Lift_Victim(s); break;
-            }
-        } else if (Run_Decelerating(s, 0.008f)) {
-            Reset_Char_Action(s.row);
-        }
-        break;
     case 9:
-        Step_Forward(s, 30.0f);
-        Run_Phase_To(s, 0.02f, 0.04f, 1.0f, 10);
+    case 10:
+        if (Run_Grab_Start(s, Catch_Grab, 30.0f))
+            Lift_Victim(s);
         break;
     case 1:
     case 2:
     case 7: {
-        const float r = me.phase == 1 ? 0.05f : me.phase == 2 ? 0.06f : 0.07f;
-        const float e = me.phase == 1 ? 1.0f : me.phase == 2 ? 2.0f : 3.0f;
-        const int next = me.phase == 1 ? 2 : me.phase == 2 ? 7 : 8;
-        const int ended = Run_Phase_To(s, r, 0.0f, e, next);
-        s.op.clock = me.clock - 1.0f;
+        const int thrown = Run_Grab_Hold(s);
         Hold_At_Hand(s);
-        if (ended && next == 8)
+        if (thrown)
             Throw_Victim(s);
         break;
     }
@@ -688,9 +665,7 @@ void Char_19_Alt_Frame(Script_Frame &s)
 
 int Update_Char_Special_19(int row)
 {
-    if (row >= 0 && row < FIGHTER_ROWS && g_Char_Work[static_cast<size_t>(row)].alt_form == 1)
-        return Update_Char_Special_19_Alt(row);
-    return Run_Script(row, Char_19_Frame);
+    return Run_Two_Form_Script(row, Char_19_Frame, Char_19_Alt_Frame);
 }
 
 int Update_Char_Special_19_Alt(int row)

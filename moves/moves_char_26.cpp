@@ -17,6 +17,7 @@ constexpr float DRIFT = 50.0f;
 constexpr float BACK_DRIFT = 55.0f;
 constexpr float CPU_DIVE_RANGE = 1000.0f;
 constexpr float LEAP_BLEND_SPEED = 0.006f;
+constexpr float DIVE_END = 2.0f;
 
 // The mid-air turn: the leap goes on from where it stopped.
 void Start_Turn(Script_Frame &s)
@@ -133,14 +134,24 @@ bool Wants_Dive(const Script_Frame &s)
            std::fabs(s.me.pos_y - s.op.pos_y) < CPU_DIVE_RANGE;
 }
 
-// The dive's frame, without the drift (run straight on from the turn too).
+/*
+Dive_Frame
+
+The dive's frame, without the drift (run straight on from the turn too).
+A dive started on the floor has no fall to take it below the floor: it
+comes down into the landing once its clock has run out at 2.
+*/
 void Dive_Frame(Script_Frame &s)
 {
     Fall(s);
     Step_Clock(s, 0.1f, 0.025f);
-    Cap_Clock(s, 2.0f);
+    Cap_Clock(s, DIVE_END);
     if (Land(s, LEAP_BLEND_SPEED))
         return;
+    if (s.me.pos_y <= 0.0f && s.me.clock >= DIVE_END) {
+        Start_Landing_Blend(s.row, LEAP_BLEND_SPEED);
+        return;
+    }
     if (Test_Window(s) == 1)
         Play_Script_Se(SE_STRIKE);
 }
@@ -209,18 +220,7 @@ void Rising_Kick(Script_Frame &s)
         }
         Test_Window(s);
         break;
-    case 1:
-        Request_Swing_Ribbon(s);
-        if (me.clock >= 2.1f)
-            me.hit_immune = 0;
-        Step_Forward(s, me.clock <= 3.0f ? 30.0f : -10.0f);
-        if (Rise(s)) {
-            me.phase = 2;
-            Run_On(s);
-        }
-        Step_Clock(s, 0.08f, 0.001f);
-        Test_Window(s);
-        break;
+    case 1: Climb_Rising_Kick(s, 30.0f, -10.0f, 0.08f); break;
     case 2:
         Step_Forward(s, -10.0f);
         Fall(s);

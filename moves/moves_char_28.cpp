@@ -292,7 +292,9 @@ void Rushing_Super(Script_Frame &s)
         break;
     }
     case 14:
-        if (me.attack_state == 2) {
+        // Armed (1) or still open (2): the last window never struck, and
+        // only a struck one carries the super into the second.
+        if (me.attack_state == 1 || me.attack_state == 2) {
             me.attack_state = 0;
             v.n[LANDED] = 0;
         } else if (me.attack_state != 0) {
@@ -346,25 +348,9 @@ void Rising_Super(Script_Frame &s)
         break;
     case 1:
         Rearm_Every_Second_Frame(s);
-        Request_Swing_Ribbon(s);
-        if (me.clock >= 2.1f)
-            me.hit_immune = 0;
-        Step_Forward(s, me.clock <= 3.0f ? 70.0f : -30.0f);
-        if (Rise(s)) {
-            me.phase = 2;
-            Run_On(s);
-        }
-        Step_Clock(s, 0.12f, 0.001f);
-        Test_Window(s);
+        Climb_Rising_Kick(s, 70.0f, -30.0f, 0.12f);
         break;
-    case 2:
-        Step_Forward(s, -30.0f);
-        Fall(s);
-        Step_Clock(s, 0.1f, 0.0001f);
-        Cap_Clock(s, 5.0f);
-        Close_Window(s);
-        Land(s);
-        break;
+    case 2: Descend_Rising_Kick(s, -30.0f); break;
     default: break;
     }
 }

@@ -94,26 +94,8 @@ void Jumping_Strike(Script_Frame &s)
         }
         Test_Window(s);
         break;
-    case 1:
-        Request_Swing_Ribbon(s);
-        if (me.clock >= 2.1f)
-            me.hit_immune = 0;
-        Step_Forward(s, me.clock <= 3.0f ? 70.0f : -10.0f);
-        if (Rise(s)) {
-            me.phase = 2;
-            Run_On(s);
-        }
-        Step_Clock(s, 0.12f, 0.001f);
-        Test_Window(s);
-        break;
-    case 2:
-        Step_Forward(s, -5.0f);
-        Fall(s);
-        Step_Clock(s, 0.1f, 0.0001f);
-        Cap_Clock(s, 5.0f);
-        Close_Window(s);
-        Land(s);
-        break;
+    case 1: Climb_Rising_Kick(s, 70.0f, -10.0f, 0.12f); break;
+    case 2: Descend_Rising_Kick(s, -5.0f); break;
     default: break;
     }
 }

@@ -143,6 +143,12 @@ int Run_Script(int row, Script_Body body)
     return 1;
 }
 
+int Run_Two_Form_Script(int row, Script_Body base, Script_Body alt)
+{
+    const bool alt_form = row >= 0 && row < FIGHTER_ROWS && g_Char_Work[static_cast<size_t>(row)].alt_form == 1;
+    return Run_Script(row, alt_form ? alt : base);
+}
+
 void Run_On(Script_Frame &s)
 {
     s.run_on = 1;

@@ -63,6 +63,9 @@ using Script_Body = void (*)(Script_Frame &s);
 // passes in one frame). A row other than 0 or 1 runs nothing. Always 1.
 inline constexpr int RUN_ON_MAX = 4;
 int Run_Script(int row, Script_Body body);
+// The entry of a character of two forms: the alternate form's body while
+// the row's alt_form is 1, else the base form's.
+int Run_Two_Form_Script(int row, Script_Body base, Script_Body alt);
 // The phase that was just set runs in this frame too, after the rest of
 // this pass's code.
 void Run_On(Script_Frame &s);
@@ -210,6 +213,16 @@ int Spawn_Trail(Script_Frame &s);
 void Spawn_Move_Effect(Script_Frame &s, float x, float z);
 // The swing ribbon for this frame (the battle frame clears arc_trace every frame).
 void Request_Swing_Ribbon(Script_Frame &s);
+
+// The climb of a swung rising kick, its phase after the take-off: the
+// ribbon, hittable again from clock 2.1, a step of forward while the clock
+// is at most 3 and of back after it, the rise (its end runs on into the
+// next phase), clock += clock_speed + r with 0.001 more speed a frame and
+// no end, and window 1.
+void Climb_Rising_Kick(Script_Frame &s, float forward, float back, float r);
+// Its descent: a step of back, the fall, 0.1 / 0.0001 pinned at 5, the
+// window closed, and the landing.
+void Descend_Rising_Kick(Script_Frame &s, float back);
 // "sound n".
 void Play_Script_Se(int n);
 
@@ -263,6 +276,21 @@ enum Catch_Result : int {
     CATCH_COUNTERED = 2,    // the counter moved both rows; the script does nothing more for the grab
 };
 int Test_Catch(Script_Frame &s, const Catch_Test &t = {});
+
+// A grab's first frame (phase 0 at clock 0) asks for the catch: phase 10
+// with grab_pending 1; the catch test follows in the next frame.
+void Request_Catch(Script_Frame &s);
+// The start of a grab held up at the hand: in its first frame the catch
+// is asked for (Request_Catch), in the next catch_test runs. A
+// miss steps miss_step a frame from clock 0 to 1 (phase 9), then winds
+// back (phase 10) into the reset; a countered grab winds back from clock
+// 0, so it ends at once. 1 in the frame the catch was made: the caller
+// lifts the victim.
+int Run_Grab_Start(Script_Frame &s, int (*catch_test)(Script_Frame &s), float miss_step);
+// Its hold, phases 1, 2 and 7: + 0.05, 0.06 and 0.07 a frame up to 1, 2
+// and 3, the victim's clock one behind mine. 1 in the frame phase 7 ended
+// (phase 8 at clock 3): the caller throws.
+int Run_Grab_Hold(Script_Frame &s);
 
 // The catch: the victim turned to face me, sound, made passive in
 // victim_state at clock 0, both rows in the throw and invulnerable, the

@@ -165,6 +165,53 @@ void Lend_Motion(Script_Frame &s, int victim_motion, int lend)
         s.op.borrow_pose = 1;
 }
 
+void Request_Catch(Script_Frame &s)
+{
+    if (!At_Start(s))
+        return;
+    s.me.phase = 10;
+    s.me.grab_pending = 1;
+}
+
+int Run_Grab_Start(Script_Frame &s, int (*catch_test)(Script_Frame &s), float miss_step)
+{
+    Char_Work &me = s.me;
+    switch (me.phase) {
+    case 0:
+        Request_Catch(s);
+        return 0;
+    case 10:
+        if (me.grab_pending == 1) {
+            me.grab_pending = 0;
+            const int result = catch_test(s);
+            if (result == CATCH_MISSED) {
+                Pin_Clock(s, 0.0f);
+                me.phase = 9;
+            }
+            return result == CATCH_MADE;
+        }
+        if (Run_Decelerating(s, 0.008f))
+            Reset_Char_Action(s.row);
+        return 0;
+    case 9:
+        Step_Forward(s, miss_step);
+        Run_Phase_To(s, 0.02f, 0.04f, 1.0f, 10);
+        return 0;
+    default: return 0;
+    }
+}
+
+int Run_Grab_Hold(Script_Frame &s)
+{
+    Char_Work &me = s.me;
+    const float r = me.phase == 1 ? 0.05f : me.phase == 2 ? 0.06f : 0.07f;
+    const float e = me.phase == 1 ? 1.0f : me.phase == 2 ? 2.0f : 3.0f;
+    const int next = me.phase == 1 ? 2 : me.phase == 2 ? 7 : 8;
+    const int ended = Run_Phase_To(s, r, 0.0f, e, next);
+    s.op.clock = me.clock - 1.0f;
+    return ended && next == 8;
+}
+
 void Hold_Victim_At(Script_Frame &s, int joint, float dx, float dy)
 {
     const Joint_Pos j = Get_Joint_Pos(s.row, joint);

@@ -151,6 +151,31 @@ void Request_Swing_Ribbon(Script_Frame &s)
     s.me.ribbon_flag = 0;
 }
 
+void Climb_Rising_Kick(Script_Frame &s, float forward, float back, float r)
+{
+    Char_Work &me = s.me;
+    Request_Swing_Ribbon(s);
+    if (me.clock >= 2.1f)
+        me.hit_immune = 0;
+    Step_Forward(s, me.clock <= 3.0f ? forward : back);
+    if (Rise(s)) {
+        me.phase += 1;
+        Run_On(s);
+    }
+    Step_Clock(s, r, 0.001f);
+    Test_Window(s);
+}
+
+void Descend_Rising_Kick(Script_Frame &s, float back)
+{
+    Step_Forward(s, back);
+    Fall(s);
+    Step_Clock(s, 0.1f, 0.0001f);
+    Cap_Clock(s, 5.0f);
+    Close_Window(s);
+    Land(s);
+}
+
 void Play_Script_Se(int n)
 {
     Play_Se(n, SE_VOLUME_ARG);

@@ -106,6 +106,9 @@ int Release_All()
     Write_Debug_Log("R_5\n");
     Release_Object(g_Screen_Capture);
     Release_Object(g_Screen_Copy);
+    // The glare's own targets go with the screen copy they are drawn from.
+    Release_Objects(g_Glare_Target);
+    Release_Object(g_Glare_Full_Target);
     Release_Object(g_Back_Buffer_Save);
 
     Write_Debug_Log("R_6\n");

@@ -196,6 +196,7 @@ const Phase_Case PHASE_CASES[] = {
     // Character 28's super chains on only when its last window landed.
     {"Char28SuperChainsWhenLanded", 28, O_D_1, 14, 0.0f, 4, O_D_2, 0},
     {"Char28SuperEndsWhenMissed", 28, O_D_1, 14, 0.0f, 2, STAND, 0},
+    {"Char28SuperEndsWhenLastWindowNeverOpened", 28, O_D_1, 14, 0.0f, 1, STAND, 0},
     // Character 17's flying dash in the chain: once again, then on into SP_12.
     {"Char17DashRepeatsOnceInTheChain", 17, SP_11, 2, 2.0f, 0, SP_11, 0, 1, 0},
     {"Char17DashThenGoesOn", 17, SP_11, 2, 2.0f, 0, SP_12, 0, 1, 1},
@@ -249,6 +250,26 @@ TEST_F(CharScriptFaults, Char26RisingKickLandsOnTheFloor)
     ASSERT_GT(Frames_To_End(), 0);
     EXPECT_EQ(Me().state, STAND);
     EXPECT_EQ(Me().pos_y, 0.0f);
+}
+
+// Character 26's dive started on the floor has nothing to fall through:
+// it strikes, and comes down into the landing in the frame its clock runs
+// out at 2 (its tenth), on the floor.
+TEST_F(CharScriptFaults, Char26DiveOnTheFloorEnds)
+{
+    Place(26, 2000.0f);
+    Start_Move(SP_3);
+    bool opened = false;
+    const int frames = Frames_Until([&] {
+        opened = opened || Me().attack_state == 2;
+        return Me().state != SP_3;
+    });
+    EXPECT_EQ(frames, 10);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Me().state, BLEND);
+    EXPECT_EQ(Me().sub_state, BLEND_SCRIPT_LANDING);
+    EXPECT_EQ(Me().pos_y, 0.0f);
+    EXPECT_EQ(Me().attack_state, 0);
 }
 
 /*

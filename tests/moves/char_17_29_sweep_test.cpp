@@ -1,6 +1,7 @@
 // char_17_29_sweep_test.cpp -- the termination sweep over every special and super of the characters 17,
 // 18 and 20-29: each ends, and leaves no window open and no hold behind
 #include "tests/moves/char_17_29_fixture.h"
+#include "tests/moves/sweep_coverage.h"
 
 #include <ostream>
 #include <string>
@@ -23,9 +24,10 @@ void PrintTo(const Move_Case &c, std::ostream *os)
 }
 
 // Every state the scripts play, those reached only from another move
-// included; the grab also from close by, where it catches. Character
-// 26's dive is reached only from its mid-air turn, in the air: the turn's
-// own tests run it to its end.
+// included, each started as the move data allows it (on the floor unless
+// it is usable only in the air); the grab also from close by, where it
+// catches. Character 26's dive, reached in play from its mid-air turn, is
+// started on the floor here too.
 const Move_Case MOVE_CASES[] = {
     {17, SP_1}, {17, SP_2}, {17, SP_3}, {17, SP_4}, {17, SP_5}, {17, SP_6}, {17, SP_7},
     {17, SP_8}, {17, SP_9}, {17, SP_10}, {17, SP_11}, {17, SP_12}, {17, SP_13}, {17, SP_14},
@@ -39,7 +41,7 @@ const Move_Case MOVE_CASES[] = {
     {24, SP_1}, {24, SP_2}, {24, SP_3},
     {25, SP_1}, {25, SP_2}, {25, SP_3}, {25, SP_4}, {25, SP_5}, {25, SP_6}, {25, SP_7},
     {25, SP_8}, {25, O_D_1},
-    {26, SP_1}, {26, SP_2}, {26, SP_4}, {26, SP_5}, {26, SP_6}, {26, O_D_1},
+    {26, SP_1}, {26, SP_2}, {26, SP_3}, {26, SP_4}, {26, SP_5}, {26, SP_6}, {26, O_D_1},
     {27, SP_1}, {27, SP_2}, {27, SP_3}, {27, SP_4}, {27, SP_5}, {27, O_D_1},
     {28, SP_1}, {28, SP_2}, {28, SP_3}, {28, SP_4}, {28, SP_5}, {28, SP_6}, {28, SP_7},
     {28, SP_8}, {28, O_D_1}, {28, O_D_1, 300.0f}, {28, O_D_2},
@@ -65,5 +67,20 @@ INSTANTIATE_TEST_SUITE_P(Moves, CharScriptSweep17To29, testing::ValuesIn(MOVE_CA
     return std::to_string(i.param.char_id) + "_" + g_Motion_Name[static_cast<size_t>(i.param.action)] + "_" +
            std::to_string(static_cast<int>(i.param.distance));
 });
+
+// A move of the move data left off the list above would never be seen to
+// end. Character 17's SP_15 is no move of its own: nothing starts it, its
+// entry and motion only lend the grab's victim its pose.
+TEST(CharScriptSweep17To29List, HoldsEveryMoveOfTheMoveData)
+{
+    Init_Move_Data();
+    for (int char_id : {17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}) {
+        std::set<int> swept = char_id == 17 ? std::set<int>{SP_15} : std::set<int>{};
+        for (const Move_Case &c : MOVE_CASES)
+            if (c.char_id == char_id)
+                swept.insert(c.action);
+        EXPECT_EQ(sweep_coverage::Unswept_Moves(char_id, swept), "") << "character " << char_id;
+    }
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 // char_script_sweep_test.cpp -- every special and super of characters 0-3, 5-9 and 11-14, against a passive
 // opponent standing or jumping: each leaves its state in bounded time with no window open and no hold left
 #include "tests/moves/char_script_fixture.h"
+#include "tests/moves/sweep_coverage.h"
 
 #include <string>
 
@@ -68,5 +69,18 @@ TEST_P(CharScriptSweep, EndsCleanlyOnTheGroundAndInTheAir)
 INSTANTIATE_TEST_SUITE_P(Moves, CharScriptSweep, testing::ValuesIn(SWEPT_MOVES), [](const auto &i) {
     return "C" + std::to_string(i.param.char_id) + "_" + g_Motion_Name[static_cast<size_t>(i.param.action)];
 });
+
+// A move of the move data left off the list above would never be seen to end.
+TEST(CharScriptSweepList, HoldsEveryMoveOfTheMoveData)
+{
+    Init_Move_Data();
+    for (int char_id : {0, 1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 14}) {
+        std::set<int> swept;
+        for (const Move_Case &c : SWEPT_MOVES)
+            if (c.char_id == char_id)
+                swept.insert(c.action);
+        EXPECT_EQ(sweep_coverage::Unswept_Moves(char_id, swept), "") << "character " << char_id;
+    }
+}
 
 }  // namespace

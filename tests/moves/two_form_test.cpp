@@ -1,9 +1,11 @@
 // two_form_test.cpp -- characters 4, 10 and 19: the form change there and back, its reset at the round
 // start, a slot without motions; the win poses; the barrage windows; character 19's grabs; the termination
 // sweep over both forms
+#include "tests/moves/sweep_coverage.h"
 #include "tests/moves/two_form_fixture.h"
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,7 @@ struct Win_Case {
     int alt;
     float pin;          // the clock the pose holds at
     int face;           // the second face shows at the pin
+    int from_pin;       // 1: the hold counts from the first frame at the pin; 0: from phase 1's first frame
 };
 
 void PrintTo(const Win_Case &c, std::ostream *os)
@@ -185,7 +188,8 @@ void PrintTo(const Win_Case &c, std::ostream *os)
     *os << c.name;
 }
 
-// The pose's frames until end_state 3, counted from the first frame at the pin.
+// The pose's frames until end_state 3, counted from the first frame at the
+// pin or from the first of phase 1; either way the clock stands at the pin then.
 template <int C>
 class Win_Pose_Test : public Two_Form_Test<C>, public testing::WithParamInterface<Win_Case> {
 protected:
@@ -197,17 +201,22 @@ protected:
         me.state = WIN_0;
         me.end_state = 2;
         int at_pin = 0;
+        int in_phase_1 = 0;
         int faces = 0;
         for (int frame = 0; frame < FRAME_LIMIT && me.end_state != 3; frame++) {
+            const int phase_before = me.phase;
             Clear_Char_Frame_Flags(0);
             Update_Char_Special(C, 0);
+            in_phase_1 += phase_before == 1;
             if (me.phase == 1 && me.clock == c.pin)
                 at_pin++;
             faces += me.alt_texture;
         }
         EXPECT_EQ(me.end_state, 3);
-        EXPECT_EQ(at_pin, 94);
-        EXPECT_EQ(faces, c.face == 1 ? 94 : 0);
+        EXPECT_EQ(c.from_pin == 1 ? at_pin : in_phase_1, 94);
+        EXPECT_GT(at_pin, 0);
+        EXPECT_EQ(me.clock, c.pin);
+        EXPECT_EQ(faces, c.face == 1 ? at_pin : 0);
     }
 };
 
@@ -216,9 +225,9 @@ using WinPose19 = Win_Pose_Test<19>;
 TEST_P(WinPose10, HoldsThenEnds) { Check(); }
 TEST_P(WinPose19, HoldsThenEnds) { Check(); }
 INSTANTIATE_TEST_SUITE_P(Forms, WinPose10,
-                         testing::Values(Win_Case{"Base", 0, 2.0f, 0}, Win_Case{"Alt", 1, 2.0f, 0}),
+                         testing::Values(Win_Case{"Base", 0, 2.0f, 0, 0}, Win_Case{"Alt", 1, 2.0f, 0, 0}),
                          [](const auto &i) { return std::string(i.param.name); });
-INSTANTIATE_TEST_SUITE_P(Forms, WinPose19, testing::Values(Win_Case{"Base", 0, 3.0f, 1}),
+INSTANTIATE_TEST_SUITE_P(Forms, WinPose19, testing::Values(Win_Case{"Base", 0, 3.0f, 1, 1}),
                          [](const auto &i) { return std::string(i.param.name); });
 
 // The second form of character 19 has no win pose: the pose is over at once.
@@ -383,8 +392,14 @@ struct Move_List {
 template <int C>
 class Sweep_Test : public Two_Form_Test<C> {
 protected:
+    // Each form's list holds every move that form has in the move data.
     void Sweep(const std::vector<Move_List> &lists)
     {
+        for (const Move_List &l : lists) {
+            const std::set<int> swept(l.actions.begin(), l.actions.end());
+            EXPECT_EQ(sweep_coverage::Unswept_Moves(l.alt ? Alt_Obj_Id(C) : C, swept), "")
+                << (l.alt ? "alt" : "base");
+        }
         for (const Move_List &l : lists)
             for (int action : l.actions)
                 for (int air = 0; air <= 1; air++) {

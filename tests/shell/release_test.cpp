@@ -35,6 +35,13 @@ TEST_F(ReleaseAll, AnnouncesEachLoadedSlotAndForgetsEveryObject)
     g_Mob_Model[29] = new Model_Work{};
     ASSERT_EQ(g_Device->CreateTexture(4, 4, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &g_Texture[5]), GFX_OK);
     ASSERT_EQ(g_Device->CreateTexture(4, 4, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &g_Face_Texture[1][2]), GFX_OK);
+    // The glare's targets, as the glare option makes them.
+    for (Gfx_Texture *&target : g_Glare_Target)
+        ASSERT_EQ(g_Device->CreateTexture(8, 8, 1, GFX_USAGE_RENDERTARGET, GFX_FMT_A1R5G5B5, GFX_POOL_DEFAULT, &target),
+                  GFX_OK);
+    ASSERT_EQ(g_Device->CreateTexture(16, 8, 1, GFX_USAGE_RENDERTARGET, GFX_FMT_A1R5G5B5, GFX_POOL_DEFAULT,
+                                      &g_Glare_Full_Target),
+              GFX_OK);
     Gfx_Core_Device *core = Get_Record_Device(g_Device);
     ASSERT_NE(core, nullptr);
     core->AddRef();   // kept to count what is still alive after the release
@@ -54,6 +61,9 @@ TEST_F(ReleaseAll, AnnouncesEachLoadedSlotAndForgetsEveryObject)
     EXPECT_EQ(g_Mob_Model[29], nullptr);
     EXPECT_EQ(g_Texture[5], nullptr);
     EXPECT_EQ(g_Face_Texture[1][2], nullptr);
+    EXPECT_EQ(g_Glare_Target[0], nullptr);
+    EXPECT_EQ(g_Glare_Target[1], nullptr);
+    EXPECT_EQ(g_Glare_Full_Target, nullptr);
     EXPECT_EQ(g_Font[12], nullptr);
     EXPECT_EQ(g_Keyboard_Device, nullptr);
     EXPECT_EQ(g_Dinput, nullptr);
