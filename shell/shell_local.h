@@ -42,6 +42,10 @@ void Release_Input_Devices();
 // are held back (shell_window.cpp).
 int Is_Pre_Battle_Locked();
 
+// The human fighters' controls of a battle frame, or the intro input while
+// the round has not started (shell_frame.cpp).
+void Run_Human_Control();
+
 // Network play: stops the game thread, closes the session and joins the
 // thread (shell_window.cpp). The window's close runs it, and so does the
 // end of the message loop when the session asked the program to close.
