@@ -313,6 +313,7 @@ const Entry_Case ENTRY_CASES[] = {
     {"Char25BackQuarter", 25, 0, "2 1 4S", SP_8},
     {"Char26DownChargeUp", 26, 0, "2*40 8S", SP_1},
     {"Char26ForwardStrong", 26, 0, "6S", SP_5},
+    {"Char26DownInTheAir", 26, 0, "8*2 5*12 2S", SP_6},
     {"Char27Rising", 27, 0, "6 2 3S", SP_4},
     {"Char27BackQuarter", 27, 0, "2 1 4S", SP_5},
     {"Char28BackQuarter", 28, 0, "2 1 4L", SP_3},
@@ -339,6 +340,49 @@ TEST_P(CommandEntry, StartsTheSpecialFromTheKeysInBothFacings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Specials, CommandEntry, testing::ValuesIn(ENTRY_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------
+// During the round intro only the button-5 moves of the two-form characters
+// are read: the form changes come out, the other specials do not
+
+struct Intro_Case {
+    const char *name;
+    int char_id;
+    int form;
+    const char *input;
+    int state;
+    bool enters;
+};
+
+void PrintTo(const Intro_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const Intro_Case INTRO_CASES[] = {
+    {"Char04FormChange", 4, 0, "6 3 2 1 4H", SP_15, true},
+    {"Char10SecondFormChange", 10, 1, "6 3 2 1 4H", SP_10, true},
+    {"Char19SecondFormChange", 19, 1, "6 3 2 1 4H", SP_15, true},
+    {"Char04QuarterCircleWaits", 4, 0, "2 3 6L", SP_1, false},
+    {"Char01RisingWaits", 1, 0, "6 2 3L", SP_3, false},
+};
+
+class IntroEntry : public Command_Entry_Test, public testing::WithParamInterface<Intro_Case> {};
+
+TEST_P(IntroEntry, ReadsOnlyTheIntroMoves)
+{
+    const Intro_Case &c = GetParam();
+    for (int facing : {1, -1}) {
+        SCOPED_TRACE(facing > 0 ? "facing right" : "facing left");
+        Place(c.char_id, c.form, facing);
+        g_Round_Phase = ROUND_INTRO;
+        EXPECT_EQ(Enters(Parse_Frames(c.input), facing, c.state), c.enters) << "state " << Row(0).state;
+        EXPECT_LT(g_Round_Phase, ROUND_FIGHT) << "the intro ran out";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, IntroEntry, testing::ValuesIn(INTRO_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
 }  // namespace
