@@ -87,28 +87,6 @@ void Switch_Screen_Mode()
     g_Screen_Toggle_Busy = 0;
 }
 
-/*
-Run_Human_Control
-
-The round phase is looked at before each control and after the last; once
-it is below ROUND_FIGHT the controls not yet run are skipped and the intro
-input runs instead.
-*/
-void Run_Human_Control()
-{
-    int intro = g_Round_Phase < ROUND_FIGHT;
-    if (!intro) {
-        Check_Mode_Input(0);
-        intro = g_Round_Phase < ROUND_FIGHT;
-    }
-    if (!intro) {
-        Check_Button_Input(0);
-        intro = g_Round_Phase < ROUND_FIGHT;
-    }
-    if (intro)
-        Check_Intro_Input();
-}
-
 int Cpu_May_Act(int row)
 {
     const Char_Work &cw = g_Char_Work[row];
@@ -213,6 +191,28 @@ void Dispatch_Scene()
 }
 
 }  // namespace
+
+/*
+Run_Human_Control
+
+The round phase is looked at before each control and after the last; once
+it is below ROUND_FIGHT the controls not yet run are skipped and the intro
+input runs instead.
+*/
+void Run_Human_Control()
+{
+    int intro = g_Round_Phase < ROUND_FIGHT;
+    if (!intro) {
+        Check_Mode_Input(0);
+        intro = g_Round_Phase < ROUND_FIGHT;
+    }
+    if (!intro) {
+        Check_Button_Input(0);
+        intro = g_Round_Phase < ROUND_FIGHT;
+    }
+    if (intro)
+        Check_Intro_Input();
+}
 
 int Get_Battle_Frame_Period(int game_speed)
 {

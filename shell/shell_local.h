@@ -45,6 +45,9 @@ int Is_Pre_Battle_Locked();
 // The scene trace (QUILLANE_SCENE_TRACE): called after every frame's scene
 // step with the scene the frame began in (shell_scene_trace.cpp).
 void Write_Scene_Trace(int scene_before);
+// The human fighters' controls of a battle frame, or the intro input while
+// the round has not started (shell_frame.cpp).
+void Run_Human_Control();
 
 // Network play: stops the game thread, closes the session and joins the
 // thread (shell_window.cpp). The window's close runs it, and so does the

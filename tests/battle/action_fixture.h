@@ -14,6 +14,7 @@
 #include "shell/shell.h"
 #include "support/demo_data_suite.h"
 #include "tests/assets/figure_fixture.h"
+#include "tests/battle/battle_words.h"
 
 #include <gtest/gtest.h>
 
@@ -58,26 +59,13 @@ inline void Reset_Fighter(int row, int char_id)
 // Everything the action code reads besides the rows, at rest.
 inline void Reset_Action_World()
 {
-    Set_Random_Seed(1);
+    Reset_Battle_Words();
     Init_Move_Data();
-    Clear_Battle_Objects();
     g_Landing_Dust = {};
-    g_Camera_Span = CAMERA_SPAN_REST;
     g_Stage_Edge = 4000.0f;
-    g_Hit_Stop = 0;
-    g_Frame_Cycle3 = 0;
-    g_Refill_Delay = 0;
-    g_Run_Started = {};
-    g_Footstep_Step = {};
-    g_Rehit_Cycle = {};
-    g_Hit2_Latch = {};
-    g_Hit3_Latch = {};
-    g_Rush_Frames = {};
-    for (int p = 0; p < 2; p++) {
-        g_Button1_Latch[p] = g_Button2_Latch[p] = g_Button3_Latch[p] = g_Button4_Latch[p] = 0;
+    for (int p = 0; p < 2; p++)
         for (int &d : g_Stick_Dir[p])
             d = 0;
-    }
     for (uint8_t &key : g_Key_State)
         key = 0;
     Set_Message_Box_Script("");

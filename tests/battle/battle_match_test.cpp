@@ -11,6 +11,7 @@
 #include "scenes/scenes.h"
 #include "shell/shell.h"
 #include "support/demo_data_suite.h"
+#include "tests/battle/battle_words.h"
 
 #include <gtest/gtest.h>
 
@@ -83,42 +84,20 @@ protected:
     // Everything a battle reads, as a fresh run of the game leaves it.
     static void Reset_World()
     {
-        Set_Random_Seed(1);
-        Reset_Table_Random();
         for (Char_Work &cw : g_Char_Work)
             cw = {};
-        Clear_Battle_Objects();
+        Reset_Battle_Words();
         g_Landing_Dust = {};
-        g_Char_Special_Statics = {};
         g_Char_Bone_Matrix = {};
         g_Char_Bone_Matrix_Prev = {};
-        g_Hit_Stop = 0;
-        g_Frame_Cycle3 = 0;
-        g_Refill_Delay = 0;
-        g_Attack_Frames = 0;
-        g_Anim_Phase = 0.0f;
-        g_Hit_Pos = {};
-        g_Hit_Angle = 0.0f;
-        g_Published_State = {};
         g_Prev_State = {};
         g_Prev_Sub_State = {};
         g_Dummy_Guard_Timer = 0;
         g_Cpu_Guard_Mod = 10;
         g_Cpu_Guard_Threshold = 1;
-        g_Run_Started = {};
-        g_Footstep_Step = {};
-        g_Rehit_Cycle = {};
-        g_Hit2_Latch = {};
-        g_Hit3_Latch = {};
-        g_Rush_Frames = {};
-        g_Camera_Span = CAMERA_SPAN_REST;
-        g_Camera_Shake = 0;
         g_Ko_Banner_Frames = 0;
         g_Ko_Banner_Grow = 0.0f;
         g_Match_Wins[0] = g_Match_Wins[1] = 0;
-        for (int p = 0; p < FIGHTER_ROWS; p++)
-            g_Button1_Latch[p] = g_Button2_Latch[p] = g_Button3_Latch[p] = g_Button4_Latch[p] = g_Button5_Latch[p] =
-                0;
         for (auto &dirs : g_Stick_Dir)
             for (int &d : dirs)
                 d = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/battle/action_fixture.h"
+#include "tests/battle/battle_words.h"
 
 #include "moves/moves_script.h"
 
@@ -111,34 +112,33 @@ inline void Step_Sweep_Battle()
 }
 
 /*
-Run_Script_Frame
+Run_Frame_With
 
-One frame of only the battle steps the scripts rely on (no controls, no
-damage, guard or knock-out): the scenario tests measure a script's own
-frames with it, where the whole battle frame would strike the opponent.
+One frame as the frame step runs a battle, with the given battle step:
+hit-stop and super freezes hold the battle back, the presentation tick
+runs in every frame.
 */
-inline void Run_Script_Frame()
+inline void Run_Frame_With(void (*battle_step)())
 {
     if (g_Hit_Stop > 0)
         g_Hit_Stop--;
     else if (g_Char_Work[0].freeze <= 0 && g_Char_Work[1].freeze <= 0)
-        Step_Sweep_Battle();
+        battle_step();
     Tick_Battle_Presentation();
 }
 
-/*
-Run_Sweep_Frame
+// One frame of only the battle steps the scripts rely on (no controls, no
+// damage, guard or knock-out): the scenario tests measure a script's own
+// frames with it, where the whole battle frame would strike the opponent.
+inline void Run_Script_Frame()
+{
+    Run_Frame_With(Step_Sweep_Battle);
+}
 
-One frame as the frame step runs a battle: hit-stop and super freezes hold
-the battle back, the presentation tick runs in every frame.
-*/
+// One frame of the whole battle.
 inline void Run_Sweep_Frame()
 {
-    if (g_Hit_Stop > 0)
-        g_Hit_Stop--;
-    else if (g_Char_Work[0].freeze <= 0 && g_Char_Work[1].freeze <= 0)
-        Update_Battle();
-    Tick_Battle_Presentation();
+    Run_Frame_With([] { Update_Battle(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -165,32 +165,11 @@ never clears them), so that a sweep does not depend on what ran before.
 */
 inline void Reset_Sweep_World()
 {
-    Set_Random_Seed(1);
-    Reset_Table_Random();
-    Clear_Battle_Objects();
-    g_Char_Special_Statics = {};
+    Reset_Battle_Words();
     g_Round_Phase = ROUND_FIGHT;
-    g_Hit_Stop = 0;
-    g_Frame_Cycle3 = 0;
-    g_Refill_Delay = 0;
-    g_Attack_Frames = 0;
-    g_Anim_Phase = 0.0f;
-    g_Hit_Pos = {};
-    g_Hit_Angle = 0.0f;
-    g_Published_State = {};
-    g_Run_Started = {};
-    g_Footstep_Step = {};
-    g_Rehit_Cycle = {};
-    g_Hit2_Latch = {};
-    g_Hit3_Latch = {};
-    g_Rush_Frames = {};
     g_Camera_Target = {};
     g_Camera_Smooth = {};
     g_Camera_Prev = {};
-    g_Camera_Span = CAMERA_SPAN_REST;
-    g_Camera_Shake = 0;
-    for (int p = 0; p < FIGHTER_ROWS; p++)
-        g_Button1_Latch[p] = g_Button2_Latch[p] = g_Button3_Latch[p] = g_Button4_Latch[p] = g_Button5_Latch[p] = 0;
 }
 
 inline constexpr int SWEEP_FRAME_LIMIT = 1200;
