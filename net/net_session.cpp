@@ -24,6 +24,10 @@ constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t BLACK = 0xFF000000;
 constexpr size_t PLAYER_IDS_MAX = 8;    // more players than a session can hold: stop asking
 
+// Both machines draw the same numbers only from the same start: each seeded
+// itself from its own clock, so the session starts them both here again.
+constexpr uint32_t NET_SESSION_SEED = 1;
+
 // The answer that refuses a connection while the server is not yet accepting.
 constexpr Net_Result REFUSE_CONNECT = static_cast<Net_Result>(0x80158520u);
 
@@ -191,6 +195,7 @@ int Net_Init()
 
     Write_Debug_Log("Net_Start\n");
     Draw_Net_Frame("接続完了", WAIT_TEXT_X);
+    Set_Random_Seed(NET_SESSION_SEED);
     Send_Net_First_Message();
     Write_Debug_Log("Net_Start_2\n");
     g_Net_Frames_To_Run = NET_FIRST_FRAMES;

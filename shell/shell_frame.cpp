@@ -13,14 +13,17 @@
 #include "sound/sound.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <iterator>
+#include <thread>
 
 namespace {
 
 constexpr uint64_t FPS_SAMPLE_MS = 1000;
 constexpr int PAUSE_SE = 9;
+constexpr int LOADER_SETTLE_POLL_MS = 1;
 
 // Frame-skip mode 2 still draws a frame that starts this late.
 constexpr uint64_t FRAME_SKIP_LATE_MS = 16;
@@ -78,6 +81,26 @@ int Is_Screen_Switch_Blocked()
 {
     return Is_Pre_Battle_Locked() || g_Loading_Busy == 1 || g_Screen_Toggle_Busy == 1 ||
            g_Palette_Mode == 1;
+}
+
+/*
+Settle_Select_Loader
+
+The select's loader thread runs on real time, so the frame on which a
+preview is ready (and the select may leave) depends on the machine's
+speed. Where frames must come out the same on every run, the frame that
+started a load waits for it: on the virtual clock, which runs frames back
+to back (a scripted run would otherwise meet its presses in other scenes
+from one run to the next), and in network play (the two machines would
+leave the select on different frames and fall out of step). The load
+still runs on its thread; it only ends with the frame that began it.
+*/
+void Settle_Select_Loader()
+{
+    if (!Is_Virtual_Clock() && g_Net_Mode == NET_MODE_OFF)
+        return;
+    while (g_Loader_Busy.load(std::memory_order_acquire) != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(LOADER_SETTLE_POLL_MS));
 }
 
 void Switch_Screen_Mode()
@@ -275,6 +298,7 @@ int Run_Frame()
 
     const int scene_before = g_Scene;
     Dispatch_Scene();
+    Settle_Select_Loader();
     Write_Scene_Trace(scene_before);
 
     Store_Pause_Button();
@@ -318,11 +342,6 @@ int Step_Frame_Loop()
     Apply_Frame_Skip(now);
     Begin_Platform_Frame();
     Run_Frame();
-    // On the virtual clock a preview load takes no time: the frame that
-    // started it waits for it, so a scripted run sees the same frames on
-    // every machine however long the files take to read.
-    if (Is_Virtual_Clock())
-        Join_Motion_Loader();
     // The period follows the scene the frame ended in.
     g_Next_Frame_Ms = g_Frame_Start_Ms + static_cast<uint64_t>(Period_After_Frame());
     return LOOP_FRAME;

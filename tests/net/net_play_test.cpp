@@ -194,6 +194,62 @@ TEST(TwoGames, StayInStepAcrossDelayChanges)
     }
 }
 
+/*
+Two games from the network start-up screen into a versus battle, fought
+with both players' keys: the server's player 1 takes the title's versus
+item and picks a fighter, the client's player 2 picks its own, and both
+attack and move once the round is on. Each machine seeded its numbers from
+its own clock and loads the select's previews in its own time, yet every
+exchange must find both in the same state: the battle's lines, which
+carry its checksum, are equal one by one.
+*/
+TEST(TwoGames, FightTheSameVersusBattle)
+{
+    Scoped_Work_Dir root;
+    Game_Folder server(root, "server"), client(root, "client");
+    ASSERT_TRUE(server.ok && client.ok);
+    const int port = Pick_Free_Udp_Port();
+    server.Write_Net_Custom(1, port, 1);
+    client.Write_Net_Custom(0, port, 1);
+    // Player 1's demo keys on both machines: F down, D left, G right, R up;
+    // Return, K and L the light, medium and strong attacks (Return is the
+    // menus' confirm). The title's cursor starts on arcade, which network
+    // play refuses: two steps down is versus.
+    server.Write("input.txt", "30\n2 key=F\n4\n2 key=F\n4\n2 key=RETURN\n60\n2 key=RETURN\n400\n60 key=G\n3 key=K\n20\n"
+                              "3 key=RETURN\n20\n3 key=L\n20\n30 key=D\n300\n");
+    client.Write("input.txt", "100\n2 key=RETURN\n400\n40 key=G\n3 key=RETURN\n15\n3 key=L\n15\n3 key=K\n30\n5 key=R\n300\n");
+
+    server.Start({"QUILLANE_NET_PORT=" + std::to_string(port), "QUILLANE_FRAMES=900", "QUILLANE_INPUT=input.txt"});
+    ASSERT_TRUE(server.Wait_For_Trace("Net_Wait\n"));
+    client.Start({"QUILLANE_INPUT=input.txt"});
+    EXPECT_EQ(server.Wait(), 0) << server.Read("err.txt");
+    EXPECT_EQ(client.Wait(), 0) << client.Read("err.txt");
+
+    const std::vector<std::string> a = Lines_Of(server.Read("trace.txt"));
+    const std::vector<std::string> b = Lines_Of(client.Read("trace.txt"));
+    const size_t common = std::min(a.size(), b.size());
+    size_t battle_lines = 0, with_p1 = 0, with_p2 = 0;
+    const std::string idle = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    for (size_t i = 0; i < common; i++) {
+        ASSERT_EQ(a[i], b[i]) << "exchange " << i;
+        if (a[i].find(" sum=") == std::string::npos)
+            continue;
+        battle_lines++;
+        with_p1 += a[i].find("p1=" + idle + " ") == std::string::npos;
+        with_p2 += a[i].find("p2=" + idle + " ") == std::string::npos;
+    }
+    // The battle runs from about frame 330 to the server's last, 900; both
+    // players' presses reach it.
+    EXPECT_GE(battle_lines, 250u);
+    EXPECT_GT(with_p1, 0u);
+    EXPECT_GT(with_p2, 0u);
+    for (const Game_Folder *g : {&server, &client}) {
+        const std::string trace = g->Read("Game_Debug.txt");
+        EXPECT_NE(trace.find("Init_Char_Motion_2\n"), std::string::npos) << "the fighters were loaded";
+        EXPECT_EQ(trace.substr(trace.size() - 3), "End");
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 std::vector<uint8_t> Bytes(const Net_Message &msg)

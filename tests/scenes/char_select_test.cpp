@@ -4,6 +4,7 @@
 
 #include "assets/assets.h"
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -144,6 +145,34 @@ TEST_F(CharSelect, ArcadePicksThePlayerThenTheOpponentAndLeaves)
     EXPECT_EQ(g_Arcade_Stage, 1);
     EXPECT_EQ(g_Screen_Capture_Alpha, 255.0f);
 }
+
+// A preview load that takes real time, as reading a pack from disk does.
+void Slow_Load(const Motion_Load_Job &)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+class CharSelectLoadTime : public CharSelect, public testing::WithParamInterface<Motion_Loader> {};
+
+// On the virtual clock the frame that starts a preview load waits for it,
+// so plain frames (no settling by the test) leave the select on the same
+// frame however long the loads take.
+TEST_P(CharSelectLoadTime, LeavesOnTheSameFrame)
+{
+    g_Motion_Loader = GetParam();
+    Enter(GAME_MODE_ARCADE, 1, 0);
+    Start("2\nkey=RETURN\n22\nkey=G\n1\nkey=L\n30\n");
+    int frames = 0;
+    while (g_Scene != SCENE_PRE_BATTLE && frames < 60) {
+        Frame();
+        frames++;
+        EXPECT_EQ(g_Loader_Busy.load(), 0) << "frame " << frames;
+    }
+    EXPECT_EQ(frames, 48);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaders, CharSelectLoadTime, testing::Values(No_Load, Slow_Load),
+                         [](const auto &i) { return std::string(i.index == 0 ? "Instant" : "Slow"); });
 
 struct Boss_Case {
     const char *name;

@@ -33,10 +33,14 @@ const std::vector<std::string> SHUTDOWN_TAGS = {
     "All_Close:0", "End",
 };
 
-// A battle loads both fighters (motion set, model and palette, then the
-// blend keys), then the stage's background figures; shutdown releases the
-// two fighters' model slots as well.
+// The select's loader thread reads the previews of both rows (the player's
+// and the opponent's); then the pre-battle screen loads both fighters
+// (motion set, model and palette, then the blend keys), then the stage's
+// background figures; shutdown releases the two fighters' model slots as
+// well.
 const std::vector<std::string> BATTLE_LOAD_TAGS = {
+    "M_St", "E_5", "Ch:0", "E_5_1", "pcf_Load",
+    "M_St", "E_5", "Ch:1", "E_5_1", "pcf_Load",
     "M_St", "E_5", "Ch:0", "E_5_1", "pcf_Load", "Init_Char_Motion", "Init_Char_Motion_2",
     "M_St", "E_5", "Ch:1", "E_5_1", "pcf_Load", "Init_Char_Motion", "Init_Char_Motion_2",
     "E_5",  "Ch:0", "E_5_1", "pcf_Load", "E_5", "Ch:1", "E_5_1", "pcf_Load",
@@ -99,12 +103,16 @@ TEST_F(GameStartup, EscapeInTheTitleEndsThroughTheNormalShutdown)
     EXPECT_TRUE(dir.exists("Option.dat"));
 }
 
-// FIXME: written for the stand-in select that loaded both fighters by itself; the real
-// select needs a pick first.
-TEST_F(GameStartup, DISABLED_EscapeInABattleEndsThroughTheNormalShutdown)
+TEST_F(GameStartup, EscapeInABattleEndsThroughTheNormalShutdown)
 {
-    // Return walks the stand-in title into a battle; Space pauses it.
-    dir.write("battle.txt", "5\nkey=RETURN\n10\nkey=SPACE\n10\nkey=ESCAPE\n");
+    // Return takes the title's arcade item; in the select it confirms the
+    // player's fighter, then the computer's, each after its card came in.
+    // The pre-battle screen loads both and runs into the battle; Space
+    // pauses it. Esc during the pre-battle screen and the battle start is
+    // not taken, so it comes well after both: the run is the same on every
+    // machine, since a frame on the virtual clock waits for the preview load
+    // it started.
+    dir.write("battle.txt", "5\nkey=RETURN\n40\nkey=RETURN\n40\nkey=RETURN\n400\nkey=SPACE\n10\nkey=ESCAPE\n");
     EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_INPUT=battle.txt"), 0) << dir.read("err.txt");
     Expect_Normal_Trace(true);
 }

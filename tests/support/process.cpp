@@ -5,6 +5,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int GAME_RUN_TIMEOUT_S = 300;
+
+}  // namespace
 
 int Run_Program(const std::vector<std::string> &argv)
 {
@@ -29,7 +36,11 @@ int Run_Program(const std::vector<std::string> &argv)
 
 int Run_Game(const std::string &env)
 {
-    std::string cmd = "env QUILLANE_HEADLESS=1 QUILLANE_FAST=1 " + env + " '" GAME_BINARY "' 2> err.txt";
+    // A game that never ends (a script whose last press came where it is
+    // not taken) fails the test with the timeout's status instead of
+    // holding the whole run up.
+    std::string cmd = "timeout -k 10 " + std::to_string(GAME_RUN_TIMEOUT_S) +
+                      " env QUILLANE_HEADLESS=1 QUILLANE_FAST=1 " + env + " '" GAME_BINARY "' 2> err.txt";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -10,7 +10,8 @@ int Run_Program(const std::vector<std::string> &argv);
 
 // Runs the game headless (QUILLANE_HEADLESS=1 QUILLANE_FAST=1) in the current
 // folder with extra environment ("NAME=value ..."). The exit code, or -1 when
-// it did not exit; its stderr goes to "err.txt".
+// it did not exit; 124 when it was still running after five minutes (it is
+// killed then). Its stderr goes to "err.txt".
 int Run_Game(const std::string &env);
 
 // Runs the game outside headless mode with no display: no X or Wayland
