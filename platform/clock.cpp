@@ -45,6 +45,8 @@ void Sleep_Ms(int ms)
 
 int64_t Get_Calendar_Seconds()
 {
+    if (s_virtual.load(std::memory_order_acquire))
+        return static_cast<int64_t>(s_virtual_ms.load(std::memory_order_acquire) / 1000);
     return static_cast<int64_t>(std::time(nullptr));
 }
 

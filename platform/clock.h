@@ -12,7 +12,8 @@ uint64_t Get_Time_Ms();
 // clock by ms at once; a sleep of 0 advances nothing.
 void Sleep_Ms(int ms);
 
-// Seconds of calendar time, for seeding only.
+// Seconds of calendar time, for seeding only. On the virtual clock they are
+// its own seconds, so that a scripted run seeds the same way every time.
 int64_t Get_Calendar_Seconds();
 
 // The virtual clock: frames run back to back (QUILLANE_FAST and tests).

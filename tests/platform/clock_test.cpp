@@ -27,6 +27,18 @@ TEST_F(VirtualClock, MovesOnlyBySleepsAndAdvances)
     EXPECT_EQ(Get_Time_Ms(), start + 1017);
 }
 
+// A scripted run seeds its random numbers from the calendar: on the virtual
+// clock that is the clock's own seconds, the same on every run.
+TEST_F(VirtualClock, CalendarFollowsTheVirtualClock)
+{
+    Use_Virtual_Clock(1, 5500);
+    EXPECT_EQ(Get_Calendar_Seconds(), 5);
+    Advance_Virtual_Clock(2600);
+    EXPECT_EQ(Get_Calendar_Seconds(), 8);
+    Use_Virtual_Clock(0, 0);
+    EXPECT_GT(Get_Calendar_Seconds(), 1000000000);   // the real calendar again
+}
+
 TEST_F(VirtualClock, RealClockIsMonotonic)
 {
     Use_Virtual_Clock(0, 0);
