@@ -137,7 +137,14 @@ void Draw_Edge_Image(Gfx_Effect *effect)
     Restore_Back_Buffer(edge_surface);
 }
 
-// The states the frame's drawing expects after the pre-pass.
+/*
+Leave_Frame_States
+
+The states the frame's drawing expects after the pre-pass. Every stage the
+filter clamped repeats its texture again, stage 0 included: the stage's
+floor and walls tile their pictures, and a clamped stage 0 smears each
+one's border texels over the whole model.
+*/
 void Leave_Frame_States()
 {
     Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
@@ -145,6 +152,8 @@ void Leave_Frame_States()
     Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE);
     Set_Sampler_State_Cached(0, GFX_SAMP_MAGFILTER, GFX_TEXF_LINEAR);
     Set_Sampler_State_Cached(0, GFX_SAMP_MINFILTER, GFX_TEXF_LINEAR);
+    Set_Sampler_State_Cached(0, GFX_SAMP_ADDRESSU, GFX_TADDRESS_WRAP);
+    Set_Sampler_State_Cached(0, GFX_SAMP_ADDRESSV, GFX_TADDRESS_WRAP);
     for (uint32_t i = 1; i < EDGE_STAGES; i++) {
         Set_Texture_Stage_State_Cached(i, GFX_TSS_COLOROP, GFX_TOP_SELECTARG1);
         Set_Texture_Stage_State_Cached(i, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
@@ -199,6 +208,12 @@ Each channel becomes e (1 - e) + s e, with e the edge image and s the
 scene: white edge texels keep the scene, black ones make it black. Without
 the edge effect the pre-pass drew no edge image, and there is nothing to
 lay over the scene.
+
+The quad sits half a texel off the edge image, so a filtered read would
+give each one-texel line to two pixels at e = 1/2, and e (1 - e) lightens
+whatever is darker than mid-grey: the lines would come out pale over the
+fighters' dark hulls. The image is read texel by texel instead, and the
+filter the frame expects is given back afterwards.
 */
 void Draw_Edge_Composite()
 {
@@ -221,6 +236,10 @@ void Draw_Edge_Composite()
         {w - 1.0f, h - 1.0f, 0.0f, 1.0f, 1.0f, 1.0f},
         {-1.0f, h - 1.0f, 0.0f, 1.0f, 0.0f, 1.0f},
     };
+    Set_Sampler_State_Cached(0, GFX_SAMP_MAGFILTER, GFX_TEXF_POINT);
+    Set_Sampler_State_Cached(0, GFX_SAMP_MINFILTER, GFX_TEXF_POINT);
     g_Device->DrawPrimitiveUP(GFX_PT_TRIANGLEFAN, 2, fan, sizeof(Composite_Vertex));
+    Set_Sampler_State_Cached(0, GFX_SAMP_MAGFILTER, GFX_TEXF_LINEAR);
+    Set_Sampler_State_Cached(0, GFX_SAMP_MINFILTER, GFX_TEXF_LINEAR);
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_CW);
 }

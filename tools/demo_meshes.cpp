@@ -316,11 +316,18 @@ Mesh_Builder Build_Mesh(const char *name)
         m.materials = {WHITE};
         Add_Quad(m, V(-10, 0, 0), V(20, 0, 0), V(0, 20, 0), V(0, 0, -1), 1, 0);
         Add_Quad(m, V(0, 0, 10), V(0, 0, -20), V(0, 20, 0), V(-1, 0, 0), 1, 0);
-    } else if (n == "X_Data\\Y_Ita.x" || n == "X_Data\\Char_Sl_Y.x") {
+    } else if (n == "X_Data\\Y_Ita.x") {
+        // The effects' upright board: the battle's camera may see it from
+        // either side (effects are drawn with clockwise culling), so it has
+        // a face each way.
+        m.materials = {WHITE};
+        Add_Quad(m, V(-30, -30, 0), V(60, 0, 0), V(0, 60, 0), V(0, 0, -1), 1, 0);
+        Add_Quad(m, V(30, -30, 0), V(-60, 0, 0), V(0, 60, 0), V(0, 0, 1), 1, 0);
+    } else if (n == "X_Data\\Char_Sl_Y.x") {
         // An upright board whose front looks along +z: the battle's camera
         // stands on that side and sees it unturned; the menus' camera stands
         // on the other side and turns it by 180 degrees about y.
-        m.materials = {n == "X_Data\\Y_Ita.x" ? WHITE : Textured("Gra\\SelBack_Frame_2.png")};
+        m.materials = {Textured("Gra\\SelBack_Frame_2.png")};
         Add_Quad(m, V(-30, -30, 0), V(60, 0, 0), V(0, 60, 0), V(0, 0, 1), 1, 0);
     } else if (n == "X_Data\\Y_Ryoumen.x") {   // an upright board seen from both sides
         m.materials = {WHITE};

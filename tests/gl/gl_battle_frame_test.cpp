@@ -100,7 +100,7 @@ protected:
 TEST_F(GlBattleFrame, DemoFrameShowsBothFightersOnTheStage)
 {
     ASSERT_EQ(Load_Battle_Scene(BATTLE_SCENE_DEMO), 1);
-    // FIXME: the first frame drawn in the process comes out white; the probes look at the second.
+    // A battle's first frame is the HUD's full-screen white flash; the probes look at the second.
     Draw_Battle();
     const std::vector<uint32_t> with = Draw_Frame("battle_frame_demo.png");
     int x[2] = {}, y[2] = {};
@@ -123,16 +123,20 @@ TEST_F(GlBattleFrame, DemoFrameShowsBothFightersOnTheStage)
 
 // The edge pass alone (no hull) marks the fighters' silhouettes and
 // creases: a frame with it differs from the same frame without any outline
-// along those lines, and only there (the fighters stand still between the two).
+// along those lines, and only there (the fighters stand still between the
+// two). The frame without edges comes first, so that it is drawn with
+// nothing the edge pass may leave behind: the stage's tiled floor keeps its
+// pattern under the edges.
 TEST_F(GlBattleFrame, ScreenSpaceEdgesOutlineTheFighters)
 {
     ASSERT_EQ(Load_Battle_Scene(BATTLE_SCENE_EDGES), 1);
     ASSERT_NE(g_Edge_Target, nullptr);
     g_Custom.no_outline = 1;
-    Draw_Battle();
-    const std::vector<uint32_t> edged = Draw_Frame("battle_frame_edges.png");
     g_Custom.edge_type = EDGE_HULL;
+    Draw_Battle();
     const std::vector<uint32_t> plain = Draw_Frame("battle_frame_no_outline.png");
+    g_Custom.edge_type = EDGE_POST;
+    const std::vector<uint32_t> edged = Draw_Frame("battle_frame_edges.png");
     const int changed = Count_Changed(edged, plain);
     EXPECT_GT(changed, 300);
     EXPECT_LT(changed, 640 * (PROBE_BOTTOM - PROBE_TOP) / 10);

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr uint32_t SCENE_GREY = 0xFFC0C0C0;
+constexpr uint32_t SCENE_DARK_GREY = 0xFF303030;
 
 struct Screen_Quad_Vertex {
     float x, y, z, u, v;
@@ -93,7 +94,7 @@ protected:
         Read();
     }
 
-    // The darkest grey along a line of pixels.
+    // The darkest and the lightest grey along a line of pixels.
     int Darkest(int x0, int y0, int x1, int y1)
     {
         int darkest = 255;
@@ -101,6 +102,15 @@ protected:
             for (int x = x0; x <= x1; x++)
                 darkest = std::min(darkest, Grey_Of(At(x, y)));
         return darkest;
+    }
+
+    int Lightest(int x0, int y0, int x1, int y1)
+    {
+        int lightest = 0;
+        for (int y = y0; y <= y1; y++)
+            for (int x = x0; x <= x1; x++)
+                lightest = std::max(lightest, Grey_Of(At(x, y)));
+        return lightest;
     }
 };
 
@@ -129,8 +139,9 @@ void Draw_Id_Square(int row)
     });
 }
 
-// The square's outline comes out dark over a light scene; inside and
-// outside the scene keeps its colour.
+// The square's outline comes out dark over a light scene and over a dark
+// one alike (a line half as strong would lighten the dark one: e (1 - e)
+// adds a quarter at e = 1/2); inside and outside the scene keeps its colour.
 TEST_F(GlBattlePost, EdgesOutlineTheFighterOverTheScene)
 {
     g_Edge_Id_Target = Make_Target(640, 480, GFX_FMT_A4R4G4B4);
@@ -160,25 +171,35 @@ TEST_F(GlBattlePost, EdgesOutlineTheFighterOverTheScene)
     Draw_Edge_Prepass(Draw_Id_Square);
     g_Motion_Set[0] = nullptr;
     delete motions;
-    device->BeginScene();
-    Clear(SCENE_GREY);
-    Draw_Edge_Composite();
-    device->EndScene();
-    Present_And_Read();
 
-    // The square spans pixels 160-479 by 120-359. The composite's quad sits
-    // half a texel off the edge image, so each one-texel edge is filtered
-    // over two pixels at half strength: e (1 - e) + s e with e one half
-    // darkens the grey scene (0xC0) to about 0xA0.
-    EXPECT_LT(Darkest(155, 240, 165, 240), 0xB0) << "left side";
-    EXPECT_LT(Darkest(475, 240, 485, 240), 0xB0) << "right side";
-    EXPECT_LT(Darkest(320, 115, 320, 125), 0xB0) << "top";
-    EXPECT_LT(Darkest(320, 355, 320, 365), 0xB0) << "bottom";
-    EXPECT_TRUE(Near_Argb(At(320, 240), SCENE_GREY, 8)) << "inside";
-    EXPECT_TRUE(Near_Argb(At(40, 40), SCENE_GREY, 8)) << "outside";
-    EXPECT_TRUE(Near_Argb(At(600, 440), SCENE_GREY, 8)) << "outside";
-    // The lines are thin: a few pixels in from the side the scene is back.
-    EXPECT_GT(Darkest(170, 240, 170, 240), 0xA0);
+    // The square spans pixels 160-479 by 120-359; each side is probed
+    // across a few pixels either way.
+    struct Side {
+        const char *name;
+        int x0, y0, x1, y1;
+    };
+    const Side sides[] = {{"left", 155, 240, 165, 240},
+                          {"right", 475, 240, 485, 240},
+                          {"top", 320, 115, 320, 125},
+                          {"bottom", 320, 355, 320, 365}};
+    for (const uint32_t scene : {SCENE_GREY, SCENE_DARK_GREY}) {
+        SCOPED_TRACE(scene == SCENE_GREY ? "light scene" : "dark scene");
+        device->BeginScene();
+        Clear(scene);
+        Draw_Edge_Composite();
+        device->EndScene();
+        Present_And_Read();
+        const int grey = Grey_Of(scene);
+        for (const Side &s : sides) {
+            EXPECT_LT(Darkest(s.x0, s.y0, s.x1, s.y1), grey / 4) << s.name;
+            EXPECT_LE(Lightest(s.x0, s.y0, s.x1, s.y1), grey + 4) << s.name;
+        }
+        EXPECT_TRUE(Near_Argb(At(320, 240), scene, 8)) << "inside";
+        EXPECT_TRUE(Near_Argb(At(40, 40), scene, 8)) << "outside";
+        EXPECT_TRUE(Near_Argb(At(600, 440), scene, 8)) << "outside";
+        // The lines are thin: a few pixels in from the side the scene is back.
+        EXPECT_TRUE(Near_Argb(At(170, 240), scene, 8));
+    }
 }
 
 // ---------------------------------------------------------------------------

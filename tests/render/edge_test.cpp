@@ -184,8 +184,13 @@ TEST_F(EdgePass, PrepassOffsetsAndTheStatesItLeaves)
     uint32_t v = 0;
     g_Device->GetTextureStageState(1, GFX_TSS_COLOROP, &v);
     EXPECT_EQ(v, GFX_TOP_SELECTARG1);
-    g_Device->GetSamplerState(2, GFX_SAMP_ADDRESSU, &v);
-    EXPECT_EQ(v, GFX_TADDRESS_WRAP);
+    // The filter clamped stages 0-3; the stage's tiled pictures need them repeating again.
+    for (uint32_t i = 0; i < 4; i++) {
+        for (const Gfx_Sampler_State address : {GFX_SAMP_ADDRESSU, GFX_SAMP_ADDRESSV}) {
+            g_Device->GetSamplerState(i, address, &v);
+            EXPECT_EQ(v, GFX_TADDRESS_WRAP) << "sampler " << i;
+        }
+    }
     g_Device->GetSamplerState(0, GFX_SAMP_MAGFILTER, &v);
     EXPECT_EQ(v, GFX_TEXF_LINEAR);
     for (uint32_t i = 0; i < 4; i++) {
@@ -240,6 +245,12 @@ TEST_F(EdgePass, CompositeMultipliesTheEdgeImageOverTheScreen)
         EXPECT_EQ(src, GFX_BLEND_INVSRCCOLOR);
         EXPECT_EQ(dest, GFX_BLEND_SRCCOLOR);
         EXPECT_EQ(zwrite, GFX_FALSE);
+        // Read texel by texel: a filtered line would be pale over dark parts.
+        uint32_t mag = 0, min = 0;
+        d->GetSamplerState(0, GFX_SAMP_MAGFILTER, &mag);
+        d->GetSamplerState(0, GFX_SAMP_MINFILTER, &min);
+        EXPECT_EQ(mag, GFX_TEXF_POINT);
+        EXPECT_EQ(min, GFX_TEXF_POINT);
         Gfx_Base_Texture *t = nullptr;
         d->GetTexture(0, &t);
         EXPECT_EQ(t, g_Edge_Target);
@@ -249,6 +260,9 @@ TEST_F(EdgePass, CompositeMultipliesTheEdgeImageOverTheScreen)
     Draw_Edge_Composite();
     EXPECT_EQ(core->Stats().draw_calls_total, draws + 1);
     EXPECT_EQ(State(GFX_RS_CULLMODE), GFX_CULL_CW);
+    uint32_t filter = 0;
+    g_Device->GetSamplerState(0, GFX_SAMP_MAGFILTER, &filter);
+    EXPECT_EQ(filter, GFX_TEXF_LINEAR);
     g_Device->EndScene();
 }
 
