@@ -246,6 +246,10 @@ extern Motion_Set *g_Motion_Set[MODEL_SLOT_MAX];
 extern Model_Work *g_Model_Work[MODEL_SLOT_MAX];
 extern int g_Motion_Set_Loaded[MODEL_SLOT_MAX];   // 1 once the slot's set was allocated
 extern int g_Model_Work_Loaded[MODEL_SLOT_MAX];   // 1 once the slot's model record was allocated
+
+// Empties a slot: its model record and its motion set (which releases each
+// of its motions) are deleted, each only when its loaded flag is 1.
+void Release_Model_Slot(int slot);
 extern Motion *g_Stage_Motion[STAGE_MAX];
 extern Model_Work *g_Stage_Model[STAGE_MAX];
 extern Motion *g_Mob_Motion[MOB_MAX];

@@ -22,6 +22,19 @@ constinit Model_Work *g_Mob_Model[MOB_MAX] = {};
 constinit int g_Motion_Key = MOTION_KEY_FIRST;
 constinit int g_Motion_Key_Pass = MOTION_KEY_FIRST;
 
+void Release_Model_Slot(int slot)
+{
+    if (g_Model_Work_Loaded[slot] == 1) {
+        Delete_Model(g_Model_Work[slot]);
+        g_Model_Work_Loaded[slot] = 0;
+    }
+    if (g_Motion_Set_Loaded[slot] == 1) {
+        delete g_Motion_Set[slot];
+        g_Motion_Set[slot] = nullptr;
+        g_Motion_Set_Loaded[slot] = 0;
+    }
+}
+
 namespace {
 
 constexpr int KEY_VALUES = 9;                 // translation, rotation, scale of one key

@@ -27,30 +27,16 @@ constexpr float FLOAT_FALL_GROWTH = 1.1f;
 constexpr float FLOAT_APEX_SPEED = 10.0f;
 constexpr float FLOAT_BOUNCE_DEPTH = -400.0f;
 
-// A step written +a/+b: clock := clock + clock_speed + a, then clock_speed += b.
-void Step(Char_Work &cw, float a, float b)
-{
-    cw.clock = cw.clock + cw.clock_speed + a;
-    cw.clock_speed += b;
-}
-
-void Stop_Clock(Char_Work &cw)
-{
-    cw.clock_speed = 0.0f;
-    cw.phase = 0;
-    cw.clock = 0.0f;
-}
-
 // Sub-state 0: phase 0 ends crouching, phase 1 standing.
 void Blend_To_Sit_Or_Stand(Char_Work &cw, int p)
 {
     if (p != 0 && p != 1)
         return;
-    Step(cw, 0.4f, 0.0f);
+    Step_Char_Clock(cw, 0.4f, 0.0f);
     if (cw.clock < 1.0f)
         return;
     cw.busy_a = 0;
-    Stop_Clock(cw);
+    Stop_Char_Clock(cw);
     cw.state = p == 0 ? SIT : STAND;
 }
 
@@ -59,7 +45,7 @@ void Blend_To_Sit_Or_Stand(Char_Work &cw, int p)
 void Blend_Landing(int row, Char_Work &cw, int p)
 {
     if (p == 0) {
-        Step(cw, 0.2f, 0.0f);
+        Step_Char_Clock(cw, 0.2f, 0.0f);
         if (cw.clock < LANDING_TURN_CLOCK)
             return;
         cw.clock_speed = 0.0f;
@@ -73,11 +59,11 @@ void Blend_Landing(int row, Char_Work &cw, int p)
     }
     if (p != 1)
         return;
-    Step(cw, 0.15f, 0.0f);
+    Step_Char_Clock(cw, 0.15f, 0.0f);
     if (cw.clock < 1.0f)
         return;
     Clear_Attack_And_Busy(cw);
-    Stop_Clock(cw);
+    Stop_Char_Clock(cw);
     if (cw.air_kind == AIR_STAND)
         cw.state = STAND;
     else if (cw.air_kind == AIR_CROUCH)
@@ -91,7 +77,7 @@ void Blend_Get_Up(int row, Char_Work &cw, int p)
     if (p != 0 && p != 1)
         return;
     cw.wake_timer = WAKE_REACTION_FRAMES;
-    Step(cw, 0.04f, 0.0025f);
+    Step_Char_Clock(cw, 0.04f, 0.0025f);
     if (cw.clock < 1.0f)
         return;
     if (p == 0) {
@@ -134,7 +120,7 @@ void Float_Knock_Back(int row, Char_Work &cw, int sub_state)
     cw.hit_lock = 0;
     const float launch = cw.launch;
     Step_Char(row, -(FLOAT_PUSH * launch));
-    Step(cw, FLOAT_STEP, FLOAT_ACCEL / (launch == 0.0f ? 1.0f : launch));
+    Step_Char_Clock(cw, FLOAT_STEP, FLOAT_ACCEL / (launch == 0.0f ? 1.0f : launch));
     if (cw.clock >= 1.0f) {
         cw.clock_speed = 0.0f;
         cw.phase = 0;
@@ -160,7 +146,7 @@ void Blend_Knocked(int row, Char_Work &cw)
 {
     cw.hit_lock = 0;
     cw.attack_state = 0;
-    Step(cw, 0.02f, 0.00125f);
+    Step_Char_Clock(cw, 0.02f, 0.00125f);
     if (cw.clock < 1.0f)
         return;
     if (cw.ko != 0) {
@@ -168,7 +154,7 @@ void Blend_Knocked(int row, Char_Work &cw)
         return;
     }
     Rekey_Motion(row, BLEND, {BLEND, cw.clock}, {SIT, cw.clock});
-    Stop_Clock(cw);
+    Stop_Char_Clock(cw);
     cw.sub_state = BLEND_GET_UP;
     cw.air_kind = AIR_STAND;
     cw.wake_timer = WAKE_REACTION_FRAMES;
@@ -186,7 +172,7 @@ void Blend_Script_Landing(Char_Work &cw, bool free_after)
         return;
     cw.pos_y = 0.0f;
     cw.air_kind = AIR_STAND;
-    Stop_Clock(cw);
+    Stop_Char_Clock(cw);
     cw.state = STAND;
     Clear_Attack_And_Busy(cw);
     if (free_after)
@@ -196,10 +182,10 @@ void Blend_Script_Landing(Char_Work &cw, bool free_after)
 // Sub-states 10 and 11: out of a guard.
 void Blend_Guard_End(Char_Work &cw, int sub_state)
 {
-    Step(cw, 0.04f, 0.03f);
+    Step_Char_Clock(cw, 0.04f, 0.03f);
     if (cw.clock < 1.0f)
         return;
-    Stop_Clock(cw);
+    Stop_Char_Clock(cw);
     cw.state = sub_state == BLEND_GUARD_END ? STAND : SIT;
     Clear_Attack_And_Busy(cw);
     cw.wake_timer = WAKE_REACTION_FRAMES;
@@ -211,9 +197,9 @@ void Blend_Stance_End(Char_Work &cw, int sub_state)
     const int guarding = cw.guard_active;
     if (guarding == 1) {
         cw.free_timer = FREE_FRAMES;
-        Step(cw, 0.04f, 0.03f);
+        Step_Char_Clock(cw, 0.04f, 0.03f);
     }
-    Step(cw, 0.04f, 0.03f);
+    Step_Char_Clock(cw, 0.04f, 0.03f);
     if (cw.clock < 1.0f)
         return;
     if (sub_state == BLEND_AIR_STANCE_END) {
@@ -225,7 +211,7 @@ void Blend_Stance_End(Char_Work &cw, int sub_state)
         if (guarding == 1)
             cw.wake_timer = WAKE_GET_UP_FRAMES;
     } else {
-        Stop_Clock(cw);
+        Stop_Char_Clock(cw);
         cw.state = sub_state == BLEND_STANCE_END ? STAND : SIT;
         Clear_Attack_And_Busy(cw);
     }
@@ -251,9 +237,9 @@ void Run_Blend_Main(int row, Char_Work &cw, int sub_state, int p)
     case BLEND_TO_WIN:
         if (p != 0)
             break;
-        Step(cw, 0.125f, 0.0f);
+        Step_Char_Clock(cw, 0.125f, 0.0f);
         if (cw.clock >= 1.0f) {
-            Stop_Clock(cw);
+            Stop_Char_Clock(cw);
             cw.state = WIN_0;
         }
         break;
@@ -299,9 +285,9 @@ void Run_Blend_Post_Check(int row, Char_Work &cw)
     case BLEND_TO_STAND:
         if (cw.phase != 0)
             break;
-        Step(cw, 0.1f, 0.00125f);
+        Step_Char_Clock(cw, 0.1f, 0.00125f);
         if (cw.clock >= 1.0f) {
-            Stop_Clock(cw);
+            Stop_Char_Clock(cw);
             cw.state = STAND;
         }
         break;

@@ -31,6 +31,21 @@ int Step_Char(int row, float d);
 // The same through Move_Char_X_Basic, which pushes a grounded opponent along.
 int Step_Char_Basic(int row, float d);
 
+// A clock step written +a/+b: clock := clock + clock_speed + a, then clock_speed += b.
+inline void Step_Char_Clock(Char_Work &cw, float a, float b)
+{
+    cw.clock = cw.clock + cw.clock_speed + a;
+    cw.clock_speed += b;
+}
+
+// The clock, its speed and the phase back to 0.
+inline void Stop_Char_Clock(Char_Work &cw)
+{
+    cw.clock_speed = 0.0f;
+    cw.phase = 0;
+    cw.clock = 0.0f;
+}
+
 // attack_state, attack_armed, busy_a, busy_b and the nine chain flags := 0.
 inline void Clear_Attack_And_Busy(Char_Work &cw)
 {

@@ -44,19 +44,6 @@ float Launch_Divisor(const Char_Work &cw)
     return cw.launch == 0.0f ? 1.0f : cw.launch;
 }
 
-void Step(Char_Work &cw, float a, float b)
-{
-    cw.clock = cw.clock + cw.clock_speed + a;
-    cw.clock_speed += b;
-}
-
-void Stop_Clock(Char_Work &cw)
-{
-    cw.clock_speed = 0.0f;
-    cw.phase = 0;
-    cw.clock = 0.0f;
-}
-
 // How far the attacker gives way, as a share of the push, when the struck
 // row is stuck at the stage edge.
 struct Edge_Give {
@@ -104,13 +91,13 @@ void Update_Guard(int row, Char_Work &cw)
     if (cw.react_frames > 0)
         Push_Back(row, cw, GUARD_PUSH * cw.launch, GROUND_EDGE_GIVE);
     cw.react_frames += 1;
-    Step(cw, GUARD_STEP, GUARD_ACCEL / Launch_Divisor(cw));
+    Step_Char_Clock(cw, GUARD_STEP, GUARD_ACCEL / Launch_Divisor(cw));
     if (cw.clock < 1.0f)
         return;
     const bool crouching = cw.state == S_GD;
     Rekey_Motion(row, BLEND, {cw.state, cw.clock}, {crouching ? SIT : STAND, 0.0f});
     cw.sub_state = crouching ? BLEND_CROUCH_GUARD_END : BLEND_GUARD_END;
-    Stop_Clock(cw);
+    Stop_Char_Clock(cw);
     cw.state = BLEND;
 }
 
@@ -121,7 +108,7 @@ void Update_Air_Guard(int row, Char_Work &cw)
         return;
     Clear_Reaction_Flags(row);
     Push_Back(row, cw, GUARD_PUSH * cw.launch, AIR_GUARD_EDGE_GIVE);
-    Step(cw, AIR_GUARD_STEP, AIR_GUARD_ACCEL / Launch_Divisor(cw));
+    Step_Char_Clock(cw, AIR_GUARD_STEP, AIR_GUARD_ACCEL / Launch_Divisor(cw));
     if (cw.clock >= 1.0f) {
         cw.clock_speed = 0.0f;
         cw.clock = 1.0f;
@@ -150,7 +137,7 @@ void Update_Damage(int row, Char_Work &cw)
         if (cw.react_frames > 0)
             Push_Back(row, cw, static_cast<float>(k) * cw.launch, GROUND_EDGE_GIVE);
         cw.react_frames += 1;
-        Step(cw, GUARD_STEP, GUARD_ACCEL / Launch_Divisor(cw));
+        Step_Char_Clock(cw, GUARD_STEP, GUARD_ACCEL / Launch_Divisor(cw));
         if (cw.clock >= 1.0f) {
             cw.clock_speed = 0.0f;
             cw.phase = 1;
@@ -164,7 +151,7 @@ void Update_Damage(int row, Char_Work &cw)
     cw.clock_speed -= DAMAGE_RETURN_DECEL;
     if (cw.clock > 0.0f)
         return;
-    Stop_Clock(cw);
+    Stop_Char_Clock(cw);
     cw.state = cw.state == S_DAM ? SIT : STAND;
     Clear_Attack_And_Busy(cw);
     cw.in_throw = 0;
@@ -193,7 +180,7 @@ void Update_Air_Damage(int row, Char_Work &cw)
     cw.attack_state = 0;
     if (cw.hold_frames < 1)
         Step_Char(row, -(GUARD_PUSH * cw.launch));
-    Step(cw, AIR_DAMAGE_STEP, AIR_DAMAGE_ACCEL / Launch_Divisor(cw));
+    Step_Char_Clock(cw, AIR_DAMAGE_STEP, AIR_DAMAGE_ACCEL / Launch_Divisor(cw));
     if (cw.clock >= 1.0f) {
         cw.launch_lock = 0;
         cw.clock_speed = 0.0f;
@@ -216,7 +203,7 @@ void Update_Bound(int row, Char_Work &cw)
         }
     }
     Step_Char(row, -BOUNCE_PUSH);
-    Step(cw, 0.04f, 0.0045f);
+    Step_Char_Clock(cw, 0.04f, 0.0045f);
     if (cw.clock < 1.0f)
         return;
     cw.clock_speed = 0.0f;
@@ -243,7 +230,7 @@ void Update_Down(int row, Char_Work &cw)
         return;
     if (cw.clock < 1.0f)
         Step_Char(row, -DOWN_PUSH);
-    Step(cw, 0.04f, 0.0025f);
+    Step_Char_Clock(cw, 0.04f, 0.0025f);
     if (cw.clock >= 1.0f) {
         cw.clock_speed = 0.0f;
         cw.clock = 1.0f;
@@ -294,8 +281,8 @@ void Update_Stance(int row, Char_Work &cw)
     if (cw.clock == 0.0f)
         cw.react_frames = 0;
     if (guarding == 1)
-        Step(cw, STANCE_STEP, STANCE_ACCEL);
-    Step(cw, STANCE_STEP, STANCE_ACCEL);
+        Step_Char_Clock(cw, STANCE_STEP, STANCE_ACCEL);
+    Step_Char_Clock(cw, STANCE_STEP, STANCE_ACCEL);
     if (cw.clock >= 1.0f)
         cw.react_frames += guarding == 1 ? 2 : 1;
     if (cw.react_frames < STANCE_FRAMES)
@@ -311,7 +298,7 @@ void Update_Stance(int row, Char_Work &cw)
     }
     Rekey_Motion(row, BLEND, {cw.state, cw.clock}, to);
     cw.sub_state = sub_state;
-    Stop_Clock(cw);
+    Stop_Char_Clock(cw);
     cw.state = BLEND;
 }
 

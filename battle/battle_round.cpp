@@ -221,17 +221,8 @@ void Get_Local_Time(Local_Time &out)
 int Release_Char_Models()
 {
     g_Blend_Buffer = {};
-    for (int slot = 0; slot < MODEL_SLOT_MAX; slot++) {
-        if (g_Model_Work_Loaded[slot] == 1) {
-            Delete_Model(g_Model_Work[slot]);
-            g_Model_Work_Loaded[slot] = 0;
-        }
-        if (g_Motion_Set_Loaded[slot] == 1) {
-            delete g_Motion_Set[slot];
-            g_Motion_Set[slot] = nullptr;
-            g_Motion_Set_Loaded[slot] = 0;
-        }
-    }
+    for (int slot = 0; slot < MODEL_SLOT_MAX; slot++)
+        Release_Model_Slot(slot);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "scenes/scenes.h"
 #include "shell/shell.h"
 #include "shell/shell_local.h"
+#include "bench_setup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,14 +23,7 @@ constexpr float BENCH_DISTANCE = 900.0f;   // middle range: the computer weighs 
 struct Control_Bench {
     Control_Bench()
     {
-        Test_Reset_Platform();
-        Use_Virtual_Clock(1, 0);
-        Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Handle_Window_Message, nullptr, IDC_ARROW,
-                        WINDOW_CLASS_NAME};
-        Register_Class_Ex(&wc);
-        g_Main_Window = Create_Window_Ex(0, WINDOW_CLASS_NAME, WINDOW_TITLE, WS_POPUP, 0, 0, 640, 480, nullptr,
-                                         nullptr, nullptr, nullptr);
-        Show_Window(g_Main_Window, SW_SHOWNORMAL);
+        Open_Bench_Window();
         Init_Move_Data();
         g_Key_Up[0] = 17;
         g_Key_Down[0] = 31;
@@ -73,10 +67,7 @@ struct Control_Bench {
         std::string script;
         for (int i = 0; i < 200; i++)
             script += "key=D\n\nkey=D\nkey=D key=J\nkey=S key=L\nkey=A key=U\n";
-        std::string error;
-        Release_Input_Devices();
-        Start_Input_Script(script, error);
-        Init_Dx_Input();
+        Start_Bench_Input(script);
     }
 };
 

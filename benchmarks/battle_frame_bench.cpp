@@ -17,6 +17,8 @@
 #include "support/demo_data.h"
 #include "support/work_dir.h"
 
+#include "bench_setup.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -122,13 +124,7 @@ void BM_Headless_Match(benchmark::State &state)
         state.SkipWithError("no demo data");
         return;
     }
-    Test_Reset_Platform();
-    Use_Virtual_Clock(1, 0);
-    Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Handle_Window_Message, nullptr, IDC_ARROW, WINDOW_CLASS_NAME};
-    Register_Class_Ex(&wc);
-    g_Main_Window = Create_Window_Ex(0, WINDOW_CLASS_NAME, WINDOW_TITLE, WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                     nullptr, nullptr);
-    Show_Window(g_Main_Window, SW_SHOWNORMAL);
+    Open_Bench_Window();
     Init_Dx_Input();
     Init_Dx_G();
     g_Custom = {};

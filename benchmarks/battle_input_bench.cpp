@@ -6,6 +6,7 @@
 #include "platform/window.h"
 #include "shell/shell.h"
 #include "shell/shell_local.h"
+#include "bench_setup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,14 +19,7 @@ namespace {
 struct Input_Bench {
     Input_Bench()
     {
-        Test_Reset_Platform();
-        Use_Virtual_Clock(1, 0);
-        Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Handle_Window_Message, nullptr, IDC_ARROW,
-                        WINDOW_CLASS_NAME};
-        Register_Class_Ex(&wc);
-        g_Main_Window = Create_Window_Ex(0, WINDOW_CLASS_NAME, WINDOW_TITLE, WS_POPUP, 0, 0, 640, 480, nullptr,
-                                         nullptr, nullptr, nullptr);
-        Show_Window(g_Main_Window, SW_SHOWNORMAL);
+        Open_Bench_Window();
         g_Pad_Index[0] = 0;
         g_Pad_Index[1] = 1;
         g_Key_Down[0] = 31;
@@ -56,10 +50,7 @@ struct Input_Bench {
                       "key=D pad2.x=-1000\n"
                       "pad2.x=1000\n";
         script += "pads=2\n";
-        std::string error;
-        Release_Input_Devices();
-        Start_Input_Script(script, error);
-        Init_Dx_Input();
+        Start_Bench_Input(script);
     }
 };
 

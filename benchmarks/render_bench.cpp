@@ -4,6 +4,7 @@
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "bench_setup.h"
 
 namespace {
 
@@ -12,14 +13,7 @@ class Bench_Render_Device {
 public:
     Bench_Render_Device()
     {
-        Reset_Record_Gfx_Adapter();
-        g_D3d = Create_Record_Direct3D();
-        Gfx_Present_Params p = {};
-        p.Windowed = 1;
-        p.SwapEffect = GFX_SWAPEFFECT_DISCARD;
-        p.EnableAutoDepthStencil = 1;
-        p.AutoDepthStencilFormat = GFX_FMT_D24S8;
-        g_D3d->CreateDevice(0, GFX_DEVTYPE_HAL, nullptr, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p, &g_Device);
+        Make_Bench_Record_Device();
         Invalidate_State_Caches();
     }
     ~Bench_Render_Device()

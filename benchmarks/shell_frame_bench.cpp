@@ -9,6 +9,7 @@
 #include "shell/shell_devices.h"
 #include "shell/shell_local.h"
 #include "support/work_dir.h"
+#include "bench_setup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,14 +23,7 @@ struct Shell_Bench {
 
     Shell_Bench()
     {
-        Test_Reset_Platform();
-        Use_Virtual_Clock(1, 0);
-        Window_Class wc{sizeof(Window_Class), CS_CLASSDC, Handle_Window_Message, nullptr, IDC_ARROW,
-                        WINDOW_CLASS_NAME};
-        Register_Class_Ex(&wc);
-        g_Main_Window = Create_Window_Ex(0, WINDOW_CLASS_NAME, WINDOW_TITLE, WS_POPUP, 0, 0, 640, 480, nullptr,
-                                         nullptr, nullptr, nullptr);
-        Show_Window(g_Main_Window, SW_SHOWNORMAL);
+        Open_Bench_Window();
         Test_Attach_Pads(2);
         g_Pad_Index[0] = 0;
         g_Pad_Index[1] = 1;

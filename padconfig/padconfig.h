@@ -9,10 +9,10 @@
 #include "platform/input.h"
 
 /*
-The tool is its own program and shares no code with the game: it carries its
-own copies of the controller set-up and of the "Pad Config.dat" reader. Its
-reader keeps each button number as written (1-based, as the dialog shows
-it), where the game's makes it 0-based.
+The tool is its own program. It sets its controllers up and reads the values
+of "Pad Config.dat" through the same platform helpers as the game
+(platform/input.h, platform/pad_file.h), but keeps each button number as
+written (1-based, as the dialog shows it), where the game makes it 0-based.
 */
 
 // ---------------------------------------------------------------------------

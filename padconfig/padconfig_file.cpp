@@ -3,6 +3,7 @@
 
 #include "platform/file.h"
 #include "platform/msgbox.h"
+#include "platform/pad_file.h"
 #include "platform/text.h"
 
 #include <cstdio>
@@ -11,108 +12,13 @@ namespace {
 
 inline constexpr const char *PAD_FILE = "Pad Config.dat";
 
-// The file is read one character at a time up to this many characters.
-inline constexpr int PAD_READ_MAX = 258;
-inline constexpr int PAD_VALUES = 12;   // five slots per player, then the two controllers
-
-// A value with more digits than this is no button and no controller.
-inline constexpr int PAD_VALUE_DIGITS_MAX = 9;
-
 inline constexpr const char *PAD_FILE_TITLE = "パッドコンフィグ";
 inline constexpr const char *SAVE_FAILED_TEXT = "「Pad Config.dat」を保存できませんでした。\n前の設定はそのまま残っています。";
-
-// What follows one ':' of the file.
-struct Pad_Value {
-    int seen;     // 0: the file, or the characters allowed, ended right after the ':'
-    int number;   // 1: a decimal number, sign allowed; 0: one character that is none
-    int value;
-};
-
-int Is_Digit_Char(int c)
-{
-    return c >= '0' && c <= '9';
-}
-
-/*
-Read_Pad_Value
-
-The whole number after a ':', so buttons 10 to 30 read as written; a file of
-one-digit values reads as it always did. A character that starts no number
-is the whole value, and the next character is ordinary text again. Every
-character taken counts in read; one looked at and left is put back.
-*/
-Pad_Value Read_Pad_Value(FILE *f, int max_chars, int &read)
-{
-    Pad_Value v{};
-    int c = read < max_chars ? std::fgetc(f) : EOF;
-    if (c == EOF)
-        return v;
-    read++;
-    v.seen = 1;
-    int negative = 0;
-    if ((c == '-' || c == '+') && read < max_chars) {
-        int next = std::fgetc(f);
-        if (Is_Digit_Char(next)) {
-            negative = c == '-';
-            c = next;
-            read++;
-        } else if (next != EOF) {
-            std::ungetc(next, f);
-        }
-    }
-    if (!Is_Digit_Char(c))
-        return v;
-    int n = 0;
-    int digits = 0;
-    while (true) {
-        if (digits < PAD_VALUE_DIGITS_MAX)
-            n = n * 10 + (c - '0');
-        digits++;
-        c = read < max_chars ? std::fgetc(f) : EOF;
-        if (!Is_Digit_Char(c)) {
-            if (c != EOF)
-                std::ungetc(c, f);
-            break;
-        }
-        read++;
-    }
-    if (digits > PAD_VALUE_DIGITS_MAX)
-        return v;
-    v.number = 1;
-    v.value = negative ? -n : n;
-    return v;
-}
-
-// Every ':' starts the next value. Returns how many were seen; those past
-// max_values are counted but not stored.
-int Read_Pad_Values(FILE *f, int max_chars, Pad_Value *values, int max_values)
-{
-    int count = 0;
-    int read = 0;
-    while (read < max_chars) {
-        int c = std::fgetc(f);
-        if (c == EOF)
-            break;
-        read++;
-        if (c != ':')
-            continue;
-        Pad_Value v = Read_Pad_Value(f, max_chars, read);
-        if (count < max_values)
-            values[count] = v;
-        count++;
-    }
-    return count;
-}
 
 // Kept 1-based, as the dialog shows it; a button the tool cannot assign is 0 (none).
 int Tool_Button_From_Value(const Pad_Value &v)
 {
     return v.number && v.value >= 1 && v.value <= TOOL_BUTTON_MAX ? v.value : 0;
-}
-
-int Tool_Position_From_Value(const Pad_Value &v)
-{
-    return v.number && v.value >= 0 ? v.value : -1;
 }
 
 int Get_Combo_Selection(int pad)
@@ -132,17 +38,17 @@ int Read_Pad_Config()
     FILE *f = Open_File(PAD_FILE, "r");
     if (!f)
         return 0;
-    Pad_Value values[PAD_VALUES] = {};
-    int seen = Read_Pad_Values(f, PAD_READ_MAX, values, PAD_VALUES);
+    Pad_Value values[PAD_FILE_VALUES] = {};
+    int seen = Read_Pad_Values(f, PAD_FILE_READ_MAX, values, PAD_FILE_VALUES);
     Close_File(f);
 
-    for (int k = 0; k < seen && k < PAD_VALUES; k++) {
+    for (int k = 0; k < seen && k < PAD_FILE_VALUES; k++) {
         if (!values[k].seen)
             continue;
         if (k < TOOL_PADS * TOOL_SLOTS)
             g_Tool_Pad_Slot[(k / TOOL_SLOTS) * 10 + k % TOOL_SLOTS] = Tool_Button_From_Value(values[k]);
         else
-            g_Tool_Pad_Combo_Index[k - TOOL_PADS * TOOL_SLOTS] = Tool_Position_From_Value(values[k]);
+            g_Tool_Pad_Combo_Index[k - TOOL_PADS * TOOL_SLOTS] = Pad_Position_From_Value(values[k]);
     }
     return 1;
 }

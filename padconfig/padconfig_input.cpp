@@ -6,36 +6,6 @@
 
 namespace {
 
-// A property of the whole device.
-Input_Prop_Dword Make_Device_Dword(uint32_t value)
-{
-    Input_Prop_Dword p{};
-    p.header.size = sizeof p;
-    p.header.header_size = sizeof p.header;
-    p.header.obj = 0;
-    p.header.how = INPUT_PH_DEVICE;
-    p.data = value;
-    return p;
-}
-
-int Set_Up_Pad(Input_Device *pad)
-{
-    if (Input_Failed(pad->Set_Data_Format(INPUT_FORMAT_JOYSTICK2)))
-        return 0;
-    if (Input_Failed(pad->Set_Cooperative_Level(g_Tool_Dialog, INPUT_SCL_NONEXCLUSIVE | INPUT_SCL_FOREGROUND)))
-        return 0;
-    if (Input_Failed(pad->Enum_Objects(Tool_Set_Pad_Axis_Range, nullptr, INPUT_DIDFT_AXIS)))
-        return 0;
-    Input_Prop_Dword mode = Make_Device_Dword(INPUT_PROPAXISMODE_ABS);
-    if (Input_Failed(pad->Set_Property(INPUT_PROP_AXISMODE, &mode.header)))
-        return 0;
-    Input_Prop_Dword buffer = Make_Device_Dword(TOOL_BUFFER_SIZE);
-    if (Input_Failed(pad->Set_Property(INPUT_PROP_BUFFERSIZE, &buffer.header)))
-        return 0;
-    pad->Acquire();
-    return 1;
-}
-
 /*
 Open_Pad
 
@@ -52,7 +22,8 @@ void Open_Pad(int pad)
                                              INPUT_EDFL_ATTACHEDONLY);
     int found = !Input_Failed(result) && g_Tool_Enum_Count - 1 == g_Tool_Pad_Combo_Index[pad] &&
                 g_Tool_Pad_Device[pad];
-    if (!found || !Set_Up_Pad(g_Tool_Pad_Device[pad])) {
+    if (!found ||
+        !Set_Up_Pad_Device(g_Tool_Pad_Device[pad], g_Tool_Dialog, Tool_Set_Pad_Axis_Range, TOOL_BUFFER_SIZE)) {
         Release_Object(g_Tool_Pad_Device[pad]);
         Send_Dlg_Item_Message(g_Tool_Dialog, IDC_PAD_COMBO[pad], CB_SETCURSEL, static_cast<uintptr_t>(-1), 0);
     }
@@ -191,13 +162,7 @@ int Tool_Set_Pad_Axis_Range(const Input_Object_Instance *object, void *)
     int pad = g_Tool_Enum_Player;
     if (pad < 0 || pad >= TOOL_PADS || !g_Tool_Pad_Device[pad])
         return INPUT_ENUM_STOP;
-    Input_Prop_Range range{};
-    range.header.size = sizeof range;
-    range.header.header_size = sizeof range.header;
-    range.header.obj = object->type;
-    range.header.how = INPUT_PH_BYID;
-    range.min = -TOOL_AXIS_RANGE;
-    range.max = TOOL_AXIS_RANGE;
+    Input_Prop_Range range = Make_Axis_Range(object->type, TOOL_AXIS_RANGE);
     if (Input_Failed(g_Tool_Pad_Device[pad]->Set_Property(INPUT_PROP_RANGE, &range.header)))
         return INPUT_ENUM_STOP;
     return INPUT_ENUM_CONTINUE;

@@ -36,3 +36,14 @@ int Get_Desktop_Failure();   // 1 once a failure was reported
 inline constexpr const char *NO_DISPLAY_ADVICE = NO_DISPLAY_WAYS;
 inline constexpr const char *NO_DISPLAY_BOX_ADVICE = NO_DISPLAY_WAYS ", or answer the questions with QUILLANE_MSGBOX";
 #undef NO_DISPLAY_WAYS
+
+/*
+Run_Desktop_Program
+
+The whole entry of a desktop program: starts the platform, takes the
+QUILLANE_FAST clock and the QUILLANE_INPUT script, runs program and stops the
+platform. Returns the process status: 1 when the platform cannot start or a
+desktop failure was reported, 2 for an input script that cannot be loaded
+(its line on stderr), else what program returned.
+*/
+int Run_Desktop_Program(int (*program)());

@@ -243,6 +243,26 @@ public:
 int Create_Input_System(Instance_Handle instance, unsigned version, Input_System **out, void *outer);
 
 // ---------------------------------------------------------------------------
+// Set-up both programs share
+
+// A property of the whole device.
+Input_Prop_Dword Make_Device_Dword(uint32_t value);
+
+// The range -limit..limit for one axis, addressed by its object type.
+Input_Prop_Range Make_Axis_Range(uint32_t object_type, int32_t limit);
+
+/*
+Set_Up_Pad_Device
+
+A controller as the game and the pad tool read it: the joystick record,
+shared use while window is in front, every axis through set_axis_range,
+absolute axes and a buffer of buffer_size events; then an acquire, whose
+refusal (a window not in front) is no failure. 0 at the first step that fails.
+*/
+int Set_Up_Pad_Device(Input_Device *pad, Window_Handle window, Enum_Objects_Callback set_axis_range,
+                      uint32_t buffer_size);
+
+// ---------------------------------------------------------------------------
 // Keyboard scan codes: the numbering that "Keyboard Config.dat" stores and
 // that indexes the keyboard state (1 Esc, 2-11 the digits 1..0, 16 Q, 17 W,
 // 30 A, 44 Z, 57 space, 200 up, 203 left, 205 right, 208 down, 199 home,

@@ -45,3 +45,19 @@ inline float Get_Phase_Degrees()
 {
     return g_Anim_Phase / g_Deg_To_Rad;
 }
+
+// The glowing band and beam pictures: blended by their own colour over what
+// lies behind, texture times the vertex colour, and texels below alpha_ref
+// left out.
+inline void Set_Glow_Blend(uint32_t alpha_ref)
+{
+    Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
+    Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_SRCCOLOR);
+    Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_SRCALPHA);
+    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
+    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
+    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE);
+    Set_Render_State_Cached(GFX_RS_ALPHATESTENABLE, GFX_TRUE);
+    Set_Render_State_Cached(GFX_RS_ALPHAREF, alpha_ref);
+    Set_Render_State_Cached(GFX_RS_ALPHAFUNC, GFX_CMP_GREATEREQUAL);
+}

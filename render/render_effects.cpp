@@ -192,15 +192,7 @@ void Draw_Beams()
     if (!g_Device)
         return;
     Set_Render_State_Cached(GFX_RS_LIGHTING, GFX_FALSE);
-    Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
-    Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_SRCCOLOR);
-    Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_SRCALPHA);
-    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
-    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
-    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE);
-    Set_Render_State_Cached(GFX_RS_ALPHATESTENABLE, GFX_TRUE);
-    Set_Render_State_Cached(GFX_RS_ALPHAREF, BEAM_ALPHA_REF);
-    Set_Render_State_Cached(GFX_RS_ALPHAFUNC, GFX_CMP_GREATEREQUAL);
+    Set_Glow_Blend(BEAM_ALPHA_REF);
     for (int bank = 0; bank < SHOT_BANK_COUNT; bank++) {
         for (int slot = 0; slot < BEAM_SLOTS; slot++) {
             const Obj_Work &s = g_Shot[static_cast<size_t>(bank)][static_cast<size_t>(slot)];

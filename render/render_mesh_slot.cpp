@@ -94,6 +94,20 @@ void Make_Ypr_Rotation(Gfx_Matrix *out, float pitch, float yaw, float roll)
     Matrix_Rotation_Yaw_Pitch_Roll(out, yaw * YPR_DEG_TO_RAD, pitch * YPR_DEG_TO_RAD, roll * YPR_DEG_TO_RAD);
 }
 
+// The start of every member: the drawable slot of the row, with its vertex
+// format and its world (scaling, rotation, move) set; none when there is
+// nothing to draw.
+const Mesh_Slot *Place_Mesh_Slot(int row, float x, float y, float z, float sx, float sy, float sz,
+                                 const Gfx_Matrix &rotation)
+{
+    const Mesh_Slot *slot = Get_Drawable_Mesh_Slot(row);
+    if (!slot)
+        return nullptr;
+    g_Device->SetFVF(MESH_SLOT_FVF);
+    Set_Mesh_World(x, y, z, sx, sy, sz, rotation);
+    return slot;
+}
+
 /*
 Set_Subset_Texture
 
@@ -232,13 +246,11 @@ int Draw_Mesh_Slot(int row, float x, float y, float z, float scale_x, float scal
 {
     if (row < 0 || row >= MESH_SLOT_MAX)
         return 0;
-    const Mesh_Slot *slot = Get_Drawable_Mesh_Slot(row);
-    if (!slot)
-        return 1;
-    g_Device->SetFVF(MESH_SLOT_FVF);
     Gfx_Matrix rotation;
     Make_Axis_Rotation(&rotation, angle, axis);
-    Set_Mesh_World(x, y, z, scale_x, scale_y, scale_z, rotation);
+    const Mesh_Slot *slot = Place_Mesh_Slot(row, x, y, z, scale_x, scale_y, scale_z, rotation);
+    if (!slot)
+        return 1;
     if (blend == BLEND_ALPHA) {
         Set_Alpha_Blend_Cached();
     } else if (blend > BLEND_ALPHA && blend < SPRITE_BLEND_COUNT) {
@@ -271,13 +283,11 @@ int Draw_Mesh_Slot_Ypr(int row, float x, float y, float z, float scale_x, float 
 {
     if (row < 0 || row >= MESH_SLOT_MAX)
         return 0;
-    const Mesh_Slot *slot = Get_Drawable_Mesh_Slot(row);
-    if (!slot)
-        return 1;
-    g_Device->SetFVF(MESH_SLOT_FVF);
     Gfx_Matrix rotation;
     Make_Ypr_Rotation(&rotation, pitch, yaw, roll);
-    Set_Mesh_World(x, y, z, scale_x, scale_y, scale_z, rotation);
+    const Mesh_Slot *slot = Place_Mesh_Slot(row, x, y, z, scale_x, scale_y, scale_z, rotation);
+    if (!slot)
+        return 1;
     Set_Render_State_Cached(GFX_RS_LIGHTING, GFX_FALSE);
     if (blend >= BLEND_ALPHA && blend < SPRITE_BLEND_COUNT) {
         Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
@@ -303,13 +313,11 @@ int Draw_Mesh_Slot_Plain(int row, float x, float y, float z, float scale_x, floa
 {
     if (row < 0 || row >= MESH_SLOT_MAX)
         return 0;
-    const Mesh_Slot *slot = Get_Drawable_Mesh_Slot(row);
-    if (!slot)
-        return 1;
-    g_Device->SetFVF(MESH_SLOT_FVF);
     Gfx_Matrix rotation;
     Make_Axis_Rotation(&rotation, angle, axis);
-    Set_Mesh_World(x, y, z, scale_x, scale_y, scale_z, rotation);
+    const Mesh_Slot *slot = Place_Mesh_Slot(row, x, y, z, scale_x, scale_y, scale_z, rotation);
+    if (!slot)
+        return 1;
     Set_Plain_Blend(blend);
     for (uint32_t i = 0; i < slot->material_count; i++)
         slot->mesh->DrawSubset(i);
@@ -324,13 +332,11 @@ int Draw_Mesh_Slot_Ypr_Plain(int row, float x, float y, float z, float scale_x, 
 {
     if (row < 0 || row >= MESH_SLOT_MAX)
         return 0;
-    const Mesh_Slot *slot = Get_Drawable_Mesh_Slot(row);
-    if (!slot)
-        return 1;
-    g_Device->SetFVF(MESH_SLOT_FVF);
     Gfx_Matrix rotation;
     Make_Ypr_Rotation(&rotation, pitch, yaw, roll);
-    Set_Mesh_World(x, y, z, scale_x, scale_y, scale_z, rotation);
+    const Mesh_Slot *slot = Place_Mesh_Slot(row, x, y, z, scale_x, scale_y, scale_z, rotation);
+    if (!slot)
+        return 1;
     Set_Plain_Blend(blend);
     for (uint32_t i = 0; i < slot->material_count; i++) {
         if (use_materials)
@@ -355,13 +361,11 @@ int Draw_Mesh_Slot_Alpha(int row, float alpha, float x, float y, float z, float 
 {
     if (row < 0 || row >= MESH_SLOT_MAX)
         return 0;
-    const Mesh_Slot *slot = Get_Drawable_Mesh_Slot(row);
-    if (!slot)
-        return 1;
-    g_Device->SetFVF(MESH_SLOT_FVF);
     Gfx_Matrix rotation;
     Make_Axis_Rotation(&rotation, angle, axis);
-    Set_Mesh_World(x, y, z, scale_x, scale_y, scale_z, rotation);
+    const Mesh_Slot *slot = Place_Mesh_Slot(row, x, y, z, scale_x, scale_y, scale_z, rotation);
+    if (!slot)
+        return 1;
     Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
     Set_Blend_Pair(FADE_PAIR);
     for (uint32_t i = 0; i < slot->material_count; i++) {

@@ -45,15 +45,7 @@ void Set_Ribbon_States()
     g_Device->SetTexture(0, Get_Texture_Entry(TEX_RIBBON));
     g_Device->SetFVF(QUAD_VERTEX_FVF);
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
-    Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
-    Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_SRCCOLOR);
-    Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_SRCALPHA);
-    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
-    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
-    Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE);
-    Set_Render_State_Cached(GFX_RS_ALPHATESTENABLE, GFX_TRUE);
-    Set_Render_State_Cached(GFX_RS_ALPHAREF, RIBBON_ALPHA_REF);
-    Set_Render_State_Cached(GFX_RS_ALPHAFUNC, GFX_CMP_GREATEREQUAL);
+    Set_Glow_Blend(RIBBON_ALPHA_REF);
 }
 
 /*

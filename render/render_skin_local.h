@@ -46,6 +46,9 @@ int Set_Skin_Buffers(const Model_Work &model);
 void Set_Skin_Bones(Gfx_Effect *effect, int bone_count, const Gfx_Matrix *bones);
 // The stage and sampler states before the material loop.
 void Set_Skin_Stages();
+// What a shadow volume's effect reads of the frame: its colours, the camera,
+// the light's place in view space, and how far the volume reaches.
+void Set_Volume_Frame(Gfx_Effect *effect, float far_clip);
 // Stage 1 the toon ramp, stage 0 the picture (or a face picture), or white
 // with SELECTARG2 for a material without one.
 void Bind_Skin_Textures(const Model_Work &model, int material, int row, const Char_Work &cw);

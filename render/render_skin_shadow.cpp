@@ -128,6 +128,22 @@ void Set_Lit_Material(Gfx_Effect *effect, const Model_Work &model, int m, int ki
 
 }  // namespace
 
+void Set_Volume_Frame(Gfx_Effect *effect, float far_clip)
+{
+    effect->SetVector("g_vShadowColor", &VOLUME_COLOUR);
+    effect->SetVector("g_vLightColor", &VOLUME_COLOUR);
+    Gfx_Matrix view_proj;
+    Matrix_Multiply(&view_proj, &g_View_Matrix, &g_Proj_Matrix);
+    effect->SetMatrix("g_mWorldViewProjection", &view_proj);
+    effect->SetMatrix("g_mWorldView", &g_View_Matrix);
+    const Gfx_Vector4 light_pos = {g_Light_Pos_Offset[0], g_Light_Pos_Offset[1], g_Light_Pos_Offset[2], 1.0f};
+    Gfx_Vector4 light_view;
+    Vec4_Transform(&light_view, &light_pos, &g_View_Matrix);
+    effect->SetVector("g_vLightView", &light_view);
+    effect->SetFloat("Tex1_UV_Y", 0.0f);
+    effect->SetFloat("g_fFarClip", far_clip);
+}
+
 /*
 Draw_Char_Shadow_Volume
 
@@ -146,19 +162,8 @@ void Draw_Char_Shadow_Volume(Model_Work *model, const Skinned_Draw_Args &a)
     Gfx_Effect *effect = Get_Effect(a.slot);
     if (!effect)
         return;
-    effect->SetVector("g_vShadowColor", &VOLUME_COLOUR);
-    effect->SetVector("g_vLightColor", &VOLUME_COLOUR);
     Set_Skin_Bones(effect, a.bone_count, a.bones);
-    Gfx_Matrix view_proj;
-    Matrix_Multiply(&view_proj, &g_View_Matrix, &g_Proj_Matrix);
-    effect->SetMatrix("g_mWorldViewProjection", &view_proj);
-    effect->SetMatrix("g_mWorldView", &g_View_Matrix);
-    const Gfx_Vector4 light_pos = {g_Light_Pos_Offset[0], g_Light_Pos_Offset[1], g_Light_Pos_Offset[2], 1.0f};
-    Gfx_Vector4 light_view;
-    Vec4_Transform(&light_view, &light_pos, &g_View_Matrix);
-    effect->SetVector("g_vLightView", &light_view);
-    effect->SetFloat("Tex1_UV_Y", 0.0f);
-    effect->SetFloat("g_fFarClip", VOLUME_FAR_CLIP);
+    Set_Volume_Frame(effect, VOLUME_FAR_CLIP);
     g_Device->SetFVF(SKIN_VERTEX_FVF);
     effect->SetTechnique(Volume_Technique(*cw));
     g_Device->SetTexture(1, Get_Toon_Ramp(cw->char_id, 0));

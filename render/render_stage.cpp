@@ -27,7 +27,6 @@ constexpr float HALO_FIXED = 0.5f;
 constexpr int KEY_HELD = 0x8000;
 
 constexpr Gfx_Vector4 WHITE = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Gfx_Vector4 VOLUME_COLOUR = {0.0f, 1.0f, 0.0f, 1.0f};
 constexpr Gfx_Vector4 LIT_LIGHT_COLOUR = {0.9f, 0.9f, 0.9f, 1.0f};
 
 bool Is_Tuning_Key_Held(int vk)
@@ -181,18 +180,7 @@ void Set_Toon_Frame(Gfx_Effect *effect)
 // The shadow volume of a model whose bone matrices are already given.
 void Draw_Model_Volume(Model_Work *model, Gfx_Effect *effect, int slot, float edge_add)
 {
-    effect->SetVector("g_vShadowColor", &VOLUME_COLOUR);
-    effect->SetVector("g_vLightColor", &VOLUME_COLOUR);
-    Gfx_Matrix view_proj;
-    Matrix_Multiply(&view_proj, &g_View_Matrix, &g_Proj_Matrix);
-    effect->SetMatrix("g_mWorldViewProjection", &view_proj);
-    effect->SetMatrix("g_mWorldView", &g_View_Matrix);
-    const Gfx_Vector4 light_pos = {g_Light_Pos_Offset[0], g_Light_Pos_Offset[1], g_Light_Pos_Offset[2], 1.0f};
-    Gfx_Vector4 light_view;
-    Vec4_Transform(&light_view, &light_pos, &g_View_Matrix);
-    effect->SetVector("g_vLightView", &light_view);
-    effect->SetFloat("Tex1_UV_Y", 0.0f);
-    effect->SetFloat("g_fFarClip", g_Far_Clip);
+    Set_Volume_Frame(effect, g_Far_Clip);
     g_Device->SetFVF(SKIN_VERTEX_FVF);
     const bool two_sided = (g_Device_Caps.StencilCaps & GFX_STENCILCAPS_TWOSIDED) != 0;
     effect->SetTechnique(two_sided ? "Shadow" : "RenderShadowVolume");

@@ -50,20 +50,6 @@ void Run_Motion_Loader_Thread(Motion_Load_Job job)
     g_Loader_Busy.store(0, std::memory_order_release);
 }
 
-// The row's slot is emptied before the thread fills it again.
-void Free_Row_Slot(int row)
-{
-    if (g_Model_Work_Loaded[row] == 1) {
-        Delete_Model(g_Model_Work[row]);
-        g_Model_Work_Loaded[row] = 0;
-    }
-    if (g_Motion_Set_Loaded[row] == 1) {
-        delete g_Motion_Set[row];
-        g_Motion_Set[row] = nullptr;
-        g_Motion_Set_Loaded[row] = 0;
-    }
-}
-
 // The first row whose cursor or confirmed costume differs from what its slot holds.
 int Row_To_Load()
 {
@@ -133,7 +119,8 @@ int Kick_Motion_Loader()
     cw.phase = 0;
     cw.lock_timer = 0;
     cw.stock_cancel_timer = 0;
-    Free_Row_Slot(r);
+    // The row's slot is emptied before the thread fills it again.
+    Release_Model_Slot(r);
 
     const Motion_Load_Job job = {r, cw.char_id, cw.costume, Check_Costume_Scale(r)};
     // Starting the thread orders every write above before the thread's first read.

@@ -50,6 +50,11 @@ void Set_Menu_Latch(int player, int input);
 // The latch cell of a player's input; nullptr outside the tables.
 int *Get_Menu_Latch(int player, int input);
 
+// Player 1's up, then down, of a list of count items: each press plays the
+// cursor sound and moves the cursor, wrapping at the ends, and g_Game_Mode
+// follows it. Returns the cursor after both.
+int Move_Menu_Cursor(int cursor, int count);
+
 inline constexpr int SE_MENU_CURSOR = 5;
 inline constexpr int SE_MENU_CONFIRM = 9;
 

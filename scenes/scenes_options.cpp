@@ -183,19 +183,7 @@ int Read_Option_Input()
     if (!Poll_Input())
         return 1;
     Read_Stick_Dir(0);
-    int cursor = Option_Cursor();
-    if (Take_Menu_Press(0, MENU_UP)) {
-        Play_Se(SE_MENU_CURSOR, SE_VOLUME_ARG);
-        cursor = cursor - 1 < 0 ? OPTION_ITEM_COUNT - 1 : cursor - 1;
-        g_Game_Mode = cursor;
-        Set_Menu_Latch(0, MENU_UP);
-    }
-    if (Take_Menu_Press(0, MENU_DOWN)) {
-        Play_Se(SE_MENU_CURSOR, SE_VOLUME_ARG);
-        cursor = cursor + 1 >= OPTION_ITEM_COUNT ? 0 : cursor + 1;
-        g_Game_Mode = cursor;
-        Set_Menu_Latch(0, MENU_DOWN);
-    }
+    int cursor = Move_Menu_Cursor(Option_Cursor(), OPTION_ITEM_COUNT);
     for (int input : {MENU_LEFT, MENU_RIGHT}) {
         if (!Take_Menu_Press(0, input))
             continue;

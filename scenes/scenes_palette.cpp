@@ -95,17 +95,8 @@ bool Pack_Opens(const char *path)
 
 void Release_Fighter_Slots()
 {
-    for (int slot : {MODEL_SLOT_P1, MODEL_SLOT_P2}) {
-        if (g_Model_Work_Loaded[slot] == 1) {
-            Delete_Model(g_Model_Work[slot]);
-            g_Model_Work_Loaded[slot] = 0;
-        }
-        if (g_Motion_Set_Loaded[slot] == 1) {
-            delete g_Motion_Set[slot];
-            g_Motion_Set[slot] = nullptr;
-            g_Motion_Set_Loaded[slot] = 0;
-        }
-    }
+    for (int slot : {MODEL_SLOT_P1, MODEL_SLOT_P2})
+        Release_Model_Slot(slot);
 }
 
 void Close_Report()

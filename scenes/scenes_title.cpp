@@ -239,19 +239,7 @@ int Read_Title_Input()
     if (!Poll_Input())
         return 1;
     Read_Stick_Dir(0);
-    int cursor = Title_Cursor();
-    if (Take_Menu_Press(0, MENU_UP)) {
-        Play_Se(SE_MENU_CURSOR, SE_VOLUME_ARG);
-        cursor = cursor - 1 < 0 ? TITLE_ITEM_COUNT - 1 : cursor - 1;
-        g_Game_Mode = cursor;
-        Set_Menu_Latch(0, MENU_UP);
-    }
-    if (Take_Menu_Press(0, MENU_DOWN)) {
-        Play_Se(SE_MENU_CURSOR, SE_VOLUME_ARG);
-        cursor = cursor + 1 >= TITLE_ITEM_COUNT ? 0 : cursor + 1;
-        g_Game_Mode = cursor;
-        Set_Menu_Latch(0, MENU_DOWN);
-    }
+    int cursor = Move_Menu_Cursor(Title_Cursor(), TITLE_ITEM_COUNT);
     if (Take_Menu_Press(0, MENU_BUTTON_1) && !Is_Title_Item_Refused(cursor))
         Confirm_Title_Item(cursor);
     return 1;

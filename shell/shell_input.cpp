@@ -9,18 +9,6 @@
 
 namespace {
 
-// A property of the whole device.
-Input_Prop_Dword Make_Device_Dword(uint32_t value)
-{
-    Input_Prop_Dword p{};
-    p.header.size = sizeof p;
-    p.header.header_size = sizeof p.header;
-    p.header.obj = 0;
-    p.header.how = INPUT_PH_DEVICE;
-    p.data = value;
-    return p;
-}
-
 // Looks through the attached controllers for the player's position. 1 when
 // the enumeration stopped at exactly that position with a device made.
 int Find_Pad(int player)
@@ -33,20 +21,7 @@ int Find_Pad(int player)
 
 int Set_Up_Pad(Input_Device *pad)
 {
-    if (Input_Failed(pad->Set_Data_Format(INPUT_FORMAT_JOYSTICK2)))
-        return 0;
-    if (Input_Failed(pad->Set_Cooperative_Level(g_Main_Window, INPUT_SCL_NONEXCLUSIVE | INPUT_SCL_FOREGROUND)))
-        return 0;
-    if (Input_Failed(pad->Enum_Objects(Set_Pad_Axis_Range, nullptr, INPUT_DIDFT_AXIS)))
-        return 0;
-    Input_Prop_Dword mode = Make_Device_Dword(INPUT_PROPAXISMODE_ABS);
-    if (Input_Failed(pad->Set_Property(INPUT_PROP_AXISMODE, &mode.header)))
-        return 0;
-    Input_Prop_Dword buffer = Make_Device_Dword(INPUT_BUFFER_SIZE);
-    if (Input_Failed(pad->Set_Property(INPUT_PROP_BUFFERSIZE, &buffer.header)))
-        return 0;
-    pad->Acquire();
-    return 1;
+    return Set_Up_Pad_Device(pad, g_Main_Window, Set_Pad_Axis_Range, INPUT_BUFFER_SIZE);
 }
 
 // A controller that is missing, or whose read failed, reads as centred with
@@ -206,13 +181,7 @@ int Set_Pad_Axis_Range(const Input_Object_Instance *object, void *)
     int player = g_Pad_Enum_Player;
     if (player < 0 || player > 1 || !g_Pad_Device[player])
         return INPUT_ENUM_STOP;
-    Input_Prop_Range range{};
-    range.header.size = sizeof range;
-    range.header.header_size = sizeof range.header;
-    range.header.obj = object->type;
-    range.header.how = INPUT_PH_BYID;
-    range.min = -PAD_AXIS_RANGE;
-    range.max = PAD_AXIS_RANGE;
+    Input_Prop_Range range = Make_Axis_Range(object->type, PAD_AXIS_RANGE);
     if (Input_Failed(g_Pad_Device[player]->Set_Property(INPUT_PROP_RANGE, &range.header)))
         return INPUT_ENUM_STOP;
     return INPUT_ENUM_CONTINUE;

@@ -1,35 +1,10 @@
 // game_main.cpp -- the program entry of the game: the desktop platform starts, then WinMain runs
-#include <cstdio>
-#include <string>
-
-#include "platform/clock.h"
 #include "platform/desktop.h"
-#include "platform/env.h"
-#include "platform/input.h"
 #include "platform/window.h"
 #include "shell/shell.h"
 
 int main()
 {
-    const Platform_Env &env = Get_Platform_Env();
-    if (!Start_Desktop_Platform())
-        return 1;
-    if (env.fast)
-        Use_Virtual_Clock(1, 0);
-    if (!env.input.empty()) {
-        std::string error;
-        if (!Load_Input_Script(env.input.c_str(), error)) {
-            std::fprintf(stderr, "QUILLANE_INPUT: %s\n", error.c_str());
-            Stop_Desktop_Platform();
-            return 2;
-        }
-    }
     // The show command a desktop gives a program started normally.
-    int result = WinMain(nullptr, nullptr, "", SW_SHOWNORMAL);
-    Stop_Desktop_Platform();
-    // The program may have left quietly (a box that could not be shown reads
-    // as its cancel-like button); the failure already has its line on stderr.
-    if (Get_Desktop_Failure())
-        return 1;
-    return result;
+    return Run_Desktop_Program([] { return WinMain(nullptr, nullptr, "", SW_SHOWNORMAL); });
 }

@@ -231,46 +231,56 @@ struct Gfx_Core_Buffer_Data {
     Gfx_Result Unlock();
 };
 
-class Gfx_Core_Vertex_Buffer final : public Gfx_Counted<Gfx_Vertex_Buffer> {
+// What a vertex and an index buffer share: the description, the bytes, and
+// the count of live objects of their kind. The members are defined, and the
+// two buffers instantiated, in gfx_core_resources.cpp.
+template <class Interface, class Desc, Gfx_Core_Kind Kind>
+class Gfx_Core_Buffer : public Gfx_Counted<Interface> {
 public:
-    Gfx_Core_Vertex_Buffer(Gfx_Registry_Ref registry, uint32_t length, uint32_t usage, uint32_t fvf, Gfx_Pool pool);
-    ~Gfx_Core_Vertex_Buffer() override;
+    Gfx_Core_Buffer(Gfx_Registry_Ref registry, const Desc &desc);
+    ~Gfx_Core_Buffer() override;
 
-    Gfx_Resource_Type GetType() override { return GFX_RTYPE_VERTEXBUFFER; }
     Gfx_Result GetDevice(Gfx_Device **device) override;
     Gfx_Result Lock(uint32_t offset, uint32_t size, void **data, uint32_t flags) override;
     Gfx_Result Unlock() override;
-    Gfx_Result GetDesc(Gfx_Vertex_Buffer_Desc *desc) override;
+    Gfx_Result GetDesc(Desc *desc) override;
 
     Gfx_Registry_Ref registry;
-    Gfx_Vertex_Buffer_Desc desc;
+    Desc desc;
     Gfx_Core_Buffer_Data data;
     uint32_t id;
     Gfx_Backend_Slot backend = {};
 };
 
-class Gfx_Core_Index_Buffer final : public Gfx_Counted<Gfx_Index_Buffer> {
+extern template class Gfx_Core_Buffer<Gfx_Vertex_Buffer, Gfx_Vertex_Buffer_Desc, GFX_CORE_VERTEX_BUFFER>;
+extern template class Gfx_Core_Buffer<Gfx_Index_Buffer, Gfx_Index_Buffer_Desc, GFX_CORE_INDEX_BUFFER>;
+
+class Gfx_Core_Vertex_Buffer final
+    : public Gfx_Core_Buffer<Gfx_Vertex_Buffer, Gfx_Vertex_Buffer_Desc, GFX_CORE_VERTEX_BUFFER> {
+public:
+    Gfx_Core_Vertex_Buffer(Gfx_Registry_Ref registry, uint32_t length, uint32_t usage, uint32_t fvf, Gfx_Pool pool)
+        : Gfx_Core_Buffer(std::move(registry), {GFX_FMT_UNKNOWN, GFX_RTYPE_VERTEXBUFFER, usage, pool, length, fvf})
+    {
+    }
+
+    Gfx_Resource_Type GetType() override { return GFX_RTYPE_VERTEXBUFFER; }
+};
+
+class Gfx_Core_Index_Buffer final
+    : public Gfx_Core_Buffer<Gfx_Index_Buffer, Gfx_Index_Buffer_Desc, GFX_CORE_INDEX_BUFFER> {
 public:
     Gfx_Core_Index_Buffer(Gfx_Registry_Ref registry, uint32_t length, uint32_t usage, Gfx_Format format,
-                          Gfx_Pool pool);
-    ~Gfx_Core_Index_Buffer() override;
+                          Gfx_Pool pool)
+        : Gfx_Core_Buffer(std::move(registry), {format, GFX_RTYPE_INDEXBUFFER, usage, pool, length})
+    {
+    }
 
     Gfx_Resource_Type GetType() override { return GFX_RTYPE_INDEXBUFFER; }
-    Gfx_Result GetDevice(Gfx_Device **device) override;
-    Gfx_Result Lock(uint32_t offset, uint32_t size, void **data, uint32_t flags) override;
-    Gfx_Result Unlock() override;
-    Gfx_Result GetDesc(Gfx_Index_Buffer_Desc *desc) override;
 
     uint32_t Index_Size() const { return desc.Format == GFX_FMT_INDEX32 ? 4u : 2u; }
     uint32_t Index_Count() const { return desc.Size / Index_Size(); }
     // The largest index in the buffer, kept per revision (main thread).
     uint32_t Max_Index();
-
-    Gfx_Registry_Ref registry;
-    Gfx_Index_Buffer_Desc desc;
-    Gfx_Core_Buffer_Data data;
-    uint32_t id;
-    Gfx_Backend_Slot backend = {};
 
 private:
     uint32_t max_index = 0;

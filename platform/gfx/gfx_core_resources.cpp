@@ -348,36 +348,40 @@ Gfx_Result Gfx_Core_Buffer_Data::Unlock()
     return GFX_OK;
 }
 
-Gfx_Core_Vertex_Buffer::Gfx_Core_Vertex_Buffer(Gfx_Registry_Ref registry_in, uint32_t length, uint32_t usage,
-                                               uint32_t fvf, Gfx_Pool pool)
-    : registry(std::move(registry_in))
+template <class Interface, class Desc, Gfx_Core_Kind Kind>
+Gfx_Core_Buffer<Interface, Desc, Kind>::Gfx_Core_Buffer(Gfx_Registry_Ref registry_in, const Desc &desc_in)
+    : registry(std::move(registry_in)), desc(desc_in)
 {
-    desc = {GFX_FMT_UNKNOWN, GFX_RTYPE_VERTEXBUFFER, usage, pool, length, fvf};
-    data.bytes.assign(length, 0);
-    id = registry->Object_Created(GFX_CORE_VERTEX_BUFFER, pool == GFX_POOL_DEFAULT);
+    data.bytes.assign(desc.Size, 0);
+    id = registry->Object_Created(Kind, desc.Pool == GFX_POOL_DEFAULT);
 }
 
-Gfx_Core_Vertex_Buffer::~Gfx_Core_Vertex_Buffer()
+template <class Interface, class Desc, Gfx_Core_Kind Kind>
+Gfx_Core_Buffer<Interface, Desc, Kind>::~Gfx_Core_Buffer()
 {
-    registry->Object_Destroyed(GFX_CORE_VERTEX_BUFFER, 1, desc.Pool == GFX_POOL_DEFAULT, backend);
+    registry->Object_Destroyed(Kind, 1, desc.Pool == GFX_POOL_DEFAULT, backend);
 }
 
-Gfx_Result Gfx_Core_Vertex_Buffer::GetDevice(Gfx_Device **device)
+template <class Interface, class Desc, Gfx_Core_Kind Kind>
+Gfx_Result Gfx_Core_Buffer<Interface, Desc, Kind>::GetDevice(Gfx_Device **device)
 {
     return Get_Registry_Device(registry, device);
 }
 
-Gfx_Result Gfx_Core_Vertex_Buffer::Lock(uint32_t offset, uint32_t size, void **out, uint32_t flags)
+template <class Interface, class Desc, Gfx_Core_Kind Kind>
+Gfx_Result Gfx_Core_Buffer<Interface, Desc, Kind>::Lock(uint32_t offset, uint32_t size, void **out, uint32_t flags)
 {
     return data.Lock(offset, size, out, flags);
 }
 
-Gfx_Result Gfx_Core_Vertex_Buffer::Unlock()
+template <class Interface, class Desc, Gfx_Core_Kind Kind>
+Gfx_Result Gfx_Core_Buffer<Interface, Desc, Kind>::Unlock()
 {
     return data.Unlock();
 }
 
-Gfx_Result Gfx_Core_Vertex_Buffer::GetDesc(Gfx_Vertex_Buffer_Desc *out)
+template <class Interface, class Desc, Gfx_Core_Kind Kind>
+Gfx_Result Gfx_Core_Buffer<Interface, Desc, Kind>::GetDesc(Desc *out)
 {
     if (!out)
         return GFX_ERR_INVALID_CALL;
@@ -385,42 +389,8 @@ Gfx_Result Gfx_Core_Vertex_Buffer::GetDesc(Gfx_Vertex_Buffer_Desc *out)
     return GFX_OK;
 }
 
-Gfx_Core_Index_Buffer::Gfx_Core_Index_Buffer(Gfx_Registry_Ref registry_in, uint32_t length, uint32_t usage,
-                                             Gfx_Format format, Gfx_Pool pool)
-    : registry(std::move(registry_in))
-{
-    desc = {format, GFX_RTYPE_INDEXBUFFER, usage, pool, length};
-    data.bytes.assign(length, 0);
-    id = registry->Object_Created(GFX_CORE_INDEX_BUFFER, pool == GFX_POOL_DEFAULT);
-}
-
-Gfx_Core_Index_Buffer::~Gfx_Core_Index_Buffer()
-{
-    registry->Object_Destroyed(GFX_CORE_INDEX_BUFFER, 1, desc.Pool == GFX_POOL_DEFAULT, backend);
-}
-
-Gfx_Result Gfx_Core_Index_Buffer::GetDevice(Gfx_Device **device)
-{
-    return Get_Registry_Device(registry, device);
-}
-
-Gfx_Result Gfx_Core_Index_Buffer::Lock(uint32_t offset, uint32_t size, void **out, uint32_t flags)
-{
-    return data.Lock(offset, size, out, flags);
-}
-
-Gfx_Result Gfx_Core_Index_Buffer::Unlock()
-{
-    return data.Unlock();
-}
-
-Gfx_Result Gfx_Core_Index_Buffer::GetDesc(Gfx_Index_Buffer_Desc *out)
-{
-    if (!out)
-        return GFX_ERR_INVALID_CALL;
-    *out = desc;
-    return GFX_OK;
-}
+template class Gfx_Core_Buffer<Gfx_Vertex_Buffer, Gfx_Vertex_Buffer_Desc, GFX_CORE_VERTEX_BUFFER>;
+template class Gfx_Core_Buffer<Gfx_Index_Buffer, Gfx_Index_Buffer_Desc, GFX_CORE_INDEX_BUFFER>;
 
 // ---------------------------------------------------------------------------
 // Copies between CPU copies

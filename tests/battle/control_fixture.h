@@ -66,13 +66,7 @@ protected:
         ShellTest::TearDown();
     }
 
-    void Start(const std::string &script)
-    {
-        Release_Input_Devices();
-        std::string error;
-        ASSERT_TRUE(Start_Input_Script(script + "\npads=2\n", error)) << error;
-        ASSERT_TRUE(Init_Dx_Input());
-    }
+    void Start(const std::string &script) { Start_Two_Pad_Script(script); }
 
     static void Count_Down_Timers()
     {

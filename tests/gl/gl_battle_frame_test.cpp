@@ -3,8 +3,6 @@
 #include "gl_scene.h"
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 
 #include "assets/assets.h"
 #include "battle/battle.h"
@@ -75,21 +73,6 @@ protected:
         Vec3_Transform_Coord(&ndc, &world, &view_proj);
         *x = static_cast<int>((ndc.x + 1.0f) * 0.5f * 640.0f);
         *y = static_cast<int>((1.0f - ndc.y) * 0.5f * 480.0f);
-    }
-
-    // QUILLANE_SCREENSHOT=DIR keeps the frame as a picture to look at.
-    void Save_Shot(const char *name)
-    {
-        const char *shots = std::getenv("QUILLANE_SCREENSHOT");
-        if (!shots)
-            return;
-        std::filesystem::create_directories(shots);
-        std::vector<uint8_t> png;
-        Encode_Image_File(GFX_IFF_PNG, pixels.data(), width, height, png);
-        if (std::FILE *f = std::fopen((std::filesystem::path(shots) / name).c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
     }
 
     Scoped_Work_Dir dir;

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/gfx/effect.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "support/effect_source.h"
 
 namespace {
 
@@ -65,20 +64,7 @@ protected:
         Gl_Scene_Test::TearDown();
     }
 
-    Gfx_Effect *Load_Effect(const char *name)
-    {
-        std::string path = SOURCE_ROOT "/effects/";
-        path += name;
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string data = text.str();
-        Gfx_Effect *effect = nullptr;
-        std::string errors;
-        EXPECT_EQ(Create_Effect(device, data.data(), static_cast<uint32_t>(data.size()), 0, &effect, &errors), GFX_OK)
-            << errors;
-        return effect;
-    }
+    Gfx_Effect *Load_Effect(const char *name) { return Load_Source_Effect(device, name); }
 
     Gfx_Texture *Make_Target(uint32_t w, uint32_t h, Gfx_Format format)
     {

@@ -3,30 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/gfx/effect.h"
 #include "platform/gl/gl_local.h"
+#include "support/effect_source.h"
 
 namespace {
-
-std::string Read_File(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Gfx_Effect *Load_Effect_Source(Gfx_Device *device, const std::filesystem::path &path, std::string *errors)
-{
-    const std::string data = Read_File(path);
-    Gfx_Effect *effect = nullptr;
-    if (Gfx_Failed(Create_Effect(device, data.data(), static_cast<uint32_t>(data.size()), 0, &effect, errors)))
-        return nullptr;
-    return effect;
-}
 
 class GlEffectFiles : public Gl_Scene_Test {
 protected:
@@ -67,9 +49,8 @@ TEST_F(GlEffectFiles, EveryPassOfEveryTechniqueBuilds)
     ASSERT_FALSE(files.empty()) << "no effect files in " << SOURCE_ROOT << "/effects";
     int passes_built = 0;
     for (const std::filesystem::path &path : files) {
-        std::string errors;
-        Gfx_Effect *effect = Load_Effect_Source(device, path, &errors);
-        ASSERT_NE(effect, nullptr) << path.filename() << ": " << errors;
+        Gfx_Effect *effect = Load_Source_Effect(device, path.filename().c_str());
+        ASSERT_NE(effect, nullptr) << path.filename();
         for (uint32_t t = 0; t < effect->GetTechniqueCount(); t++) {
             const Gfx_Fx_Handle technique = effect->GetTechnique(t);
             ASSERT_EQ(effect->SetTechnique(technique), GFX_OK);
@@ -100,10 +81,8 @@ TEST_F(GlEffectFiles, EveryPassOfEveryTechniqueBuilds)
 
 TEST_F(GlEffectFiles, ToonPassDrawsASkinnedTriangleWhereItsBonesPutIt)
 {
-    std::string errors;
-    Gfx_Effect *effect =
-        Load_Effect_Source(device, std::filesystem::path(SOURCE_ROOT) / "effects" / "Toon_SkinnedMesh.fx", &errors);
-    ASSERT_NE(effect, nullptr) << errors;
+    Gfx_Effect *effect = Load_Source_Effect(device, "Toon_SkinnedMesh.fx");
+    ASSERT_NE(effect, nullptr);
     Gfx_Matrix bones[2], identity;
     Matrix_Identity(&identity);
     Matrix_Identity(&bones[0]);
@@ -138,10 +117,8 @@ TEST_F(GlEffectFiles, WholeBonePaletteLivesInABufferAndReachesTheLastBone)
               "#version 330 core\nlayout(std140) uniform gfx_Array_mWorldMatrixArray { mat4 mWorldMatrixArray[100]; };\n"
               "uniform mat4 mViewProj;\n");
 
-    std::string errors;
-    Gfx_Effect *effect =
-        Load_Effect_Source(device, std::filesystem::path(SOURCE_ROOT) / "effects" / "Toon_SkinnedMesh.fx", &errors);
-    ASSERT_NE(effect, nullptr) << errors;
+    Gfx_Effect *effect = Load_Source_Effect(device, "Toon_SkinnedMesh.fx");
+    ASSERT_NE(effect, nullptr);
     std::vector<Gfx_Matrix> bones(GFX_FX_ARRAY_MAX);
     for (Gfx_Matrix &m : bones)
         Matrix_Translation(&m, 0.0f, -2.0f, 0.0f);   // off screen, but for the last bone
@@ -178,10 +155,8 @@ TEST_F(GlEffectFiles, WholeBonePaletteLivesInABufferAndReachesTheLastBone)
 // draw: the same values again send nothing, one new value sends one.
 TEST_F(GlEffectFiles, DrawSendsOnlyTheParametersThatChanged)
 {
-    std::string errors;
-    Gfx_Effect *effect =
-        Load_Effect_Source(device, std::filesystem::path(SOURCE_ROOT) / "effects" / "Toon_SkinnedMesh.fx", &errors);
-    ASSERT_NE(effect, nullptr) << errors;
+    Gfx_Effect *effect = Load_Source_Effect(device, "Toon_SkinnedMesh.fx");
+    ASSERT_NE(effect, nullptr);
     Gfx_Matrix bones[2], identity;
     Matrix_Identity(&identity);
     Matrix_Identity(&bones[0]);

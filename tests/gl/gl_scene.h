@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -89,6 +91,21 @@ protected:
         ASSERT_EQ(Read_Gl_Back_Buffer(device, &pixels, &width, &height), 1);
     }
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+
+    // QUILLANE_SCREENSHOT=DIR keeps the frame last read as a picture to look at.
+    void Save_Shot(const char *name)
+    {
+        const char *shots = std::getenv("QUILLANE_SCREENSHOT");
+        if (!shots)
+            return;
+        std::filesystem::create_directories(shots);
+        std::vector<uint8_t> png;
+        Encode_Image_File(GFX_IFF_PNG, pixels.data(), width, height, png);
+        if (std::FILE *f = std::fopen((std::filesystem::path(shots) / name).c_str(), "wb")) {
+            std::fwrite(png.data(), 1, png.size(), f);
+            std::fclose(f);
+        }
+    }
 
     void Clear(uint32_t argb)
     {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 #include "assets/assets.h"
 #include "battle/battle.h"
@@ -81,22 +80,6 @@ protected:
             for (int x = cx - 3; x <= cx + 3; x++)
                 sum += Luma(frame[static_cast<size_t>(y) * width + static_cast<size_t>(x)]);
         return sum / 49.0f;
-    }
-
-    // QUILLANE_SCREENSHOT=DIR keeps the frame as a picture to look at.
-    void Save_Shot(const char *name)
-    {
-        const char *shots = std::getenv("QUILLANE_SCREENSHOT");
-        if (!shots)
-            return;
-        std::filesystem::create_directories(shots);
-        std::vector<uint8_t> png;
-        Encode_Image_File(GFX_IFF_PNG, pixels.data(), width, height, png);
-        std::FILE *f = std::fopen((std::filesystem::path(shots) / name).c_str(), "wb");
-        if (f) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
     }
 
     Scoped_Work_Dir dir;

@@ -1,6 +1,7 @@
 // move_windows_test.cpp -- every window of the move table lies on clock values that the timing rows (normals)
 // and the character scripts (specials and supers) really step through
 #include "moves/moves.h"
+#include "support/fighter_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -122,18 +123,6 @@ Normal_Run Run_Normal(const Move_Data &m, const Action_Timing &t, Normal_Mode mo
     return run;
 }
 
-// The object ids with data of their own.
-std::vector<int> Ids_With_Data()
-{
-    std::vector<int> ids;
-    for (int id = 0; id < 30; id++) {
-        if (id != 15 && id != 16)
-            ids.push_back(id);
-    }
-    ids.insert(ids.end(), {OBJ_ALT_04, OBJ_ALT_10, OBJ_ALT_19});
-    return ids;
-}
-
 class MoveWindows : public testing::Test {
 protected:
     void SetUp() override { Init_Move_Data(); }
@@ -142,7 +131,7 @@ protected:
 TEST_F(MoveWindows, EveryWindowOfANormalOpensOnItsTimingRow)
 {
     int normals = 0;
-    for (int id : Ids_With_Data()) {
+    for (int id : Fighter_Obj_Ids()) {
         for (int a = S_ATT_1; a <= J_ATT_4; a++) {
             const Move_Data &m = Get_Move_Data(id, a);
             if (a == S_ATT_4 || m.hit_until <= 0.0f)
@@ -415,7 +404,7 @@ TEST_F(MoveWindows, EveryWindowOfASpecialLiesOnItsScriptsClock)
 
 TEST_F(MoveWindows, EverySpecialWindowHasItsScriptRun)
 {
-    for (int id : Ids_With_Data()) {
+    for (int id : Fighter_Obj_Ids()) {
         for (int a = SP_1; a <= O_D_5; a++) {
             if (a == BURST)
                 continue;

@@ -7,6 +7,7 @@
 
 #include "moves/moves_script.h"
 #include "sound/sound.h"
+#include "support/se_plays.h"
 
 #include <string>
 
@@ -74,18 +75,7 @@ protected:
     }
 
     // How often the slot's sound was started (nothing is mixed, every start stays queued).
-    static int Plays(int slot)
-    {
-        int n = 0;
-        for (int v = 0; v < SE_VOICE_COUNT; v++) {
-            Audio_Source_Voice *voice = g_Sound.se_voice[static_cast<size_t>(slot * SE_VOICE_COUNT + v)];
-            Audio_Voice_State state{};
-            if (voice)
-                Get_Voice_State(voice, &state);
-            n += static_cast<int>(state.buffers_queued);
-        }
-        return n;
-    }
+    static int Plays(int slot) { return Count_Se_Plays(slot); }
 
     int saved_phase = 0;
     int saved_cpu[2] = {};

@@ -10,6 +10,14 @@ Char_Work &Row(int r)
     return g_Char_Work[static_cast<size_t>(r)];
 }
 
+// A fighter row in one state of one character, at a clock value.
+void Set_Move(int r, int char_id, int state, float clock)
+{
+    Row(r).char_id = char_id;
+    Row(r).state = state;
+    Row(r).clock = clock;
+}
+
 // ---------------------------------------------------------------------------
 // One effect at a time through Draw_Fighter_Effects
 
@@ -41,46 +49,11 @@ const Effect_Case EFFECT_CASES[] = {
      0},
     {"SuperFlashAtTheFramesLeft", [] { Row(0).freeze = 23; }, {"m4 t28 b3 s23,23,23 p-560,500,0"}, 1},
     {"NoSuperFlashOnceTheFreezeIsOver", [] { Row(0).freeze = -1; }, {}, 0},
-    {"Char8SparkEarlyInItsState",
-     [] {
-         Row(1).char_id = 8;
-         Row(1).state = 43;
-         Row(1).clock = 1.0f;
-     },
-     {"m4 t70 b3 s1.5,1.5,1 p0,0,0"},
-     1},
-    {"Char8SparkEndsAtClock2",
-     [] {
-         Row(1).char_id = 8;
-         Row(1).state = 43;
-         Row(1).clock = 2.0f;
-     },
-     {},
-     0},
-    {"Char4FlashAtClock5",
-     [] {
-         Row(0).char_id = 4;
-         Row(0).state = 42;
-         Row(0).clock = 5.0f;
-     },
-     {"m4 t67 b1 s10,10,10 p290,250,0"},
-     0},
-    {"Char4FlashAtClock2",
-     [] {
-         Row(1).char_id = 4;
-         Row(1).state = 42;
-         Row(1).clock = 2.0f;
-     },
-     {"m4 t67 b1 s5,5,5 p-90,350,0"},
-     0},
-    {"Char4NoFlashBetweenKeys",
-     [] {
-         Row(0).char_id = 4;
-         Row(0).state = 42;
-         Row(0).clock = 4.5f;
-     },
-     {},
-     0},
+    {"Char8SparkEarlyInItsState", [] { Set_Move(1, 8, 43, 1.0f); }, {"m4 t70 b3 s1.5,1.5,1 p0,0,0"}, 1},
+    {"Char8SparkEndsAtClock2", [] { Set_Move(1, 8, 43, 2.0f); }, {}, 0},
+    {"Char4FlashAtClock5", [] { Set_Move(0, 4, 42, 5.0f); }, {"m4 t67 b1 s10,10,10 p290,250,0"}, 0},
+    {"Char4FlashAtClock2", [] { Set_Move(1, 4, 42, 2.0f); }, {"m4 t67 b1 s5,5,5 p-90,350,0"}, 0},
+    {"Char4NoFlashBetweenKeys", [] { Set_Move(0, 4, 42, 4.5f); }, {}, 0},
     {"Char12AuraParticles",
      [] {
          Row(1).char_id = 12;
@@ -102,21 +75,10 @@ const Effect_Case EFFECT_CASES[] = {
      {"m4 t74 b0 s1.5,1.5,1.5 p10,20,30"},
      0},
     {"Char1FlameInThreeLayers",
-     [] {
-         Row(0).char_id = 1;
-         Row(0).state = SP_3;
-         Row(0).clock = 1.5f;
-     },
+     [] { Set_Move(0, 1, SP_3, 1.5f); },
      {"m4 t70 b4 s2,2,2 p100,0,0", "m4 t70 b3 s2,2,2 p100,0,0", "m4 t70 b3 s2,2,2 p100,0,0"},
      1},
-    {"Char1NoFlameAfterClock2",
-     [] {
-         Row(0).char_id = 1;
-         Row(0).state = SP_4;
-         Row(0).clock = 2.5f;
-     },
-     {},
-     0},
+    {"Char1NoFlameAfterClock2", [] { Set_Move(0, 1, SP_4, 2.5f); }, {}, 0},
     {"AirDashRing",
      [] {
          Row(1).dash_ring_active = 1;
@@ -233,9 +195,7 @@ void Start_Every_Effect()
         g_Landing_Dust[static_cast<size_t>(r)].active = 1;
         g_Landing_Dust[static_cast<size_t>(r)].scale = 1.0f;
     }
-    Row(0).char_id = 4;
-    Row(0).state = 42;
-    Row(0).clock = 1.0f;
+    Set_Move(0, 4, 42, 1.0f);
     Row(1).char_id = 12;
     g_Aura_Particle[1][0].state = 1;
     g_Aura_Particle[1][0].size = 1.0f;

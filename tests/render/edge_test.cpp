@@ -2,29 +2,13 @@
 #include "battle_draw_fixture.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "platform/gfx/effect.h"
 #include "platform/gfx/gfx_local.h"
+#include "support/effect_source.h"
 
 namespace {
-
-Gfx_Effect *Load_Effect_File(const char *name)
-{
-    std::string path = SOURCE_ROOT "/effects/";
-    path += name;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string data = text.str();
-    Gfx_Effect *effect = nullptr;
-    std::string errors;
-    EXPECT_EQ(Create_Effect(g_Device, data.data(), static_cast<uint32_t>(data.size()), 0, &effect, &errors), GFX_OK)
-        << errors;
-    return effect;
-}
 
 struct Id_Call {
     int row;
@@ -60,7 +44,7 @@ protected:
         ASSERT_EQ(g_Device->CreateVertexBuffer(80, 0, GFX_FVF_XYZ | GFX_FVF_TEX1, GFX_POOL_MANAGED, &g_Screen_Quad_Vb),
                   GFX_OK);
         ASSERT_EQ(g_Device->CreateIndexBuffer(12, 0, GFX_FMT_INDEX16, GFX_POOL_MANAGED, &g_Screen_Quad_Ib), GFX_OK);
-        g_Effect[FX_EDGE] = Load_Effect_File("Toon_SkinnedMesh_2.fx");
+        g_Effect[FX_EDGE] = Load_Source_Effect(g_Device, "Toon_SkinnedMesh_2.fx");
         ASSERT_NE(g_Effect[FX_EDGE], nullptr);
         g_Edge_Target_Size = 1024;
         motions = new Motion_Set;

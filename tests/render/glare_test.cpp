@@ -2,10 +2,9 @@
 #include "battle_draw_fixture.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/gfx/effect.h"
+#include "support/effect_source.h"
 
 namespace {
 
@@ -30,14 +29,8 @@ protected:
             ASSERT_EQ(g_Device->CreateTexture(256, 256, 1, GFX_USAGE_RENDERTARGET, GFX_FMT_A1R5G5B5, GFX_POOL_DEFAULT,
                                               &t),
                       GFX_OK);
-        std::string path = SOURCE_ROOT "/effects/Ef_0.fx";
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string data = text.str();
-        ASSERT_EQ(Create_Effect(g_Device, data.data(), static_cast<uint32_t>(data.size()), 0, &g_Effect[FX_GLARE],
-                                nullptr),
-                  GFX_OK);
+        g_Effect[FX_GLARE] = Load_Source_Effect(g_Device, "Ef_0.fx");
+        ASSERT_NE(g_Effect[FX_GLARE], nullptr);
         g_Glare_Steps = 15;
         g_Glare_Level = 0.5f;
         g_Glare_Spread = 0.08f;

@@ -25,6 +25,36 @@ inline void Reset_Render_Settings()
     g_Camera_Target = {};
 }
 
+// A back-buffer size and the scale data Load_Custom gives it.
+struct Screen {
+    const char *name;
+    int resolution_index;
+    int aspect_fixed;
+    float width, height;
+    float scale_x, scale_y, text_scale_x;
+};
+
+inline constexpr Screen SCREEN_640 = {"640", 2, 1, 640, 480, 1.0f, 1.0f, 1.0f};
+inline constexpr Screen SCREEN_WIDE = {"Wide", 6, 1, 1280, 720, 2.0f, 1.5f, 1.5f};
+inline constexpr Screen SCREEN_STRETCHED = {"Stretched", 6, 0, 1280, 720, 2.0f, 1.5f, 2.0f};
+
+// The settings and the adapter's client size for the screen, before Init_Dx_G.
+inline void Use_Screen(const Screen &s)
+{
+    g_Resolution_Index = s.resolution_index;
+    g_Aspect_Fixed = static_cast<uint8_t>(s.aspect_fixed);
+    g_Wide_Screen = s.resolution_index >= 6;
+    g_Screen_Width = s.width;
+    g_Screen_Height = s.height;
+    g_Scale_X = s.scale_x;
+    g_Scale_Y = s.scale_y;
+    g_Text_Scale_X = s.text_scale_x;
+    g_Text_Scale_Y = s.scale_y;
+    Record_Gfx_Adapter &a = Get_Record_Gfx_Adapter();
+    a.client_width = static_cast<uint32_t>(s.width);
+    a.client_height = static_cast<uint32_t>(s.height);
+}
+
 class Render_Test : public testing::Test {
 protected:
     void SetUp() override

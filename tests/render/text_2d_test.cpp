@@ -10,18 +10,6 @@
 
 namespace {
 
-// A back-buffer size and the scale data Load_Custom gives it.
-struct Screen {
-    int resolution_index;
-    int aspect_fixed;
-    float width, height;
-    float scale_x, scale_y, text_scale_x;
-};
-
-constexpr Screen SCREEN_640 = {2, 1, 640, 480, 1.0f, 1.0f, 1.0f};
-constexpr Screen SCREEN_1280_FIXED = {6, 1, 1280, 720, 2.0f, 1.5f, 1.5f};
-constexpr Screen SCREEN_1280_STRETCHED = {6, 0, 1280, 720, 2.0f, 1.5f, 2.0f};
-
 using Quads = std::vector<std::vector<Captured_Vertex>>;
 
 class Text2DTest : public Render_Test {
@@ -36,18 +24,7 @@ protected:
     // A device for the screen inside a scene, with the given fonts.
     void Start(const Screen &s, std::initializer_list<int> heights)
     {
-        g_Resolution_Index = s.resolution_index;
-        g_Aspect_Fixed = static_cast<uint8_t>(s.aspect_fixed);
-        g_Wide_Screen = s.resolution_index >= 6;
-        g_Screen_Width = s.width;
-        g_Screen_Height = s.height;
-        g_Scale_X = s.scale_x;
-        g_Scale_Y = s.scale_y;
-        g_Text_Scale_X = s.text_scale_x;
-        g_Text_Scale_Y = s.scale_y;
-        Record_Gfx_Adapter &a = Get_Record_Gfx_Adapter();
-        a.client_width = static_cast<uint32_t>(s.width);
-        a.client_height = static_cast<uint32_t>(s.height);
+        Use_Screen(s);
         ASSERT_EQ(Init_Dx_G(), 1);
         for (int h : heights)
             ASSERT_EQ(Create_Font(h), 1);
@@ -120,12 +97,12 @@ struct Text_Case {
 const Text_Case TEXT_CASES[] = {
     {"Plain640", SCREEN_640, 20, 100, 50, 20, 100, 50, 1, 1},
     // 200 + 6 = 206 pixels, 206 / 1.5 = 137 font units, placed at 205.5 pixels.
-    {"WideFixed", SCREEN_1280_FIXED, 20, 100, 50, 20, 137, 50, 1.5f, 1.5f},
-    {"WideStretched", SCREEN_1280_STRETCHED, 20, 100, 50, 20, 100, 50, 2.0f, 1.5f},
+    {"WideFixed", SCREEN_WIDE, 20, 100, 50, 20, 137, 50, 1.5f, 1.5f},
+    {"WideStretched", SCREEN_STRETCHED, 20, 100, 50, 20, 100, 50, 2.0f, 1.5f},
     // Heights 50-97 draw the height-49 font at its own size; 98 and up twice as large.
     {"Height70", SCREEN_640, 70, 100, 50, 49, 100, 50, 1, 1},
     {"Height98", SCREEN_640, 98, 100, 50, 49, 50, 25, 2, 2},
-    {"Height98WideFixed", SCREEN_1280_FIXED, 98, 100, 50, 49, 68, 25, 3, 3},
+    {"Height98WideFixed", SCREEN_WIDE, 98, 100, 50, 49, 68, 25, 3, 3},
 };
 
 class DrawText : public Text2DTest, public testing::WithParamInterface<Text_Case> {};
@@ -192,7 +169,7 @@ const Centre_Case CENTRE_CASES[] = {
     {"FullWidth", SCREEN_640, "メッシュ", 20, 40},       // 8 bytes in Shift-JIS, not 12 in UTF-8
     {"Mixed", SCREEN_640, "MasterVolume 10％", 18, 72},  // 17 bytes
     {"OddHeight", SCREEN_640, "ABC", 21, 10},           // 1 x 21 / 2, truncated
-    {"Wide", SCREEN_1280_STRETCHED, "ABCDE", 20, 20},
+    {"Wide", SCREEN_STRETCHED, "ABCDE", 20, 20},
 };
 
 class DrawTextCentered : public Text2DTest, public testing::WithParamInterface<Centre_Case> {};
@@ -278,7 +255,7 @@ constexpr float HALF_PI = 1.57079632679f;
 const Sprite_Case SPRITE_CASES[] = {
     {"Centred640", SCREEN_640, {0, 0, 64, 32}, 320, 240, 1, 1, 0, 288, 224, 352, 256},
     {"Scaled", SCREEN_640, {0, 0, 64, 32}, 100, 100, 2, 0.5f, 0, 36, 92, 164, 108},
-    {"Wide", SCREEN_1280_FIXED, {0, 0, 64, 32}, 320, 240, 1, 1, 0, 576, 336, 704, 384},
+    {"Wide", SCREEN_WIDE, {0, 0, 64, 32}, 320, 240, 1, 1, 0, 576, 336, 704, 384},
     // Odd sizes centre on the integer half: 21 / 2 = 10.
     {"OddSource", SCREEN_640, {10, 0, 31, 9}, 50, 50, 1, 1, 0, 40, 46, 61, 55},
     // A quarter turn about the centre: the top-left corner goes to the top right.
@@ -445,7 +422,7 @@ TEST_F(OverlayTest, VolumePopupCountsDownDrawnOrNot)
 
 TEST_F(OverlayTest, VolumePopupShowsTheVolumeInPercentCentred)
 {
-    Start(SCREEN_1280_FIXED, {18});
+    Start(SCREEN_WIDE, {18});
     struct Volume_Case {
         float volume;
         const char *text;
@@ -505,7 +482,7 @@ class DrawPauseHelp : public OverlayTest, public testing::WithParamInterface<Hel
 TEST_P(DrawPauseHelp, ListsTheKeysAtX140)
 {
     const Help_Case &c = GetParam();
-    Start(SCREEN_1280_FIXED, {20, 21});
+    Start(SCREEN_WIDE, {20, 21});
     g_Scene = c.scene;
     g_Display_Mode = c.display_mode;
     const Quads help = Drawn([] { Draw_Pause_Help(); });

@@ -4,6 +4,7 @@
 #include "battle/battle.h"
 #include "net/net.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/record/record_gfx.h"
 #include "platform/test/test_backend.h"
 #include "platform/window.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 // Where the virtual clock starts in these tests, unless a test says otherwise.
 inline constexpr uint64_t TEST_CLOCK_START_MS = 100000;
@@ -139,6 +141,15 @@ protected:
         Test_Reset_Platform();
         Use_Virtual_Clock(0, 0);
         Reset_Shell_State();
+    }
+
+    // The input devices set up anew on a script that also attaches two pads.
+    void Start_Two_Pad_Script(const std::string &script)
+    {
+        Release_Input_Devices();
+        std::string error;
+        ASSERT_TRUE(Start_Input_Script(script + "\npads=2\n", error)) << error;
+        ASSERT_TRUE(Init_Dx_Input());
     }
 
     // Hands the key messages that wait to the window procedure.

@@ -13,6 +13,7 @@
 #include "render/render.h"
 #include "shell/shell.h"
 #include "support/demo_data_suite.h"
+#include "support/fighter_ids.h"
 #include "support/work_dir.h"
 #include "tests/assets/figure_fixture.h"
 
@@ -95,12 +96,7 @@ protected:
 
 TEST_F(DemoFigures, EveryFighterLoadsAllItsMotionsAndItsModel)
 {
-    std::vector<int> ids;
-    for (int c = 0; c < CHAR_ID_COUNT; c++)
-        if (c != 15 && c != 16)
-            ids.push_back(c);
-    ids.insert(ids.end(), {OBJ_ALT_04, OBJ_ALT_10, OBJ_ALT_19});
-    for (int id : ids) {
+    for (int id : Fighter_Obj_Ids()) {
         SCOPED_TRACE(id);
         char path[64];
         std::snprintf(path, sizeof path, "Obj_Data_Qv\\Obj_%d\\Motion.mot", id);

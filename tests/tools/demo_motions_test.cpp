@@ -12,6 +12,7 @@
 #include "render/render.h"
 #include "shell/shell.h"
 #include "support/demo_data_suite.h"
+#include "support/fighter_ids.h"
 #include "tests/assets/figure_fixture.h"
 
 #include <algorithm>
@@ -29,17 +30,6 @@ constexpr float HALF_PI = 1.5707964f;
 constexpr int BODY_POINTS = 17;     // the joints a hit test looks at (character 6 has more)
 constexpr float OPPONENT_AT = 600;  // a close fight: bodies are 330 apart at least
 constexpr float JUMP_HEIGHT = 300;  // where jumping attacks are tested from
-
-std::vector<int> Fighter_Ids()
-{
-    std::vector<int> ids;
-    for (int id = 0; id < 30; id++) {
-        if (id != 15 && id != 16)
-            ids.push_back(id);
-    }
-    ids.insert(ids.end(), {OBJ_ALT_04, OBJ_ALT_10, OBJ_ALT_19});
-    return ids;
-}
 
 std::string Name(int id, int action)
 {
@@ -167,7 +157,7 @@ float Attack_Height(int action, const Move_Data &m)
 TEST_F(DemoMotions, EveryBoxStrikesWithItsJointAndLandsOnAnOpponent)
 {
     int boxes = 0;
-    for (int id : Fighter_Ids()) {
+    for (int id : Fighter_Obj_Ids()) {
         Load(id);
         if (HasFatalFailure())
             return;
@@ -221,7 +211,7 @@ TEST_F(DemoMotions, ScriptedMotionsReachTheirScriptsLastClock)
 
 TEST_F(DemoMotions, PosesReadAsTheirAction)
 {
-    for (int id : Fighter_Ids()) {
+    for (int id : Fighter_Obj_Ids()) {
         Load(id);
         if (HasFatalFailure())
             return;
