@@ -34,6 +34,33 @@ int Write_Scrambled_Demo_File(const std::string &dir, const std::string &game_pa
 // The image family's keys as the data set uses them (first key IMAGE_KEY_FIRST).
 void Get_Demo_Image_Keys(uint8_t (&keys)[SCRAMBLE_PASSES]);
 
+// The pictures the battle draws with the source colour / source alpha pair
+// (hit sparks and marks, particles, auras, flashes, dust, the shots' glows,
+// the whirlwind, the second sky layer and the second rain layer). That pair
+// adds the picture's colour squared and keeps the scene times the picture's
+// alpha, so a transparent texel blacks the scene out behind it: these are
+// painted on opaque black, which leaves the scene as it is.
+inline constexpr const char *DEMO_OPAQUE_BLACK_PICTURES[] = {
+    "Gra\\Hit.png",            // sparks 1, 4, 5 and 6
+    "Gra\\Hit_2.png",          // hit particles
+    "Gra\\Hit_Z.png",          // slash sparks and particles
+    "Gra\\Gd.png",             // guard sparks
+    "Gra\\SelBack_Grad.png",   // big sparks (also the select screen's backdrop)
+    "Gra\\Fire.png",           // hit marks of kind 1
+    "Gra\\Eff_8.png",          // hit marks of kind 2, mode aura, particles
+    "Gra\\Eff5.png",           // air-dash side board, mode aura
+    "Gra\\Eff_11.png",         // air-dash ring
+    "Gra\\Eff_13.png",         // flames, the glowing shots and their orbit
+    "Gra\\O_D.png",            // super flash
+    "Gra\\maru_4.jpg",         // hit flash
+    "Gra\\maru3_y.jpg",        // character 12's aura
+    "Gra\\Eff_5_1.png",        // dust
+    "Gra\\Char_Eff_0.png",     // shots of kinds 10 and 102
+    "Gra\\Eff_14.png",         // the whirlwind's mesh
+    "Gra\\StageBack_2.PNG",    // the second sky layer's mesh
+    "Gra\\Ame_2.png",          // the second rain layer
+};
+
 // The effect files of effects/, built into the generator (demo_effect_sources.cpp, generated).
 struct Demo_Effect_Source {
     const char *name;            // file name, "Toon_SkinnedMesh.fx"

@@ -7,6 +7,7 @@
 #include "platform/gfx/image.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,10 +18,8 @@
 namespace {
 
 enum Paint : int {
-    PAINT_GLOW,         // soft round light on transparent black
+    PAINT_GLOW,         // soft round light
     PAINT_SPARK,        // a star burst
-    PAINT_HIT_SPARK,    // a star burst on opaque black: the hit sparks' blend (source colour squared plus
-                        // the scene times source alpha) keeps the scene wherever the picture is black
     PAINT_RING,         // a ring (on black for pictures without alpha)
     PAINT_FIRE,         // a flame-coloured blob
     PAINT_SMOKE,        // a grey noisy puff
@@ -59,7 +58,10 @@ struct Demo_Picture {
     int first_plate = 0;          // plate sheets: the first character on the sheet
 };
 
+// What a picture is painted on: transparent black, or opaque black for the
+// pictures of DEMO_OPAQUE_BLACK_PICTURES.
 constexpr uint32_t CLEAR = 0x00000000u;
+constexpr uint32_t OPAQUE_BLACK = 0xFF000000u;
 
 // Every picture of the start-up texture table and the other start-up pictures.
 constexpr Demo_Picture DEMO_PICTURES[] = {
@@ -67,7 +69,7 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"X_Data\\Kage.bmp", 64, 64, PAINT_SHADOW_BLOB, 0xFF303030u, nullptr},
     {"Gra\\Data_1.png", 512, 512, PAINT_HUD_SHEET, 0xFF3060C0u, nullptr},
     {"Gra\\so2.png", 128, 128, PAINT_GLOW, 0xFF80C0FFu, nullptr},
-    {"Gra\\Hit.png", 128, 128, PAINT_HIT_SPARK, 0xFFFFF0A0u, nullptr},
+    {"Gra\\Hit.png", 128, 128, PAINT_SPARK, 0xFFFFF0A0u, nullptr},
     {"Gra\\Sabaku.JPG", 256, 256, PAINT_SAND, 0xFFD8B878u, nullptr},
     {"Gra\\so.png", 128, 128, PAINT_GLOW, 0xFFFFFFFFu, nullptr},
     {"Gra\\Cube_Plus.png", 64, 64, PAINT_PLUS, 0xFFFFFFFFu, nullptr},
@@ -110,7 +112,7 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"Gra\\Eff_2.png", 128, 128, PAINT_GLOW, 0xFF80FFFFu, nullptr},
     {"Gra\\Continue.png", 256, 256, PAINT_CONTINUE_SHEET, 0xFFFFFFFFu, nullptr},
     {"Gra\\Fire_2.png", 128, 128, PAINT_FIRE, 0xFF4080FFu, nullptr},
-    {"Gra\\Hit_2.png", 128, 128, PAINT_HIT_SPARK, 0xFFFFA0A0u, nullptr},
+    {"Gra\\Hit_2.png", 128, 128, PAINT_SPARK, 0xFFFFA0A0u, nullptr},
     {"Gra\\Eff_3.png", 128, 128, PAINT_GLOW, 0xFFC080FFu, nullptr},
     {"Gra\\maru3.jpg", 128, 128, PAINT_RING, 0xFFFFFF80u, nullptr},
     {"Gra\\Eff_11.png", 128, 128, PAINT_SPARK, 0xFF80FF80u, nullptr},
@@ -125,7 +127,7 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"Gra\\Kemu.png", 128, 128, PAINT_SMOKE, 0xFFC0C0C0u, nullptr},
     {"Gra\\Gurad.png", 128, 128, PAINT_BAND, 0xFFFFFFFFu, nullptr},
     {"Gra\\Eff_15.png", 128, 128, PAINT_GLOW, 0xFFFF4080u, nullptr},
-    {"Gra\\Hit_Z.png", 128, 128, PAINT_HIT_SPARK, 0xFFFFE060u, nullptr},
+    {"Gra\\Hit_Z.png", 128, 128, PAINT_SPARK, 0xFFFFE060u, nullptr},
     {"Gra\\Tyuui.PNG", 512, 256, PAINT_BANNER, 0xFFFFE040u, "NOTICE"},
     {"Gra\\Eff_16.PNG", 128, 128, PAINT_GLOW, 0xFF60FF60u, nullptr},
     {"Gra\\Eff_17.PNG", 128, 128, PAINT_SPARK, 0xFF60A0FFu, nullptr},
@@ -385,9 +387,6 @@ void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
         c.Glow(w / 2, h / 2, w / 2, p.colour, 1.5f);
         c.Glow(w / 2, h / 2, w / 6, 0xFFFFFFFFu, 2.0f);
         break;
-    case PAINT_HIT_SPARK:
-        c.Fill_Rect(0, 0, p.width, p.height, 0xFF000000u, 1);
-        [[fallthrough]];
     case PAINT_SPARK:
         c.Star(w / 2, h / 2, w / 2, 8, p.colour);
         c.Glow(w / 2, h / 2, w / 5, 0xFFFFFFFFu, 2.0f);
@@ -537,6 +536,12 @@ int Store_Picture(const std::string &dir, const char *logical_name, const Demo_C
     return Write_Scrambled_Demo_File(dir, Make_Stored_Name(logical_name, ".dat"), std::move(file), keys);
 }
 
+bool Is_Opaque_Black_Picture(std::string_view name)
+{
+    return std::find(std::begin(DEMO_OPAQUE_BLACK_PICTURES), std::end(DEMO_OPAQUE_BLACK_PICTURES), name) !=
+           std::end(DEMO_OPAQUE_BLACK_PICTURES);
+}
+
 const Demo_Picture *Find_Picture(std::string_view name)
 {
     for (const Demo_Picture &p : DEMO_PICTURES) {
@@ -555,7 +560,7 @@ int Write_Picture(const std::string &dir, const char *name, std::set<std::string
         std::fprintf(stderr, "make_demo_data: no demo picture for %s\n", name);
         return 0;
     }
-    Demo_Canvas c(p->width, p->height, CLEAR);
+    Demo_Canvas c(p->width, p->height, Is_Opaque_Black_Picture(name) ? OPAQUE_BLACK : CLEAR);
     Paint(c, *p, static_cast<uint32_t>(done.size()));
     return Store_Picture(dir, name, c);
 }

@@ -4,8 +4,6 @@
 #include "gl_game_run.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "battle/battle.h"
 #include "render/render.h"
@@ -181,18 +179,6 @@ protected:
         return n;
     }
 
-    // Into "shots" of the work folder, or of QUILLANE_SCREENSHOT when set, to keep it.
-    void Save_Png(const char *name)
-    {
-        std::vector<uint8_t> png;
-        Encode_Image_File(GFX_IFF_PNG, pixels.data(), width, height, png);
-        const char *keep = std::getenv("QUILLANE_SCREENSHOT");
-        const std::filesystem::path shots = keep ? keep : "shots";
-        std::filesystem::create_directories(shots);
-        std::ofstream(shots / name, std::ios::binary)
-            .write(reinterpret_cast<const char *>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-
     Scoped_Work_Dir dir;
 };
 
@@ -207,7 +193,7 @@ TEST_F(GlWinScreen, WinnerQuoteAndLabelsAfterTheFade)
         ASSERT_EQ(Update_Win_Screen(), 1);
     EXPECT_EQ(g_Scene, SCENE_RESULT);   // nobody confirmed
     Read();
-    Save_Png("win_screen.png");
+    Save_Shot("win_screen.png");
     ASSERT_EQ(width, 640u);
     ASSERT_EQ(height, 480u);
 

@@ -13,9 +13,11 @@
 #include "shell/shell.h"
 #include "support/demo_data_suite.h"
 #include "support/work_dir.h"
+#include "tools/demo_data.h"
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -103,6 +105,41 @@ TEST_F(DemoAssets, EveryStartUpPictureLoads)
         Picture(r.name, r.size, GFX_FMT_A1R5G5B5);
     EXPECT_EQ(Load_Cube_Texture(CUBE_PICTURE_NAME), 1);
     EXPECT_EQ(Get_Message_Box_Count(), 0);
+}
+
+// The pictures the battle draws with the source colour / source alpha pair
+// keep the scene behind them by their alpha: loaded the game way (its
+// format, its colour key), every texel of every table entry that names one
+// must be opaque, or a dark box shows round the spark or glow.
+TEST_F(DemoAssets, PicturesOfTheColourAlphaBlendAreOpaqueEverywhere)
+{
+    for (const char *name : DEMO_OPAQUE_BLACK_PICTURES) {
+        int entries = 0;
+        for (const Startup_Texture &t : STARTUP_TEXTURES) {
+            if (std::string_view(t.name) != name)
+                continue;
+            entries++;
+            Gfx_Texture *texture = Picture(t.name, 0, t.format);
+            ASSERT_NE(texture, nullptr) << name;
+            Gfx_Surface_Desc d = {};
+            texture->GetLevelDesc(0, &d);
+            Gfx_Locked_Rect lock = {};
+            ASSERT_EQ(texture->LockRect(0, &lock, nullptr, GFX_LOCK_READONLY), GFX_OK) << name;
+            const int bytes = Gfx_Format_Bytes(t.format);
+            int transparent = 0;
+            for (uint32_t y = 0; y < d.Height; y++) {
+                for (uint32_t x = 0; x < d.Width; x++) {
+                    uint32_t argb = 0;
+                    Gfx_Unpack_Argb(t.format, static_cast<const uint8_t *>(lock.pBits) + y * lock.Pitch + x * bytes,
+                                    &argb);
+                    transparent += (argb >> 24) != 0xFFu;
+                }
+            }
+            texture->UnlockRect(0);
+            EXPECT_EQ(transparent, 0) << name << " (entry " << t.index << ") has texels short of opaque";
+        }
+        EXPECT_GT(entries, 0) << name << " is no picture of the start-up table";
+    }
 }
 
 TEST_F(DemoAssets, RenderTargetsComeFromTheUtilitySheet)
