@@ -35,15 +35,21 @@ inline void Start_Bench_Input(const std::string &script)
 }
 
 // A fresh recording adapter and a windowed device on it (24-bit depth with
-// stencil) in g_D3d and g_Device.
-inline void Make_Bench_Record_Device()
+// stencil), into d3d and device.
+inline void Make_Record_Device(Gfx_Direct3D *&d3d, Gfx_Device *&device)
 {
     Reset_Record_Gfx_Adapter();
-    g_D3d = Create_Record_Direct3D();
+    d3d = Create_Record_Direct3D();
     Gfx_Present_Params p = {};
     p.Windowed = 1;
     p.SwapEffect = GFX_SWAPEFFECT_DISCARD;
     p.EnableAutoDepthStencil = 1;
     p.AutoDepthStencilFormat = GFX_FMT_D24S8;
-    g_D3d->CreateDevice(0, GFX_DEVTYPE_HAL, nullptr, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p, &g_Device);
+    d3d->CreateDevice(0, GFX_DEVTYPE_HAL, nullptr, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p, &device);
+}
+
+// The same, as the game's own g_D3d and g_Device.
+inline void Make_Bench_Record_Device()
+{
+    Make_Record_Device(g_D3d, g_Device);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_setup.h"
 #include "platform/record/record_gfx.h"
 
 namespace {
@@ -40,17 +41,7 @@ BENCHMARK(BM_Bone_Local_Matrix);
 
 class Bench_Device {
 public:
-    Bench_Device()
-    {
-        Reset_Record_Gfx_Adapter();
-        d3d = Create_Record_Direct3D();
-        Gfx_Present_Params p = {};
-        p.Windowed = 1;
-        p.SwapEffect = GFX_SWAPEFFECT_DISCARD;
-        p.EnableAutoDepthStencil = 1;
-        p.AutoDepthStencilFormat = GFX_FMT_D24S8;
-        d3d->CreateDevice(0, GFX_DEVTYPE_HAL, nullptr, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &p, &device);
-    }
+    Bench_Device() { Make_Record_Device(d3d, device); }
     ~Bench_Device()
     {
         device->Release();
