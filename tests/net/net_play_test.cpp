@@ -151,6 +151,45 @@ public:
 // ---------------------------------------------------------------------------
 
 /*
+Two_Games
+
+A server and a client game in folders of their own under one work folder,
+on a free port, each with its input script; Play starts the server, waits
+for it to listen, starts the client and waits for both to end. The two
+traces of input exchanges, a line each, are then in a and b.
+*/
+struct Two_Games {
+    Two_Games(int client_flag)
+    {
+        ok = server.ok && client.ok;
+        server.Write_Net_Custom(1, port, 1);
+        client.Write_Net_Custom(0, port, client_flag);
+    }
+
+    void Play(const std::string &server_script, const std::string &client_script, const std::string &server_frames,
+              std::vector<std::string> client_env)
+    {
+        server.Write("input.txt", server_script);
+        client.Write("input.txt", client_script);
+        server.Start({"QUILLANE_NET_PORT=" + std::to_string(port), "QUILLANE_FRAMES=" + server_frames,
+                      "QUILLANE_INPUT=input.txt"});
+        ASSERT_TRUE(server.Wait_For_Trace("Net_Wait\n"));
+        client_env.push_back("QUILLANE_INPUT=input.txt");
+        client.Start(client_env);
+        EXPECT_EQ(server.Wait(), 0) << server.Read("err.txt");
+        EXPECT_EQ(client.Wait(), 0) << client.Read("err.txt");
+        a = Lines_Of(server.Read("trace.txt"));
+        b = Lines_Of(client.Read("trace.txt"));
+    }
+
+    Scoped_Work_Dir root;
+    Game_Folder server{root, "server"}, client{root, "client"};
+    const int port = Pick_Free_Udp_Port();
+    bool ok = false;
+    std::vector<std::string> a, b;
+};
+
+/*
 Two games, one the server and one the client, each with its own scripted
 keys: the server's H-attack key raises the delay, the client's Page Down
 lowers it, and once both at the same time at the ends of the range. Both
@@ -159,24 +198,13 @@ cleanly when the server's frames run out.
 */
 TEST(TwoGames, StayInStepAcrossDelayChanges)
 {
-    Scoped_Work_Dir root;
-    Game_Folder server(root, "server"), client(root, "client");
-    ASSERT_TRUE(server.ok && client.ok);
-    const int port = Pick_Free_Udp_Port();
-    server.Write_Net_Custom(1, port, 1);
-    client.Write_Net_Custom(0, port, 0);
+    Two_Games games(0);
+    ASSERT_TRUE(games.ok);
     // The demo keys of player 1: I is the H-attack key, F down.
-    server.Write("input.txt", "20\n8 key=I\n30 key=F\n60\n12 key=I\n400\n");
-    client.Write("input.txt", "70\n12 key=PGDN\n10 key=F\n12 key=PGDN\n400\n");
-
-    server.Start({"QUILLANE_NET_PORT=" + std::to_string(port), "QUILLANE_FRAMES=300", "QUILLANE_INPUT=input.txt"});
-    ASSERT_TRUE(server.Wait_For_Trace("Net_Wait\n"));
-    client.Start({"QUILLANE_FRAMES=300", "QUILLANE_INPUT=input.txt"});
-    EXPECT_EQ(server.Wait(), 0);
-    EXPECT_EQ(client.Wait(), 0);
-
-    const std::vector<std::string> a = Lines_Of(server.Read("trace.txt"));
-    const std::vector<std::string> b = Lines_Of(client.Read("trace.txt"));
+    games.Play("20\n8 key=I\n30 key=F\n60\n12 key=I\n400\n", "70\n12 key=PGDN\n10 key=F\n12 key=PGDN\n400\n", "300",
+               {"QUILLANE_FRAMES=300"});
+    const std::vector<std::string> &a = games.a, &b = games.b;
+    const Game_Folder &server = games.server, &client = games.client;
     const size_t common = std::min(a.size(), b.size());
     ASSERT_GE(common, 60u);
     EXPECT_LE(std::max(a.size(), b.size()) - common, 2u);
@@ -205,28 +233,17 @@ carry its checksum, are equal one by one.
 */
 TEST(TwoGames, FightTheSameVersusBattle)
 {
-    Scoped_Work_Dir root;
-    Game_Folder server(root, "server"), client(root, "client");
-    ASSERT_TRUE(server.ok && client.ok);
-    const int port = Pick_Free_Udp_Port();
-    server.Write_Net_Custom(1, port, 1);
-    client.Write_Net_Custom(0, port, 1);
+    Two_Games games(1);
+    ASSERT_TRUE(games.ok);
     // Player 1's demo keys on both machines: F down, D left, G right, R up;
     // Return, K and L the light, medium and strong attacks (Return is the
     // menus' confirm). The title's cursor starts on arcade, which network
     // play refuses: two steps down is versus.
-    server.Write("input.txt", "30\n2 key=F\n4\n2 key=F\n4\n2 key=RETURN\n60\n2 key=RETURN\n400\n60 key=G\n3 key=K\n20\n"
-                              "3 key=RETURN\n20\n3 key=L\n20\n30 key=D\n300\n");
-    client.Write("input.txt", "100\n2 key=RETURN\n400\n40 key=G\n3 key=RETURN\n15\n3 key=L\n15\n3 key=K\n30\n5 key=R\n300\n");
-
-    server.Start({"QUILLANE_NET_PORT=" + std::to_string(port), "QUILLANE_FRAMES=900", "QUILLANE_INPUT=input.txt"});
-    ASSERT_TRUE(server.Wait_For_Trace("Net_Wait\n"));
-    client.Start({"QUILLANE_INPUT=input.txt"});
-    EXPECT_EQ(server.Wait(), 0) << server.Read("err.txt");
-    EXPECT_EQ(client.Wait(), 0) << client.Read("err.txt");
-
-    const std::vector<std::string> a = Lines_Of(server.Read("trace.txt"));
-    const std::vector<std::string> b = Lines_Of(client.Read("trace.txt"));
+    games.Play("30\n2 key=F\n4\n2 key=F\n4\n2 key=RETURN\n60\n2 key=RETURN\n400\n60 key=G\n3 key=K\n20\n"
+               "3 key=RETURN\n20\n3 key=L\n20\n30 key=D\n300\n",
+               "100\n2 key=RETURN\n400\n40 key=G\n3 key=RETURN\n15\n3 key=L\n15\n3 key=K\n30\n5 key=R\n300\n", "900", {});
+    const std::vector<std::string> &a = games.a, &b = games.b;
+    const Game_Folder &server = games.server, &client = games.client;
     const size_t common = std::min(a.size(), b.size());
     size_t battle_lines = 0, with_p1 = 0, with_p2 = 0;
     const std::string idle = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
