@@ -35,6 +35,7 @@ constexpr int LAST_HIT_STOP_MS = 500;
 constexpr int CAMERA_OVERHEAD = 2;
 constexpr float AIR_GRAB_HEIGHT = 1000.0f;
 constexpr float TURNED_YAW = 1.5708f;
+constexpr int LENT_COUNT_SLOT = 1;  // blend slot that keeps the lent motion's bone count
 constexpr Form_Change FORM_CHANGE = {OBJ_ALT_19, 1};
 
 float F(const Script_Frame &s)
@@ -598,6 +599,11 @@ void Lift_Victim(Script_Frame &s)
     Hold_At_Hand(s);
     me.dir_history[0] = 0;
     s.op.air_kind = 0;
+    // The lent motion's bone count goes beside the victim's; no blend step of
+    // this grab reads it back.
+    Motion *lent = Get_Script_Motion(s.row, SP_4);
+    if (lent && Get_Script_Motion(1 - s.row, me.state))
+        Save_Bone_Count(lent, LENT_COUNT_SLOT);
     Lend_Motion(s, SP_4, 1);
     me.clock_speed = 0.0f;
     me.clock = 1.0f;

@@ -338,6 +338,7 @@ TEST_P(Grab19, CatchHoldAndThrow)
     const float life = op.life;
     const int facing = me.facing;
     const int catch_sounds = Plays(8);
+    g_Blend_Bone_Count[1] = -1;
 
     Update_Char_Special(19, 0);   // the request
     EXPECT_EQ(me.grab_pending, 1);
@@ -355,6 +356,8 @@ TEST_P(Grab19, CatchHoldAndThrow)
     EXPECT_EQ(op.borrowed_motion, SP_4);
     EXPECT_EQ(op.in_throw, 1);
     EXPECT_EQ(op.air_kind, 0);
+    ASSERT_NE(Get_Script_Motion(0, SP_4), nullptr);
+    EXPECT_EQ(g_Blend_Bone_Count[1], Get_Script_Motion(0, SP_4)->bone_count);   // the lent motion's count
 
     int frame = 0;
     for (; frame < FRAME_LIMIT && me.state == c.action; frame++) {
