@@ -187,7 +187,6 @@ void Lift_Victim(Script_Frame &s, int victim_motion)
     s.me.hit_immune = 1;
     Catch_Victim(s, CATCH_SOUND);
     Hold_At_Hand(s, 50.0f);
-    s.me.dir_history[0] = 0;
     Lend_Motion(s, victim_motion, 1);
     s.op.clock = 0.0f;
 }
@@ -224,6 +223,8 @@ void Command_Grab(Script_Frame &s)
     case 10:
         if (Run_Grab_Start(s, Catch_Command_Grab, 20.0f)) {
             Lift_Victim(s, SP_4);
+            // The grab's command is spent; the carry of the super leaves the history alone.
+            me.dir_history[0] = 0;
             me.clock_speed = 0.0f;
             me.clock = 1.0f;
             me.phase = 1;

@@ -273,7 +273,7 @@ void Leaping_Strike(Script_Frame &s)
             Land(s);
             return;
         }
-        Test_Window(s);
+        Test_Window(s, OPENING_WINDOW_1);
         break;
     }
     default: break;
@@ -290,14 +290,14 @@ void Two_Hit_Advance(Script_Frame &s)
     case 0:
         Step_Forward(s, 15.0f);
         Run_Phase(s, 0.1f, 0.001f, 2.0f);
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 1:
         if (At_Clock(s, 2.0f))
             me.attack_state = 1;
         Step_Forward(s, 15.0f);
         Run_Phase(s, 0.1f, 0.001f, 4.0f);
-        Test_Window(s, {.span = SPAN_HIT_2});
+        Test_Window(s, CLOCKED_WINDOW_2);
         break;
     case 2:
         Close_Window(s);
@@ -331,7 +331,7 @@ void Jump_Attack(Script_Frame &s)
             me.phase = 1;
         Step_Clock(s, 0.08f, 0.005f);
         Cap_Clock(s, 2.0f);
-        Test_Window(s);
+        Test_Window(s, OPENING_WINDOW_1);
         break;
     case 1:
         Jump_Probes(s);
@@ -340,7 +340,7 @@ void Jump_Attack(Script_Frame &s)
         Cap_Clock(s, 4.0f);
         if (Land(s, JUMP_LANDING_BLEND))
             return;
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     default: break;
     }
@@ -353,7 +353,7 @@ void Jump_Attack(Script_Frame &s)
 // hit 1's until value.
 void Window_A(Script_Frame &s, float from)
 {
-    if (Test_Window(s, {.span = SPAN_FROM, .from = from}) == 1)
+    if (Test_Window(s, {.span = SPAN_FROM, .from = from, .close = CLOSE_NEVER}) == 1)
         return;
     if (s.me.clock > Move_Entry(s).hit_until)
         Close_Window(s);
@@ -378,7 +378,7 @@ void Rising_Super(Script_Frame &s)
             Play_Twice(SHOT_SE);
             Counter(s) = OD1_PASSES;
         }
-        if (Test_Window(s, {.span = SPAN_FROM, .from = 1.0f}) == 1)
+        if (Test_Window(s, {.span = SPAN_FROM, .from = 1.0f, .close = CLOSE_NEVER}) == 1)
             me.hit_react = 0;
         else if (me.clock > Move_Entry(s).hit_until)
             Close_Window(s);
@@ -489,7 +489,7 @@ void Dash_Strike(Script_Frame &s)
             Apply_Step(s, 80.0f);
         }
         Run_Phase(s, 0.04f, 0.05f, 2.0f);
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Close_Window(s);
@@ -509,7 +509,7 @@ void Rising_Strike(Script_Frame &s)
     case 0:
         if (Run_Phase(s, 0.3f, 0.0f, 1.0f))
             Start_Script_Jump(s, me.state == SP_3 ? 50.0f : 80.0f);
-        Test_Window(s);
+        Test_Window(s, OPENING_WINDOW_1);
         break;
     case 1:
         Step_Forward(s, step);
@@ -530,7 +530,7 @@ void Rising_Strike(Script_Frame &s)
         Cap_Clock(s, 2.0f);
         if (Rise(s))
             me.phase = 3;
-        Test_Window(s, {.span = SPAN_FROM, .from = 1.4f});
+        Test_Window(s, {.span = SPAN_FROM, .from = 1.4f, .close = CLOSE_NEVER});
         break;
     case 3:
         Close_Window(s);

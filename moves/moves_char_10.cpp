@@ -57,11 +57,11 @@ void Strike(Script_Frame &s)
     case 0:
         if (Run_Phase(s, 0.08f, 0.04f, 1.0f))
             Play_Script_Se(STRIKE_SE);
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 1:
         Run_Phase(s, 0.2f, 0.1f, 2.0f);
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Close_Window(s);

@@ -475,6 +475,7 @@ void Release_Grab(Script_Frame &s)
     const Joint_Pos j = Get_Joint_Pos(s.row, KNEE_JOINT);
     g_Hit_Pos = {j.x, j.y};
     Spawn_Hit_Effect(s.row, DIRECT_HIT_EFFECT);
+    Clear_Victim_Script_Flags(s);
     const Release_Spec spec = {.victim_motion = SP_15, .release_time = op.clock, .reaction = J_DAM,
                                .sub_state = BLEND_FLOAT, .launch = 2.5f, .vel_y = 50.0f, .air_kind = AIR_FLOAT,
                                .damage = 15, .scaled = false, .turn = 0};

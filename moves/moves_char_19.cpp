@@ -35,6 +35,7 @@ constexpr int LAST_HIT_STOP_MS = 500;
 constexpr int CAMERA_OVERHEAD = 2;
 constexpr float AIR_GRAB_HEIGHT = 1000.0f;
 constexpr float TURNED_YAW = 1.5708f;
+constexpr int LENT_COUNT_SLOT = 1;  // blend slot that keeps the lent motion's bone count
 constexpr Form_Change FORM_CHANGE = {OBJ_ALT_19, 1};
 
 float F(const Script_Frame &s)
@@ -72,7 +73,7 @@ void Advancing_Strike(Script_Frame &s)
     case 1:
         Step_Forward(s, sp1 ? 15.0f : 5.0f);
         Run_Phase(s, 0.1f, sp1 ? 0.006f : 0.008f, sp1 ? 2.8f : 3.0f);
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Close_Window(s);
@@ -93,7 +94,7 @@ void Long_Strike(Script_Frame &s)
     case 1:
         Step_Forward(s, 35.0f);
         Run_Phase(s, 0.1f, 0.006f, 2.8f);
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Step_Forward(s, 15.0f);
@@ -206,7 +207,7 @@ void Dash_Strike(Script_Frame &s)
         Step_Clock(s, 0.1f, 0.006f);
         if (Hold_At_Pin(s, sp5 ? 2 : 5))
             me.phase = 2;
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Close_Window(s);
@@ -240,7 +241,7 @@ void Passing_Dash(Script_Frame &s)
         Step_Clock(s, 0.15f, 0.02f);
         if (Hold_At_Pin(s, 2))
             me.phase = 2;
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Close_Window(s);
@@ -264,7 +265,7 @@ void Strike_Retreat(Script_Frame &s)
         Step_Forward(s, 50.0f);
         if (Run_Phase(s, 0.05f, 0.05f, 2.0f))
             Play_Script_Se(DASH_SE);
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Step_Forward(s, -70.0f);
@@ -300,7 +301,7 @@ void Jumping_Strike(Script_Frame &s)
         Fall(s);
         Step_Forward(s, 20.0f);
         Run_Phase(s, r, 0.0f, 2.0f);
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Step_Forward(s, 20.0f);
@@ -445,7 +446,7 @@ void Climb_Barrage(Script_Frame &s)
             me.attack_state = 1;
         return;
     }
-    Test_Window(s, {.span = SPAN_FROM, .from = static_cast<float>(phase) + 0.8f});
+    Test_Window(s, {.span = SPAN_FROM, .from = static_cast<float>(phase) + 0.8f, .close = CLOSE_NEVER});
 }
 
 void Rising_Barrage(Script_Frame &s)
@@ -463,7 +464,7 @@ void Rising_Barrage(Script_Frame &s)
         Step_Forward(s, 15.0f);
         if (Run_Phase(s, 0.1f, 0.006f, 2.8f))
             me.air_kind = AIR_SCRIPT;
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
     case 3:
@@ -479,7 +480,7 @@ void Rising_Barrage(Script_Frame &s)
         Step_Forward(s, 38.0f);
         if (Run_Phase(s, 0.0f, 0.01f, 10.0f))
             me.vel_y = 12.0f;
-        if (Test_Window(s, {.span = SPAN_FROM, .from = 9.6f}) == 1)
+        if (Test_Window(s, {.span = SPAN_FROM, .from = 9.6f, .close = CLOSE_NEVER}) == 1)
             me.atk_hit_stop_ms = LAST_HIT_STOP_MS;
         break;
     case 10:
@@ -558,7 +559,7 @@ void Rushing_Strike(Script_Frame &s)
             Play_Script_Se(DASH_SE);
             g_Camera_Shake = 1;
         }
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Close_Window(s);
@@ -598,6 +599,11 @@ void Lift_Victim(Script_Frame &s)
     Hold_At_Hand(s);
     me.dir_history[0] = 0;
     s.op.air_kind = 0;
+    // The lent motion's bone count goes beside the victim's; no blend step of
+    // this grab reads it back.
+    Motion *lent = Get_Script_Motion(s.row, SP_4);
+    if (lent && Get_Script_Motion(1 - s.row, me.state))
+        Save_Bone_Count(lent, LENT_COUNT_SLOT);
     Lend_Motion(s, SP_4, 1);
     me.clock_speed = 0.0f;
     me.clock = 1.0f;

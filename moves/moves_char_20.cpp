@@ -18,7 +18,7 @@ void Start_Spring_Back(Script_Frame &s)
 
 void Leap_Window(Script_Frame &s)
 {
-    if (Test_Window(s) == 1)
+    if (Test_Window(s, CLOCKED_WINDOW_1) == 1)
         s.me.hit_react = 0;
 }
 
@@ -112,7 +112,7 @@ void Repeated_Strike(Script_Frame &s)
         Step_Forward(s, 30.0f);
         if (Run_Phase(s, 0.12f, 0.006f, 2.0f))
             Run_On(s);
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Run_Phase(s, 0.08f, 0.025f, 3.0f);
@@ -123,7 +123,7 @@ void Repeated_Strike(Script_Frame &s)
         Step_Forward(s, 30.0f);
         if (Run_Phase(s, 0.12f, 0.006f, 4.0f))
             Run_On(s);
-        Test_Window(s, {.span = SPAN_HIT_2});
+        Test_Window(s, CLOCKED_WINDOW_2);
         break;
     case 4:
         if (v.n[COUNT] > 0) {
@@ -185,7 +185,7 @@ void Super_Strike(Script_Frame &s)
             me.attack_state = 1;
         if (Run_Phase(s, 0.5f, 0.025f, 4.0f))
             Run_On(s);
-        Test_Window(s, {.span = SPAN_HIT_2});
+        Test_Window(s, CLOCKED_WINDOW_2);
         break;
     case 4:
         if (v.n[COUNT] > 0)

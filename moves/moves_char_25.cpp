@@ -43,7 +43,7 @@ void Rush(Script_Frame &s)
                 Run_On(s);
             }
         }
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         me.clock += me.clock_speed;
@@ -77,7 +77,7 @@ void Dive(Script_Frame &s)
             Start_Landing_Blend(s.row, LANDING_BLEND_SPEED);
             break;
         }
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     }
     default: break;
@@ -103,7 +103,7 @@ void Rising_Strike(Script_Frame &s)
             Start_Script_Jump(s, twice ? 60.0f : 50.0f);
             Run_On(s);
         }
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 1:
         Close_Past_Window(s, Move_Entry(s).hit_until);
@@ -132,13 +132,13 @@ void Rising_Strike(Script_Frame &s)
             me.phase = 5;
             Run_On(s);
         }
-        if (Test_Window(s, {.span = SPAN_HIT_2}) == 1)
+        if (Test_Window(s, CLOCKED_WINDOW_2) == 1)
             me.force_launch = 1;
         break;
     case 5:
         Step_Clock(s, 0.25f, 0.00125f);
         Cap_Clock(s, 6.0f);
-        if (Test_Window(s, {.span = SPAN_HIT_2, .close = CLOSE_AFTER}) == 1)
+        if (Test_Window(s, CLOCKED_WINDOW_2) == 1)
             me.force_launch = 1;
         Fall(s);
         Land(s);
@@ -179,7 +179,7 @@ void Long_Rush(Script_Frame &s)
                 Run_On(s);
             }
         }
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         me.clock += me.clock_speed;
@@ -216,7 +216,7 @@ void Super_Laps(Script_Frame &s)
                 me.clock = 3.0f;
             }
         }
-        if (Test_Window(s) == 1)
+        if (Test_Window(s, CLOCKED_WINDOW_1) == 1)
             me.hit_react = 0;
         break;
     case 2:

@@ -152,7 +152,7 @@ void Dive_Frame(Script_Frame &s)
         Start_Landing_Blend(s.row, LEAP_BLEND_SPEED);
         return;
     }
-    if (Test_Window(s) == 1)
+    if (Test_Window(s, CLOCKED_WINDOW_1) == 1)
         Play_Script_Se(SE_STRIKE);
 }
 
@@ -218,7 +218,7 @@ void Rising_Kick(Script_Frame &s)
             Start_Script_Jump(s, 60.0f);
             Run_On(s);
         }
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 1: Climb_Rising_Kick(s, 30.0f, -10.0f, 0.08f); break;
     case 2:
@@ -268,7 +268,7 @@ void Double_Strike(Script_Frame &s)
             me.phase = 2;
             Run_On(s);
         }
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Step_Forward(s, 45.0f);
@@ -279,7 +279,7 @@ void Double_Strike(Script_Frame &s)
         Step_Clock(s, 0.05f, 0.008f);
         Cap_Clock(s, 5.0f);
         Fall(s);
-        Test_Window(s, {.span = SPAN_HIT_2, .close = CLOSE_AFTER});
+        Test_Window(s, CLOCKED_WINDOW_2);
         if (me.pos_y < 0.0f) {
             me.pos_y = 0.0f;
             me.air_kind = AIR_STAND;
@@ -316,7 +316,7 @@ void Drop_Kick(Script_Frame &s)
         Cap_Clock(s, 2.0f);
         Fall(s);
         if (!Land(s, 0.03f))
-            Test_Window(s);
+            Test_Window(s, CLOCKED_WINDOW_1);
         break;
     default: break;
     }
@@ -338,7 +338,7 @@ void Super_Rise(Script_Frame &s)
         }
         Step_Clock(s, 0.04f, 0.05f);
         Cap_Clock(s, 1.0f);
-        if (Test_Window(s) == 1)
+        if (Test_Window(s, CLOCKED_WINDOW_1) == 1)
             me.hit_react = 0;
         break;
     case 2:

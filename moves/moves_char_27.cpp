@@ -54,7 +54,7 @@ void Charge_Rush(Script_Frame &s)
             Spawn_Move_Effect(s, j.x, j.z);
             Run_On(s);
         }
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Close_Window(s);
@@ -92,7 +92,7 @@ void Wound_Strike(Script_Frame &s)
             me.clock = 3.0f;
             Run_On(s);
         }
-        if (Test_Window(s) == 1)
+        if (Test_Window(s, CLOCKED_WINDOW_1) == 1)
             me.hit_immune = 0;
         break;
     case 2:
@@ -153,7 +153,7 @@ void Held_Rush(Script_Frame &s)
             me.phase = 3;
             Run_On(s);
         }
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 3:
         me.hit_immune = 0;
@@ -178,7 +178,7 @@ void Super_Rush(Script_Frame &s)
             Play_Twice(SE_RUSH);
             Run_On(s);
         }
-        if (Test_Window(s) == 1)
+        if (Test_Window(s, CLOCKED_WINDOW_1) == 1)
             me.hit_react = 0;
         break;
     case 1:
@@ -189,14 +189,14 @@ void Super_Rush(Script_Frame &s)
     case 2:
     case 4: {
         const float start = static_cast<float>(me.phase);
-        const int span = me.phase == 2 ? SPAN_HIT_2 : SPAN_HIT_3;
+        const Hit_Window &span = me.phase == 2 ? CLOCKED_WINDOW_2 : CLOCKED_WINDOW_3;
         if (At_Clock(s, start))
             me.attack_state = 1;
         if (Run_Phase(s, 0.1f, 0.05f, start + 1.0f)) {
             Play_Twice(SE_RUSH);
             Run_On(s);
         }
-        Test_Window(s, {.span = span});
+        Test_Window(s, span);
         break;
     }
     case 5:

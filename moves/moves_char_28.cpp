@@ -25,7 +25,7 @@ Hit_Window Shifted_Window(const Script_Frame &s, int hit, int level)
     const Move_Data &m = Move_Entry(s);
     const float from = hit == 2 ? m.hit2_from : m.hit_from;
     const float until = hit == 2 ? m.hit2_until : m.hit_until;
-    return {.span = SPAN_FIXED, .from = from + 1.0f, .until = until + 1.0f, .level = level};
+    return {.span = SPAN_FIXED, .from = from + 1.0f, .until = until + 1.0f, .level = level, .close = CLOSE_NEVER};
 }
 
 // Phase k of a combination: the window's opening sets the launch flag as given.
@@ -39,7 +39,7 @@ void Combination(Script_Frame &s)
 {
     Char_Work &me = s.me;
     Char_Special_Statics &v = Script_Vars(s);
-    const Hit_Window low = {.fixed_level = HIT_LOW};
+    const Hit_Window low = {.fixed_level = HIT_LOW, .close = CLOSE_BY_CLOCK};
     switch (me.phase) {
     case 0:
         if (At_Start(s))
@@ -68,7 +68,7 @@ void Combination(Script_Frame &s)
         Step_Forward(s, static_cast<float>(v.n[REACH]));
         if (Run_Phase(s, 0.12f, 0.006f, 5.0f))
             Run_On(s);
-        Launch_Window(s, {.span = SPAN_HIT_2}, 1);
+        Launch_Window(s, CLOCKED_WINDOW_2, 1);
         break;
     case 4:
         Close_Window(s);
@@ -119,7 +119,7 @@ void Counter_Stance(Script_Frame &s)
             me.phase = 4;
             Run_On(s);
         }
-        if (Test_Window(s) == 1)
+        if (Test_Window(s, CLOCKED_WINDOW_1) == 1)
             me.counter_flag = 0;
         break;
     case 4:
@@ -154,7 +154,7 @@ void Five_Strike(Script_Frame &s)
     case 1:
         if (Run_Phase(s, 0.16f, 0.0f, 2.0f))
             Run_On(s);
-        Test_Window(s, {.close = CLOSE_AFTER});
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
     case 4:
@@ -170,8 +170,8 @@ void Five_Strike(Script_Frame &s)
             me.attack_state = 1;
         if (Run_Phase(s, 0.16f, 0.0f, start + 1.0f))
             Run_On(s);
-        Test_Window(s, phase == 3 ? Hit_Window{.span = SPAN_HIT_2, .level = 2}
-                                  : Hit_Window{.span = SPAN_HIT_3, .level = 3});
+        Test_Window(s, phase == 3 ? Hit_Window{.span = SPAN_HIT_2, .level = 2, .close = CLOSE_NEVER}
+                                  : Hit_Window{.span = SPAN_HIT_3, .level = 3, .close = CLOSE_NEVER});
         break;
     case 6:
         if (At_Clock(s, 6.0f))
@@ -205,7 +205,7 @@ void Jump_Kick(Script_Frame &s)
         Fall(s);
         if (Run_Phase(s, 0.04f, 0.005f, 2.1f))
             Run_On(s);
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
         Close_Window(s);
@@ -230,8 +230,9 @@ void Rearm_At(Script_Frame &s, float e, int next)
 
 void Late_Window(Script_Frame &s, float at, bool backward)
 {
-    const Hit_Window w = backward ? Hit_Window{.span = SPAN_FIXED, .from = LATE_FROM_ANY, .until = at}
-                                  : Hit_Window{.span = SPAN_FROM, .from = at};
+    const Hit_Window w = backward ? Hit_Window{.span = SPAN_FIXED, .from = LATE_FROM_ANY, .until = at,
+                                               .close = CLOSE_NEVER}
+                                  : Hit_Window{.span = SPAN_FROM, .from = at, .close = CLOSE_NEVER};
     Test_Window(s, w);
 }
 
@@ -250,7 +251,7 @@ void Rushing_Super(Script_Frame &s)
     case 1:
         if (Run_Phase(s, 0.1f, 0.006f, 2.8f))
             Run_On(s);
-        if (Test_Window(s, {.close = CLOSE_AFTER}) == 1)
+        if (Test_Window(s, CLOCKED_WINDOW_1) == 1)
             me.hit_react = 0;
         break;
     case 2:
@@ -344,7 +345,7 @@ void Rising_Super(Script_Frame &s)
             Start_Script_Jump(s, 70.0f);
             Run_On(s);
         }
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 1:
         Rearm_Every_Second_Frame(s);

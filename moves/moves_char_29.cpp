@@ -66,7 +66,7 @@ void Stepping_Strike(Script_Frame &s)
         Step_Forward(s, 15.0f);
         if (Run_Phase(s, 0.1f, 0.009f, 2.0f))
             Run_On(s);
-        Test_Window(s, {.close = CLOSE_AFTER});
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 1:
         Step_Clock(s, -0.05f, -0.002f);
@@ -92,7 +92,7 @@ void Jumping_Strike(Script_Frame &s)
             Start_Script_Jump(s, 60.0f);
             Run_On(s);
         }
-        Test_Window(s);
+        Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 1: Climb_Rising_Kick(s, 70.0f, -10.0f, 0.12f); break;
     case 2: Descend_Rising_Kick(s, -5.0f); break;

@@ -117,6 +117,15 @@ int Run_Decelerating(Script_Frame &s, float a);
 // window's values come from the move entry. While it is open the battle
 // frame tests the entry's hit box. A move hits again only once the script
 // re-arms it (attack_state := 1).
+//
+// The scripts use two kinds of window. The plain window (characters 0-3,
+// 5-9, 11-14, 17 and 18) only opens; what closes it is said where it is
+// used, by a close variant below or by Close_Window. The clocked window
+// (characters 4, 10, 19 and 20-29) also closes by the clock: in a frame
+// whose clock lies outside its span and past hit 1's until, an open window
+// closes. Those scripts name the kind of every window they test: one of
+// the CLOCKED_WINDOW rows, or OPENING_WINDOW_1 where the move keeps its
+// window open past its span.
 // ===========================================================================
 
 enum Window_Span : int {
@@ -127,11 +136,11 @@ enum Window_Span : int {
     SPAN_FROM,          // from on, no upper bound
 };
 
-// A plain window only opens; what closes it is said where it is used.
 enum Window_Close : int {
-    CLOSE_NEVER = 0,
+    CLOSE_NEVER = 0,    // the plain window: it only opens
     CLOSE_AFTER = 1,    // in the frames with clock past the span
     CLOSE_OUTSIDE = 2,  // also in the frames with clock before it
+    CLOSE_BY_CLOCK = 3, // the clocked window: outside the span and past hit 1's until
 };
 
 struct Hit_Window {
@@ -142,6 +151,13 @@ struct Hit_Window {
     int fixed_level = -1;   // a Hit_Level of the script's own instead, when 0 or more
     int close = CLOSE_NEVER;
 };
+
+// Window k of the move, as the clocked scripts test it.
+inline constexpr Hit_Window CLOCKED_WINDOW_1 = {.close = CLOSE_BY_CLOCK};
+inline constexpr Hit_Window CLOCKED_WINDOW_2 = {.span = SPAN_HIT_2, .close = CLOSE_BY_CLOCK};
+inline constexpr Hit_Window CLOCKED_WINDOW_3 = {.span = SPAN_HIT_3, .close = CLOSE_BY_CLOCK};
+// Window 1 where a clocked script's move only opens it.
+inline constexpr Hit_Window OPENING_WINDOW_1 = {};
 
 // The window test, last in a phase's code. 1 in the frame it opened (the
 // script adds what it sets on opening).

@@ -163,7 +163,7 @@ void Climb_Rising_Kick(Script_Frame &s, float forward, float back, float r)
         Run_On(s);
     }
     Step_Clock(s, r, 0.001f);
-    Test_Window(s);
+    Test_Window(s, CLOCKED_WINDOW_1);
 }
 
 void Descend_Rising_Kick(Script_Frame &s, float back)

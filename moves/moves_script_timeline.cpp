@@ -137,7 +137,9 @@ Test_Window
 
 The plain window only opens: a window closes where the move says so, by a
 close variant here or by Close_Window, else it stays open until the move
-ends or the battle frame changes attack_state.
+ends or the battle frame changes attack_state. The clocked window closes
+once the clock has left its span past hit 1's until, whichever window k
+it is: a second window's close waits for the first window's end too.
 */
 int Test_Window(Script_Frame &s, const Hit_Window &w)
 {
@@ -157,7 +159,9 @@ int Test_Window(Script_Frame &s, const Hit_Window &w)
     }
     const bool past = span.bounded && me.clock > span.until;
     const bool before = me.clock < span.from;
-    if ((w.close == CLOSE_AFTER && past) || (w.close == CLOSE_OUTSIDE && (past || before)))
+    const bool by_clock = (past || before) && me.clock > m.hit_until;
+    if ((w.close == CLOSE_AFTER && past) || (w.close == CLOSE_OUTSIDE && (past || before)) ||
+        (w.close == CLOSE_BY_CLOCK && by_clock))
         Close_Window(s);
     return 0;
 }

@@ -141,6 +141,18 @@ const Scenario SCENARIOS[] = {
          return static_cast<int>(life - g_Char_Work[1].life);
      },
      0},
+    // The release clears the victim's reaction flags, as every grab's does.
+    {"Char17GrabReleaseClearsTheVictimsFlags", 17, SP_14, 400.0f,
+     [] {
+         Char_Work &op = g_Char_Work[1];
+         op.start_flag_b = op.action_flag_a = op.action_flag_b = 1;
+     },
+     [] {
+         Count_Frames([] { return false; }, Out_Of_Move);
+         const Char_Work &op = g_Char_Work[1];
+         return op.start_flag_b + op.action_flag_a + op.action_flag_b;
+     },
+     0},
     {"Char17GrabCatchesBehindAtAnyDistance", 17, SP_14, 1500.0f,
      [] {
          Me().pos_x = g_Char_Work[1].pos_x + 1000.0f;   // the opponent behind, still facing +x

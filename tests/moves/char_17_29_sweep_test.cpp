@@ -1,5 +1,6 @@
 // char_17_29_sweep_test.cpp -- the termination sweep over every special and super of the characters 17,
-// 18 and 20-29: each ends, and leaves no window open and no hold behind
+// 18 and 20-29, started every way the sweep starts a move: each ends, and leaves no window open and no hold
+// behind; and the win pose of those that have one ends
 #include "tests/moves/char_17_29_fixture.h"
 #include "tests/moves/sweep_coverage.h"
 
@@ -11,6 +12,7 @@ namespace {
 using char_17_29_test::Char_Script_Test;
 using script_sweep::Run_Script_Sweep;
 using script_sweep::Sweep_Result;
+using script_sweep::Sweep_Start_Row;
 
 struct Move_Case {
     int char_id;
@@ -53,13 +55,28 @@ class CharScriptSweep17To29 : public Char_Script_Test, public testing::WithParam
 TEST_P(CharScriptSweep17To29, EndsCleanly)
 {
     const Move_Case &c = GetParam();
-    for (int air = 0; air <= 1; air++) {
+    for (const Sweep_Start_Row &start : script_sweep::SWEEP_STARTS) {
         Place(c.char_id);
-        const Sweep_Result r = Run_Script_Sweep({.action = c.action, .opponent_air = air, .distance = c.distance});
-        ASSERT_EQ(r.started, 1) << "opponent in the air " << air;
-        EXPECT_GT(r.end_frame, 0) << "opponent in the air " << air << ", still in phase " << Row(0).phase;
-        EXPECT_EQ(r.window_open, 0) << "opponent in the air " << air;
-        EXPECT_EQ(r.hold_set, 0) << "opponent in the air " << air;
+        const Sweep_Result r = Run_Script_Sweep(script_sweep::Sweep_Case_For(c.action, start, c.distance));
+        ASSERT_EQ(r.started, 1) << start.name;
+        EXPECT_GT(r.end_frame, 0) << start.name << ", still in " << g_Motion_Name[static_cast<size_t>(r.end_state)]
+                                  << " phase " << Row(0).phase;
+        EXPECT_EQ(r.window_open, 0) << start.name;
+        EXPECT_EQ(r.hold_set, 0) << start.name;
+    }
+}
+
+// The win pose of each of these characters that has one ends its round.
+class CharScriptWinPoses17To29 : public Char_Script_Test {};
+
+TEST_F(CharScriptWinPoses17To29, End)
+{
+    for (int char_id : {17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}) {
+        Place(char_id);
+        if (Has_Win_Pose(0) != 1)
+            continue;
+        EXPECT_GT(script_sweep::Run_Win_Sweep(), 0) << "character " << char_id;
+        EXPECT_EQ(Row(0).state, WIN_0) << "character " << char_id;
     }
 }
 

@@ -115,6 +115,49 @@ TEST_F(Char_Script_Test, CommandGrabIntoTheCounterStance)
     EXPECT_EQ(thrower.in_throw, 0);
 }
 
+// Character 3's catch spends the newest entry of the direction history;
+// its super's carry lifts the opponent the same way but leaves the history.
+struct History_Case {
+    const char *name;
+    int action;
+    int phase;
+    int grab_pending;
+    int attack_state;
+    int newest_dir;     // dir_history[0] after the frame
+};
+
+void PrintTo(const History_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const History_Case HISTORY_CASES[] = {
+    {"CommandGrabCatch", SP_3, 10, 1, 1, 0},
+    {"SuperCarryStart", O_D_1, 2, 0, 4, 6},
+};
+
+class Char3History : public Char_Script_Test, public testing::WithParamInterface<History_Case> {};
+
+TEST_P(Char3History, CatchAndCarry)
+{
+    const History_Case &c = GetParam();
+    Face_Off(3, 0, 600.0f);
+    Char_Work &me = g_Char_Work[0];
+    ASSERT_EQ(Set_Char_Action(0, c.action, BUTTON_SPECIAL), 1);
+    me.freeze = 0;
+    me.phase = c.phase;
+    me.clock = 1.0f;
+    me.grab_pending = c.grab_pending;
+    me.attack_state = c.attack_state;
+    me.dir_history[0] = 6;
+    Update_Char_Special(3, 0);
+    EXPECT_EQ(me.hold_victim, 1);
+    EXPECT_EQ(me.dir_history[0], c.newest_dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifts, Char3History, testing::ValuesIn(HISTORY_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 // ---------------------------------------------------------------------------
 // Carries into the wall
 

@@ -1,5 +1,6 @@
-// char_script_sweep_test.cpp -- every special and super of characters 0-3, 5-9 and 11-14, against a passive
-// opponent standing or jumping: each leaves its state in bounded time with no window open and no hold left
+// char_script_sweep_test.cpp -- every special and super of characters 0-3, 5-9 and 11-14, started every way
+// the sweep starts a move: each leaves its state in bounded time with no window open and no hold left; and
+// the win pose of those that have one ends
 #include "tests/moves/char_script_fixture.h"
 #include "tests/moves/sweep_coverage.h"
 
@@ -10,6 +11,7 @@ namespace {
 using char_script_test::Char_Script_Test;
 using script_sweep::Run_Script_Sweep;
 using script_sweep::Sweep_Result;
+using script_sweep::Sweep_Start_Row;
 
 struct Move_Case {
     int char_id;
@@ -49,14 +51,14 @@ int Finish_Common_Throw()
 
 class CharScriptSweep : public Char_Script_Test, public testing::WithParamInterface<Move_Case> {};
 
-TEST_P(CharScriptSweep, EndsCleanlyOnTheGroundAndInTheAir)
+TEST_P(CharScriptSweep, EndsCleanlyFromEveryStart)
 {
     const Move_Case &c = GetParam();
-    for (int air = 0; air <= 1; air++) {
+    for (const Sweep_Start_Row &start : script_sweep::SWEEP_STARTS) {
         Use_Fighter(0, c.char_id);
         Use_Fighter(1, OPPONENT_CHAR);
-        Sweep_Result r = Run_Script_Sweep({.action = c.action, .opponent_air = air});
-        const std::string where = air ? "opponent in the air" : "opponent on the ground";
+        Sweep_Result r = Run_Script_Sweep(script_sweep::Sweep_Case_For(c.action, start));
+        const std::string where = start.name;
         ASSERT_EQ(r.started, 1) << where;
         EXPECT_GT(r.end_frame, 0) << where << ", still in state " << r.end_state;
         EXPECT_EQ(r.window_open, 0) << where;
@@ -69,6 +71,21 @@ TEST_P(CharScriptSweep, EndsCleanlyOnTheGroundAndInTheAir)
 INSTANTIATE_TEST_SUITE_P(Moves, CharScriptSweep, testing::ValuesIn(SWEPT_MOVES), [](const auto &i) {
     return "C" + std::to_string(i.param.char_id) + "_" + g_Motion_Name[static_cast<size_t>(i.param.action)];
 });
+
+// The win pose of each of these characters that has one ends its round.
+class CharScriptWinPoses : public Char_Script_Test {};
+
+TEST_F(CharScriptWinPoses, End)
+{
+    for (int char_id : {0, 1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 14}) {
+        Use_Fighter(0, char_id);
+        Use_Fighter(1, OPPONENT_CHAR);
+        if (Has_Win_Pose(0) != 1)
+            continue;
+        EXPECT_GT(script_sweep::Run_Win_Sweep(), 0) << "character " << char_id;
+        EXPECT_EQ(g_Char_Work[0].state, WIN_0) << "character " << char_id;
+    }
+}
 
 // A move of the move data left off the list above would never be seen to end.
 TEST(CharScriptSweepList, HoldsEveryMoveOfTheMoveData)

@@ -164,9 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Spans, TestWindow, testing::ValuesIn(WINDOW_CASES),
 
 struct Close_Case {
     const char *name;
-    int close;
+    Hit_Window window;
     float start, r;      // the clock runs from start by r per frame
     int state_frame_2;   // attack_state after the second frame (the first opens it)
+    float hit_until = 1.75f;
 };
 
 void PrintTo(const Close_Case &c, std::ostream *os)
@@ -174,14 +175,20 @@ void PrintTo(const Close_Case &c, std::ostream *os)
     *os << c.name;
 }
 
-// The window [1.25, 1.75] opens in the first frame; the second frame leaves
-// it on one side.
+// Hit 1 spans [1.25, hit_until], hit 2 [3.25, 3.75]. The window opens in the
+// first frame; the second frame leaves it on one side.
 const Close_Case CLOSE_CASES[] = {
-    {"PlainWindowStaysOpenPastItsEnd", CLOSE_NEVER, 1.0f, 0.5f, 2},
-    {"ClosingAfterClosesPastItsEnd", CLOSE_AFTER, 1.0f, 0.5f, 0},
-    {"ClosingAfterStaysOpenBeforeIt", CLOSE_AFTER, 2.25f, -0.75f, 2},
-    {"ClosingOutsideClosesBeforeIt", CLOSE_OUTSIDE, 2.25f, -0.75f, 0},
-    {"ClosingOutsideClosesPastItsEnd", CLOSE_OUTSIDE, 1.0f, 0.5f, 0},
+    {"PlainWindowStaysOpenPastItsEnd", {.close = CLOSE_NEVER}, 1.0f, 0.5f, 2},
+    {"ClosingAfterClosesPastItsEnd", {.close = CLOSE_AFTER}, 1.0f, 0.5f, 0},
+    {"ClosingAfterStaysOpenBeforeIt", {.close = CLOSE_AFTER}, 2.25f, -0.75f, 2},
+    {"ClosingOutsideClosesBeforeIt", {.close = CLOSE_OUTSIDE}, 2.25f, -0.75f, 0},
+    {"ClosingOutsideClosesPastItsEnd", {.close = CLOSE_OUTSIDE}, 1.0f, 0.5f, 0},
+    {"ClockedClosesPastItsEnd", CLOCKED_WINDOW_1, 1.0f, 0.5f, 0},
+    {"ClockedStaysOpenBeforeIt", CLOCKED_WINDOW_1, 2.25f, -0.75f, 2},
+    {"ClockedSecondClosesPastItsEnd", CLOCKED_WINDOW_2, 3.0f, 0.5f, 0},
+    {"ClockedSecondClosesBeforeItPastHit1", CLOCKED_WINDOW_2, 4.0f, -0.75f, 0},
+    {"ClockedSecondWaitsForHit1sEnd", CLOCKED_WINDOW_2, 3.0f, 0.5f, 2, 4.5f},
+    {"OpeningOnlyStaysOpen", OPENING_WINDOW_1, 1.0f, 0.5f, 2},
 };
 
 class CloseWindow : public ScriptFrame, public testing::WithParamInterface<Close_Case> {};
@@ -191,10 +198,12 @@ TEST_P(CloseWindow, ClosesOnlyAsTheMoveSays)
     static Close_Case c;
     c = GetParam();
     Entry(SP_1).hit_from = 1.25f;
-    Entry(SP_1).hit_until = 1.75f;
+    Entry(SP_1).hit_until = c.hit_until;
+    Entry(SP_1).hit2_from = 3.25f;
+    Entry(SP_1).hit2_until = 3.75f;
     g_Test_Body = [](Script_Frame &s) {
         Step_Clock(s, c.r, 0.0f);
-        Test_Window(s, {.close = c.close});
+        Test_Window(s, c.window);
     };
     Put_In_Special(c.start);
     Update_Char_Action(0);

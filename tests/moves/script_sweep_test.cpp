@@ -167,4 +167,58 @@ TEST_F(ScriptSweep, SuperFreezeAndScriptlessMoves)
     EXPECT_EQ(none.end_state, SP_1);
 }
 
+// What the script saw in the move's first frame.
+struct First_Frame {
+    int hit_lock;
+    int opponent_state;
+    int computer;
+    int forward_held;
+    int strong_held;
+    float x;
+    float opponent_x;
+    int facing;
+};
+First_Frame g_First;
+
+// Each start puts the attacker where it says, and what it holds or hands to
+// the computer is given back once the sweep is over.
+TEST_F(ScriptSweep, EveryStartIsWhatItSays)
+{
+    Entry(SP_1).command = CMD_236;
+    Entry(SP_1).button = BUTTON_HEAVY;
+    Entry(SP_1).hit_box = {0, 0, 0, 0};
+    g_Test_Body = [](Script_Frame &s) {
+        if (At_Start(s))
+            g_First = {s.me.hit_lock, s.op.state,     g_Cpu_Control[s.row], Is_Held(s, HELD_RIGHT),
+                       Is_Held(s, HELD_STRONG), s.me.pos_x, s.op.pos_x, s.me.facing};
+        if (Run_Phase(s, 0.25f, 0.0f, 1.0f))
+            Short_Reset(s);
+    };
+    const float edge = g_Stage_Edge;
+    for (const script_sweep::Sweep_Start_Row &start : script_sweep::SWEEP_STARTS) {
+        Reset_Fighter(0, action_test::ROW0_CHAR);
+        Reset_Fighter(1, action_test::ROW1_CHAR);
+        Row(0).obj_id = Row(1).obj_id = script_test::TEST_OBJ;
+        g_First = {};
+        const Sweep_Result r = Run_Script_Sweep(script_sweep::Sweep_Case_For(SP_1, start));
+        EXPECT_GT(r.end_frame, 0) << start.name;
+        const int s = start.start;
+        EXPECT_EQ(g_First.hit_lock, s == script_sweep::START_IN_CHAIN ? 1 : 0) << start.name;
+        if (s == script_sweep::START_IN_CHAIN)
+            EXPECT_EQ(g_First.opponent_state, DAM) << start.name;
+        EXPECT_EQ(g_First.computer, s == script_sweep::START_BY_COMPUTER ? 1 : 0) << start.name;
+        EXPECT_EQ(g_First.forward_held, s == script_sweep::START_COMMAND_HELD ? 1 : 0) << start.name;
+        EXPECT_EQ(g_First.strong_held, s == script_sweep::START_COMMAND_HELD ? 1 : 0) << start.name;
+        EXPECT_EQ(g_First.facing, 1) << start.name;
+        const float x = s == script_sweep::START_BACK_TO_EDGE ? -edge
+                        : s == script_sweep::START_FACING_EDGE ? edge
+                                                                : -script_sweep::SWEEP_DISTANCE / 2.0f;
+        EXPECT_FLOAT_EQ(g_First.x, x) << start.name;
+        EXPECT_EQ(g_First.opponent_x < g_First.x, s == script_sweep::START_FACING_EDGE) << start.name;
+        EXPECT_EQ(g_Cpu_Control[0], 0) << start.name;
+        EXPECT_EQ(Is_Button_Pressed(0, 3), 0) << start.name;
+        EXPECT_EQ(Is_Dir_Held(0, STICK_RIGHT), 0) << start.name;
+    }
+}
+
 }  // namespace

@@ -338,6 +338,7 @@ TEST_P(Grab19, CatchHoldAndThrow)
     const float life = op.life;
     const int facing = me.facing;
     const int catch_sounds = Plays(8);
+    g_Blend_Bone_Count[1] = -1;
 
     Update_Char_Special(19, 0);   // the request
     EXPECT_EQ(me.grab_pending, 1);
@@ -355,6 +356,8 @@ TEST_P(Grab19, CatchHoldAndThrow)
     EXPECT_EQ(op.borrowed_motion, SP_4);
     EXPECT_EQ(op.in_throw, 1);
     EXPECT_EQ(op.air_kind, 0);
+    ASSERT_NE(Get_Script_Motion(0, SP_4), nullptr);
+    EXPECT_EQ(g_Blend_Bone_Count[1], Get_Script_Motion(0, SP_4)->bone_count);   // the lent motion's count
 
     int frame = 0;
     for (; frame < FRAME_LIMIT && me.state == c.action; frame++) {
@@ -381,8 +384,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Grab19, testing::ValuesIn(GRAB_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
-// The termination sweep: every move of both forms, against an opponent on
-// the floor and one in the air, ends with no window open and no hold left.
+// The termination sweep: every move of both forms, started every way the
+// sweep starts a move, ends with no window open and no hold left; the win
+// pose of a form that has one ends its round.
 
 struct Move_List {
     int alt;
@@ -402,18 +406,27 @@ protected:
         }
         for (const Move_List &l : lists)
             for (int action : l.actions)
-                for (int air = 0; air <= 1; air++) {
+                for (const script_sweep::Sweep_Start_Row &start : script_sweep::SWEEP_STARTS) {
                     action_test::Reset_Fighter(0, C);
                     action_test::Reset_Fighter(1, action_test::ROW1_CHAR);
                     this->Set_Form(l.alt);
-                    const Sweep_Result r = Run_Script_Sweep({.action = action, .opponent_air = air});
+                    const Sweep_Result r = Run_Script_Sweep(script_sweep::Sweep_Case_For(action, start));
                     const std::string what = g_Motion_Name[static_cast<size_t>(action)] +
-                                             std::string(l.alt ? " alt" : " base") + (air ? " air" : " ground");
+                                             std::string(l.alt ? " alt, " : " base, ") + start.name;
                     EXPECT_EQ(r.started, 1) << what;
                     EXPECT_GT(r.end_frame, 0) << what;
                     EXPECT_EQ(r.window_open, 0) << what;
                     EXPECT_EQ(r.hold_set, 0) << what;
                 }
+        for (const Move_List &l : lists) {
+            action_test::Reset_Fighter(0, C);
+            action_test::Reset_Fighter(1, action_test::ROW1_CHAR);
+            this->Set_Form(l.alt);
+            if (Has_Win_Pose(0) != 1)
+                continue;
+            EXPECT_GT(script_sweep::Run_Win_Sweep(), 0) << (l.alt ? "alt" : "base");
+            EXPECT_EQ(this->Row(0).state, WIN_0) << (l.alt ? "alt" : "base");
+        }
     }
 };
 
