@@ -144,6 +144,23 @@ protected:
         dirs[STICK_DOWN] = (hold & HOLD_DOWN) ? 1 : 0;
         dirs[STICK_LEFT] = hold == HOLD_TOWARD ? 1 : 0;
     }
+
+    // Row 0's shot, flying toward +x, over the defender's joint 0.
+    static void Aim_Shot(int level, float damage, float guard_damage)
+    {
+        Obj_Work &s = g_Shot[0][0];
+        s = {};
+        s.state = SHOT_LIVE;
+        s.pos_x = DEFENDER_X;
+        s.pos_y = DEFENDER_Y;
+        s.half_w = s.half_h = 100.0f;
+        s.dir = 1;
+        s.hit_level = level;
+        s.damage = damage;
+        s.guard_damage = guard_damage;
+        s.durability = 1.0;
+        s.launch = 1.0f;
+    }
 };
 
 class Strike : public Strike_Test, public testing::WithParamInterface<Strike_Case> {};
@@ -166,18 +183,7 @@ TEST_P(Strike, GuardsOrTakesTheHit)
     Hold_Input(c.hold);
     Frame_Hit_Words words = {};
     if (c.shot) {
-        Obj_Work &s = g_Shot[0][0];
-        s = {};
-        s.state = SHOT_LIVE;
-        s.pos_x = DEFENDER_X;
-        s.pos_y = DEFENDER_Y;
-        s.half_w = s.half_h = 100.0f;
-        s.dir = 1;
-        s.hit_level = c.level;
-        s.damage = c.damage;
-        s.guard_damage = c.guard_damage;
-        s.durability = 1.0;
-        s.launch = 1.0f;
+        Aim_Shot(c.level, c.damage, c.guard_damage);
         g_Published_State = {a.state, d.state};
         Resolve_Shots(words);
     } else {
@@ -290,18 +296,7 @@ TEST_P(ShotTurn, TurnsOnlyTheStatesItsRuleNames)
         d.attack_armed = 1;
         break;
     }
-    Obj_Work &s = g_Shot[0][0];
-    s = {};
-    s.state = SHOT_LIVE;
-    s.pos_x = DEFENDER_X;
-    s.pos_y = DEFENDER_Y;
-    s.half_w = s.half_h = 100.0f;
-    s.dir = 1;
-    s.hit_level = HIT_MID;
-    s.damage = 100.0f;
-    s.guard_damage = 10.0f;
-    s.durability = 1.0;
-    s.launch = 1.0f;
+    Aim_Shot(HIT_MID, 100.0f, 10.0f);
     g_Published_State = {g_Char_Work[0].state, d.state};
     Frame_Hit_Words words = {};
     Resolve_Shots(words);
