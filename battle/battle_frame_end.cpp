@@ -93,9 +93,21 @@ void Knock_Out(int winner)
 bool Has_Win_Motion(int row)
 {
     const int slot = Get_Model_Slot(row);
-    if (slot < 0 || !g_Motion_Set[slot] || g_Motion_Set[slot]->motions[WIN_0].loaded != 1)
-        return false;
-    return Has_Win_Pose(row) != 0;
+    return slot >= 0 && g_Motion_Set[slot] && g_Motion_Set[slot]->motions[WIN_0].loaded == 1;
+}
+
+// Both rows played by the computer: no player is there to press button 1
+// or 2. The title's modes always give row 0 to a player (network play has
+// one on each machine), so only a match run without players waits so.
+bool Is_Unattended()
+{
+    return g_Cpu_Control[0] == 1 && g_Cpu_Control[1] == 1;
+}
+
+// A win pose that only a button ends, with nobody to press one.
+bool Waits_Unattended(int row)
+{
+    return Is_Unattended() && Has_Win_Pose(row) == 0;
 }
 
 // The winner blends from where it stands into its win pose and takes no more hits.
@@ -118,6 +130,8 @@ void Start_Win_Blend(int row)
     g_Round_Phase = ROUND_OVER;
     std::fill_n(cw.chain_used.begin(), CHAIN_FLAGS_HELD, 1);
     cw.hit_immune = 1;
+    if (Waits_Unattended(row))
+        cw.win_hold = UNATTENDED_WIN_FRAMES;
 }
 
 void Step_Winner(int row)
@@ -137,6 +151,19 @@ void Step_Winner(int row)
     } else {
         Start_Win_Blend(row);
     }
+}
+
+// Button 1 or 2 of either row ends the win pose; so does the end of the
+// wait where nobody can press.
+bool Is_Win_Pose_Skipped(int row)
+{
+    if (Is_Button_Pressed(row, 1) || Is_Button_Pressed(row, 2))
+        return true;
+    Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
+    if (cw.end_state != 2 || !Waits_Unattended(row))
+        return false;
+    cw.win_hold -= 1;
+    return cw.win_hold < 0;
 }
 
 bool Is_Round_Over()
@@ -263,7 +290,7 @@ int Finish_Round()
         const int winner = Get_Match_Winner();
         for (int row = 0; row < FIGHTER_ROWS; row++) {
             Step_Winner(row);
-            if (Is_Button_Pressed(row, 1) || Is_Button_Pressed(row, 2))
+            if (Is_Win_Pose_Skipped(row))
                 g_Char_Work[0].end_state = g_Char_Work[1].end_state = 3;
             if (Is_Round_Over() && row == winner && g_Scene == SCENE_BATTLE)
                 End_Match(winner);

@@ -276,9 +276,11 @@ void Clash_Boxes(int bank, int slot)
 }
 
 // The turn of a row struck in the air: it faces against the shot's flight.
-void Turn_Against_Shot(Char_Work &d, const Obj_Work &s, int published)
+// Only the barrier turns a row shown in its air stance (J_BG); an ordinary
+// guard or a hit leaves it as it faced.
+void Turn_Against_Shot(Char_Work &d, const Obj_Work &s, int published, bool barrier)
 {
-    if (published != J_DAM && published != J_GD && published != J_BG)
+    if (published != J_DAM && published != J_GD && !(barrier && published == J_BG))
         return;
     d.facing = -s.dir;
     d.yaw = static_cast<float>(s.dir) * 90.0f * FRAME_DEG_TO_RAD;
@@ -331,7 +333,7 @@ void Shot_Barrier(int bank, int slot, int row, int result, Frame_Hit_Words &word
         Add_Gauge(row, s.damage / g_Gauge_Divisor);
     d.busy_b = d.busy_a = 1;
     d.attack_state = 0;
-    Turn_Against_Shot(d, s, g_Published_State[static_cast<size_t>(row)]);
+    Turn_Against_Shot(d, s, g_Published_State[static_cast<size_t>(row)], true);
     Mark_Chain_Used(d);
 }
 
@@ -367,7 +369,7 @@ void Shot_Guard(int bank, int slot, int row, Frame_Hit_Words &words)
     Apply_Revive_Rule(row);
     d.busy_b = d.busy_a = 1;
     d.attack_state = 0;
-    Turn_Against_Shot(d, s, g_Published_State[static_cast<size_t>(row)]);
+    Turn_Against_Shot(d, s, g_Published_State[static_cast<size_t>(row)], false);
     Mark_Chain_Used(d);
     if (!absorbed)
         Push_Balance(owner_row, s.damage / g_Gauge_Divisor * (airborne ? AIR_PRESSURE : 1.0f));
@@ -438,7 +440,7 @@ void Shot_Hit(int bank, int slot, int row, Frame_Hit_Words &words)
     }
     if (d.frame_flag == 0) {
         d.busy_b = d.busy_a = d.attack_armed = 1;
-        Turn_Against_Shot(d, s, shown);
+        Turn_Against_Shot(d, s, shown, false);
     }
     Mark_Chain_Used(d);
     Ease_Balance(owner_row, s.damage / g_Gauge_Divisor);

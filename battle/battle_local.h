@@ -223,6 +223,11 @@ void Resolve_Attacks(Frame_Hit_Words &words);
 // knock-out pause still runs (the frame ends there).
 void Check_Knock_Outs();
 int Finish_Round();
+// With both rows played by the computer nobody can press button 1 or 2:
+// a winner whose script has no win pose of its own then stands in WIN_0
+// this many frames from the start of its win blend, and the round is over
+// as if the pose were skipped.
+inline constexpr int UNATTENDED_WIN_FRAMES = 120;
 // The row that wins the match with this frame's round wins: -1 none yet. A
 // double knock-out that brings both rows to the wins needed is decided once,
 // for row 1: the player has not beaten the opponent.

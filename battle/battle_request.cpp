@@ -68,16 +68,34 @@ bool Is_Place_Refused(const Char_Work &cw, int action, const Move_Data &m)
     return (m.usable_in == USABLE_GROUND && cw.air_kind > 0) || (m.usable_in == USABLE_AIR && cw.air_kind < 1);
 }
 
-// The refusals that queueing and starting share. The entry of the current
-// state decides no_cancel; the requested entry the rest. An action with no
-// motion is never started: the pose would have nothing to play.
+bool In_Jump_Squat(const Char_Work &cw)
+{
+    return cw.state == BLEND && cw.sub_state == BLEND_JUMP_SQUAT;
+}
+
+// The refusals that queueing and starting share, the jump squat aside. The
+// entry of the current state decides no_cancel; the requested entry the rest.
 bool Is_Refused_By_Move(int row, const Char_Work &cw, int action, const Move_Data &m)
 {
     const bool cancellable = action >= S_ATT_1 && action <= BURST;
     return action < 0 || action >= ACTION_MAX || (cancellable && Get_Move_Data(cw.obj_id, cw.state).no_cancel == 1) || Is_Place_Refused(cw, action, m) ||
            Is_Shot_Busy(row, m) || (m.no_after_jump_cancel == 1 && cw.jump_cancel_timer > 0) || cw.hit_lock == 1 ||
-           (cw.jump_start_timer > 0 && Is_Early_Jump_Normal(action)) ||
-           (cw.state == BLEND && cw.sub_state == BLEND_JUMP_SQUAT);
+           (cw.jump_start_timer > 0 && Is_Early_Jump_Normal(action));
+}
+
+/*
+Is_Start_Refused_In_Squat
+
+The squat refuses every start but that of a charge move (down, then up
+with a button), which only the squat's own step asks for, through the
+any-stance queue. That request already put the row back on the floor
+(air_kind 0): refused, it would leave the squat to end in JUMP on the
+floor with no flight, the jump and the move both lost. So the move comes
+out of the squat instead of the jump.
+*/
+bool Is_Start_Refused_In_Squat(const Char_Work &cw, const Move_Data &m)
+{
+    return In_Jump_Squat(cw) && m.command != CMD_CHARGE_2_8;
 }
 
 bool Is_Super_Short_Of_Gauge(const Char_Work &cw, int action)
@@ -159,7 +177,8 @@ int Queue_Char_Action(int row, int action, int level)
         return 0;
     Char_Work &cw = g_Char_Work[row];
     const Move_Data &m = Get_Move_Data(cw.obj_id, action);
-    if (cw.req_action != NO_REQUEST || Is_Refused_By_Move(row, cw, action, m) || Is_Super_Short_Of_Gauge(cw, action))
+    if (cw.req_action != NO_REQUEST || Is_Refused_By_Move(row, cw, action, m) || In_Jump_Squat(cw) ||
+        Is_Super_Short_Of_Gauge(cw, action))
         return 0;
     if (cw.char_id == CHAR_WEAPON_LOCK && cw.special_lock == 1 && Is_Weapon_Locked_Action(action))
         return 0;
@@ -197,7 +216,7 @@ int Set_Char_Action(int row, int action, int level)
         return 0;
     Char_Work &cw = g_Char_Work[row];
     const Move_Data &m = Get_Move_Data(cw.obj_id, action);
-    if (Is_Refused_By_Move(row, cw, action, m))
+    if (Is_Refused_By_Move(row, cw, action, m) || Is_Start_Refused_In_Squat(cw, m))
         return 0;
     Set_Button_Latch(row, level);
     cw.attack_armed = 1;

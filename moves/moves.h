@@ -305,13 +305,12 @@ void Init_Move_Data();
 // the character id (the alternate form's script for characters 4, 10 and 19
 // while the row's alt_form is 1). An id without a script, negative or past
 // the roster, does nothing: the row keeps its state and its clock stands.
-// A row in WIN_0 whose script plays no win pose is done with it at once
-// (end_state 3).
+// So does a row in WIN_0 whose script has no win pose.
 void Update_Char_Special(int char_id, int row);
 
 // 1 when the script that fighter row 0 or 1 runs now (by its char_id and
-// alt_form) plays a win pose of its own. The round end treats a winner
-// without one as a winner without a WIN_0 motion.
+// alt_form) plays a win pose of its own, which ends by itself (end_state 3).
+// A winner without one stands in WIN_0 until button 1 or 2 skips it.
 int Has_Win_Pose(int row);
 
 // The values each character's script keeps per fighter row from frame to

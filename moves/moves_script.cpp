@@ -92,22 +92,15 @@ static_assert(sizeof(g_Char_Special_Statics[0]) == sizeof(Char_Special_Statics) 
 /*
 Update_Char_Special
 
-A winner's win pose waits for its script to set end_state 3. A script
-without a WIN_0 case would leave the winner standing in WIN_0 until a
-button skips it, so such a winner is done with its pose at once, as one
-without a WIN_0 motion is.
+WIN_0 goes to the script like any other special state. A script without
+a WIN_0 case leaves the winner standing in it with its clock still; the
+round end waits for button 1 or 2 (battle_frame_end.cpp).
 */
 void Update_Char_Special(int char_id, int row)
 {
     if (row < 0 || row >= FIGHTER_ROWS)
         return;
-    Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
-    const Char_Script_Entry *entry = Get_Script_Entry(char_id, cw);
-    if (cw.state == WIN_0 && (!entry || entry->win_pose != 1 || Is_Char_Without_Data(char_id))) {
-        if (cw.end_state == 2)
-            cw.end_state = 3;
-        return;
-    }
+    const Char_Script_Entry *entry = Get_Script_Entry(char_id, g_Char_Work[static_cast<size_t>(row)]);
     if (!entry || Is_Char_Without_Data(char_id) || !entry->script)
         return;
     entry->script(row);

@@ -114,7 +114,8 @@ const Strike_Case STRIKE_CASES[] = {
 constexpr float DEFENDER_X = -200.0f;
 constexpr float DEFENDER_Y = 300.0f;
 
-class Strike : public Hit_Test, public testing::WithParamInterface<Strike_Case> {
+// Both fighters at full life 1000 and an unscaled combo, the meter at 0.
+class Strike_Test : public Hit_Test {
 protected:
     void SetUp() override
     {
@@ -143,7 +144,26 @@ protected:
         dirs[STICK_DOWN] = (hold & HOLD_DOWN) ? 1 : 0;
         dirs[STICK_LEFT] = hold == HOLD_TOWARD ? 1 : 0;
     }
+
+    // Row 0's shot, flying toward +x, over the defender's joint 0.
+    static void Aim_Shot(int level, float damage, float guard_damage)
+    {
+        Obj_Work &s = g_Shot[0][0];
+        s = {};
+        s.state = SHOT_LIVE;
+        s.pos_x = DEFENDER_X;
+        s.pos_y = DEFENDER_Y;
+        s.half_w = s.half_h = 100.0f;
+        s.dir = 1;
+        s.hit_level = level;
+        s.damage = damage;
+        s.guard_damage = guard_damage;
+        s.durability = 1.0;
+        s.launch = 1.0f;
+    }
 };
+
+class Strike : public Strike_Test, public testing::WithParamInterface<Strike_Case> {};
 
 TEST_P(Strike, GuardsOrTakesTheHit)
 {
@@ -163,18 +183,7 @@ TEST_P(Strike, GuardsOrTakesTheHit)
     Hold_Input(c.hold);
     Frame_Hit_Words words = {};
     if (c.shot) {
-        Obj_Work &s = g_Shot[0][0];
-        s = {};
-        s.state = SHOT_LIVE;
-        s.pos_x = DEFENDER_X;
-        s.pos_y = DEFENDER_Y;
-        s.half_w = s.half_h = 100.0f;
-        s.dir = 1;
-        s.hit_level = c.level;
-        s.damage = c.damage;
-        s.guard_damage = c.guard_damage;
-        s.durability = 1.0;
-        s.launch = 1.0f;
+        Aim_Shot(c.level, c.damage, c.guard_damage);
         g_Published_State = {a.state, d.state};
         Resolve_Shots(words);
     } else {
@@ -224,6 +233,87 @@ TEST_F(Strike, RepeatedNormalInACombo)
     EXPECT_NEAR(d.life, 1000.0f - 100.0f - 100.0f * 0.9f * 0.97f * 0.6f, 0.05f);
     EXPECT_NEAR(a.combo_scale, 0.8f, 1e-5f);
 }
+
+// ---------------------------------------------------------------------------
+// The turn of an airborne row against a shot: the barrier turns a row shown
+// in J_DAM, J_GD or J_BG; an ordinary guard or a hit only one in J_DAM or J_GD.
+
+enum Shot_Outcome : int { BY_BARRIER, BY_GUARD, BY_HIT };
+
+struct Shot_Turn_Case {
+    const char *name;
+    int shown;              // row 1's state, published as it is
+    int outcome;
+    int turned;
+};
+
+const Shot_Turn_Case SHOT_TURN_CASES[] = {
+    {"BarrierAirStance", J_BG, BY_BARRIER, 1},
+    {"BarrierAirDamage", J_DAM, BY_BARRIER, 1},
+    {"BarrierAirGuard", J_GD, BY_BARRIER, 1},
+    {"GuardAirStance", J_BG, BY_GUARD, 0},
+    {"GuardAirDamage", J_DAM, BY_GUARD, 1},
+    {"GuardAirGuard", J_GD, BY_GUARD, 1},
+    {"HitAirStance", J_BG, BY_HIT, 0},
+    {"HitAirDamage", J_DAM, BY_HIT, 1},
+    {"HitAirGuard", J_GD, BY_HIT, 1},
+};
+
+void PrintTo(const Shot_Turn_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ShotTurn : public Strike_Test, public testing::WithParamInterface<Shot_Turn_Case> {};
+
+// Row 1 airborne and facing +x, struck by row 0's shot flying toward +x.
+TEST_P(ShotTurn, TurnsOnlyTheStatesItsRuleNames)
+{
+    const Shot_Turn_Case &c = GetParam();
+    Char_Work &d = g_Char_Work[1];
+    d.pos_x = DEFENDER_X;
+    d.pos_y = DEFENDER_Y - 100.0f;
+    d.air_kind = AIR_JUMP_UP;
+    d.state = c.shown;
+    d.facing = 1;
+    d.yaw = d.model_yaw = -1.5707964f;
+    Set_Joint(1, 0, DEFENDER_X, DEFENDER_Y);
+    switch (c.outcome) {
+    case BY_BARRIER:
+        // A player's stance catches it in J_BG; in the other states the
+        // computer's guard wish does.
+        if (c.shown != J_BG) {
+            g_Cpu_Control[1] = 1;
+            d.guard_state = 1;
+        }
+        break;
+    case BY_GUARD:
+        d.guard_active = 1;
+        g_Stick_Dir[1][STICK_RIGHT] = 1;   // away from the shot's owner
+        break;
+    default:
+        d.guard_active = 1;
+        d.attack_armed = 1;
+        break;
+    }
+    Aim_Shot(HIT_MID, 100.0f, 10.0f);
+    g_Published_State = {g_Char_Work[0].state, d.state};
+    Frame_Hit_Words words = {};
+    Resolve_Shots(words);
+
+    EXPECT_EQ(d.barrier_hit, c.outcome == BY_BARRIER ? 1 : 0);
+    if (c.outcome == BY_GUARD) {
+        EXPECT_EQ(d.state, J_GD);
+    }
+    if (c.outcome == BY_HIT) {
+        EXPECT_EQ(d.state, J_DAM);
+    }
+    EXPECT_EQ(d.facing, c.turned ? -1 : 1);
+    EXPECT_FLOAT_EQ(d.yaw, c.turned ? 90.0f * 0.0174533f : -1.5707964f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShotTurn, testing::ValuesIn(SHOT_TURN_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
 // Knock-outs and the match

@@ -1,5 +1,5 @@
 // battle_match_test.cpp -- whole battle frames on generated fighters: a match played to its end, the same on every
-// run; the push-apart; what a round start resets; no knock-out in training
+// run; the winner's pose and what ends it; the push-apart; what a round start resets; no knock-out in training
 #include "assets/assets.h"
 #include "battle/battle.h"
 #include "battle/battle_local.h"
@@ -217,6 +217,137 @@ TEST_F(Battle_Match, PlaysEveryRoundToItsKnockOutAndEndsTheMatch)
     EXPECT_EQ(second.rounds, first.rounds);
     EXPECT_EQ(second.checksum, first.checksum);
 }
+
+// ---------------------------------------------------------------------------
+// The winner's pose: a pose the script ends, one only a button ends, and the
+// wait where nobody can press
+
+struct Win_Pose_Case {
+    const char *name;
+    int winner_char;        // row 0's; row 1 is character 0 and loses
+    int alt_form;           // character 19 only: its second form
+    int unattended;         // 1: row 0 played by the computer too
+    int press_row;          // -1: nothing pressed
+    int press_button;       // 1 light, 2 medium, held for one frame
+    int press_frame;
+    int no_win_motion;      // the winner's WIN_0 motion not loaded
+    int double_ko;
+    int blend_frame;        // the win blend's first frame, 0 none
+    int over_frame;         // the frame the round is over, 0 still waiting
+};
+
+// Frames count from the knock-out (frame 1); 19 frames of hit-stop and the
+// 125 of the knock-out pause end on frame 143, when the winner stands.
+constexpr int WIN_RUN_FRAMES = 400;
+const Win_Pose_Case WIN_POSE_CASES[] = {
+    {"ScriptedPoseEndsItself", 0, 0, 0, -1, 0, 0, 0, 0, 143, 262},
+    {"WithoutAPoseWaits", 1, 0, 0, -1, 0, 0, 0, 0, 143, 0},
+    {"SkippedByButton1", 1, 0, 0, 0, 1, 200, 0, 0, 143, 200},
+    {"SkippedByButton2", 3, 0, 0, 0, 2, 180, 0, 0, 143, 180},
+    {"SkippedByTheLoser", 12, 0, 0, 1, 1, 300, 0, 0, 143, 300},
+    {"Char17Skipped", 17, 0, 0, 0, 2, 151, 0, 0, 143, 151},
+    {"Char26Skipped", 26, 0, 0, 1, 2, 250, 0, 0, 143, 250},
+    {"Char28Skipped", 28, 0, 0, 0, 1, 144, 0, 0, 143, 144},
+    {"Char19SecondFormSkipped", 19, 1, 0, 0, 1, 220, 0, 0, 143, 220},
+    // The skip is looked for only once the knock-out pause is over.
+    {"PressDuringThePause", 1, 0, 0, 0, 1, 100, 0, 0, 143, 0},
+    {"NoWinMotion", 0, 0, 0, -1, 0, 0, 1, 0, 0, 143},
+    {"DoubleKo", 1, 0, 0, -1, 0, 0, 0, 1, 0, 143},
+    {"UnattendedWaitIsBounded", 1, 0, 1, -1, 0, 0, 0, 0, 143, 143 + UNATTENDED_WIN_FRAMES},
+    {"UnattendedSecondForm", 19, 1, 1, -1, 0, 0, 0, 0, 143, 143 + UNATTENDED_WIN_FRAMES},
+    {"UnattendedScriptedPose", 0, 0, 1, -1, 0, 0, 0, 0, 143, 262},
+};
+
+void PrintTo(const Win_Pose_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+constexpr int WIN_KEYS[FIGHTER_ROWS][2] = {{0x24, 0x25}, {0x4F, 0x50}};   // light, medium
+
+class WinPoseEnd : public Battle_Match, public testing::WithParamInterface<Win_Pose_Case> {
+protected:
+    void SetUp() override
+    {
+        Battle_Match::SetUp();
+        for (int row = 0; row < FIGHTER_ROWS; row++) {
+            saved_keys[row][0] = g_Key_Light[row];
+            saved_keys[row][1] = g_Key_Medium[row];
+            g_Key_Light[row] = WIN_KEYS[row][0];
+            g_Key_Medium[row] = WIN_KEYS[row][1];
+        }
+    }
+    void TearDown() override
+    {
+        for (int row = 0; row < FIGHTER_ROWS; row++) {
+            g_Key_Light[row] = saved_keys[row][0];
+            g_Key_Medium[row] = saved_keys[row][1];
+        }
+        for (uint8_t &key : g_Key_State)
+            key = 0;
+        g_Scene = SCENE_NONE;
+    }
+    int saved_keys[FIGHTER_ROWS][2] = {};
+};
+
+TEST_P(WinPoseEnd, BlendsAndWaitsForTheEndOfThePose)
+{
+    const Win_Pose_Case &c = GetParam();
+    Release_Char_Models();
+    for (int row = 0; row < FIGHTER_ROWS; row++) {
+        Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
+        cw.char_id = row == 0 ? c.winner_char : 0;
+        cw.costume_state = -1;
+        ASSERT_EQ(Load_Char_Models(row), 1);
+    }
+    g_Cpu_Control[0] = c.unattended;
+    g_Scene = SCENE_BATTLE;
+    Start_Battle();
+    g_Round_Phase = ROUND_FIGHT;
+    g_Ko_Timer = 0;
+    Char_Work &w = g_Char_Work[0];
+    if (c.alt_form) {
+        w.alt_form = 1;
+        w.obj_id = OBJ_ALT_19;
+    }
+    if (c.no_win_motion)
+        g_Motion_Set[static_cast<size_t>(Get_Model_Slot(0))]->motions[WIN_0].loaded = 0;
+    g_Char_Work[1].life = -1.0f;
+    if (c.double_ko)
+        w.life = -1.0f;
+
+    const int round = g_Round_Index;
+    int blend = 0, over = 0;
+    bool clock_still = true;
+    for (int frame = 1; frame <= WIN_RUN_FRAMES && over == 0; frame++) {
+        for (uint8_t &key : g_Key_State)
+            key = 0;
+        if (frame == c.press_frame)
+            g_Key_State[static_cast<size_t>(WIN_KEYS[c.press_row][c.press_button - 1])] = 0x80;
+        if (g_Hit_Stop > 0)
+            g_Hit_Stop--;
+        else
+            Update_Battle();
+        if (g_Round_Index != round || g_Scene != SCENE_BATTLE) {
+            over = frame;
+            break;
+        }
+        if (blend == 0 && w.state == BLEND && w.sub_state == BLEND_TO_WIN)
+            blend = frame;
+        if (w.state == WIN_0 && Has_Win_Pose(0) == 0)
+            clock_still = clock_still && w.clock == 0.0f && w.phase == 0 && w.end_state == 2;
+    }
+    EXPECT_EQ(blend, c.blend_frame);
+    EXPECT_EQ(over, c.over_frame);
+    EXPECT_TRUE(clock_still);
+    if (c.over_frame == 0) {
+        EXPECT_EQ(w.state, WIN_0);
+        EXPECT_EQ(w.end_state, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WinPoseEnd, testing::ValuesIn(WIN_POSE_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
 // Single frames

@@ -238,6 +238,66 @@ TEST_P(ControlJumpCancel, CancelsAConnectedAttackIntoAJump)
 INSTANTIATE_TEST_SUITE_P(Rows, ControlJumpCancel, testing::ValuesIn(JUMP_CANCEL_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// A charge move (down 37 frames, then up with light) around the jump that
+// up starts once the row stands (frame 41): light on that frame starts the
+// move from standing, light in the squat's second frame starts it out of the
+// squat, and light after the squat leaves the jump in the air. Light held
+// since a crouching attack (its latch set) reaches only the squat's own
+// step. No frame ends with the row in JUMP on the floor.
+struct Squat_Charge_Case {
+    const char *name;
+    int light_from;         // light held on these frames
+    int light_until;
+    int move_frame;         // the frame SP_3 starts, 0 never
+    int squats;
+};
+
+const Squat_Charge_Case SQUAT_CHARGE_CASES[] = {
+    {"LightWithTheJump", 41, 41, 41, 0},
+    {"LightInTheSquat", 42, 42, 42, 1},
+    {"LightAfterTheSquat", 43, 43, 0, 1},
+    {"LightHeldFromACrouchingAttack", 20, 60, 42, 1},
+};
+
+void PrintTo(const Squat_Charge_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SquatCharge : public ControlTest, public testing::WithParamInterface<Squat_Charge_Case> {};
+
+TEST_P(SquatCharge, GivesTheMoveOrTheJumpNeverAJumpOnTheFloor)
+{
+    const Squat_Charge_Case &c = GetParam();
+    constexpr int DOWN_FRAMES = 37;
+    constexpr int FRAMES = 60;
+    std::string script;
+    for (int frame = 1; frame <= FRAMES; frame++) {
+        script += frame <= DOWN_FRAMES ? "key=S" : "key=W";
+        script += frame >= c.light_from && frame <= c.light_until ? " key=J\n" : "\n";
+    }
+    Start(script);
+    int move_frame = 0;
+    int squats = 0;
+    for (int frame = 1; frame <= FRAMES; frame++) {
+        Frame();
+        const Char_Work &cw = Row(0);
+        squats = squats || (cw.state == BLEND && cw.sub_state == BLEND_JUMP_SQUAT);
+        if (move_frame == 0 && cw.state == SP_3)
+            move_frame = frame;
+        EXPECT_FALSE(cw.state == JUMP && cw.air_kind <= 0 && cw.pos_y == 0.0f) << "frame " << frame;
+    }
+    EXPECT_EQ(move_frame, c.move_frame);
+    EXPECT_EQ(squats, c.squats);
+    if (c.move_frame == 0) {
+        EXPECT_EQ(Row(0).state, JUMP);
+        EXPECT_GT(Row(0).pos_y, 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SquatCharge, testing::ValuesIn(SQUAT_CHARGE_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 TEST_F(ControlTest, JumpSoonAfterADownTapIsHigh)
 {
     Start("key=S\n10\nkey=W");

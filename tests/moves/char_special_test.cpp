@@ -139,28 +139,26 @@ struct Win_Case {
     int char_id;
     int alt_form;
     Char_Special_Route route;   // put into the row of char_id
-    int end_state_before;
+    int end_state;              // before and after: the dispatcher leaves it alone
     int has_win_pose;
     int ran;                    // the probe that ran, -1 none
-    int end_state_after;
 };
 
 const Win_Case WIN_CASES[] = {
-    // The script plays the pose and ends it itself.
-    {"ScriptWithAPose", 2, 0, {{Probe<2, 0>, 1}, {}}, 2, 1, 4, 2},
-    // A winner whose script has no pose is done with it at once.
-    {"ScriptWithoutAPose", 2, 0, {{Probe<2, 0>, 0}, {}}, 2, 0, -1, 3},
-    {"NoScriptAtAll", 2, 0, {}, 2, 0, -1, 3},
-    {"AlternateFormWithoutAPose", 19, 1, {{Probe<19, 0>, 1}, {Probe<19, 1>, 0}}, 2, 0, -1, 3},
-    {"AlternateFormWithAPose", 10, 1, {{Probe<10, 0>, 0}, {Probe<10, 1>, 1}}, 2, 1, 21, 2},
-    {"IdWithoutData", 15, 0, {}, 2, 0, -1, 3},
-    // Only a winner's pose ends that way: a row that is no winner keeps end_state.
-    {"NotAWinner", 2, 0, {{Probe<2, 0>, 0}, {}}, 0, 0, -1, 0},
+    // WIN_0 reaches the row's script whether or not it plays a pose; a
+    // winner without one is left standing for the round end to finish.
+    {"ScriptWithAPose", 2, 0, {{Probe<2, 0>, 1}, {}}, 2, 1, 4},
+    {"ScriptWithoutAPose", 2, 0, {{Probe<2, 0>, 0}, {}}, 2, 0, 4},
+    {"NoScriptAtAll", 2, 0, {}, 2, 0, -1},
+    {"AlternateFormWithoutAPose", 19, 1, {{Probe<19, 0>, 1}, {Probe<19, 1>, 0}}, 2, 0, 39},
+    {"AlternateFormWithAPose", 10, 1, {{Probe<10, 0>, 0}, {Probe<10, 1>, 1}}, 2, 1, 21},
+    {"IdWithoutData", 15, 0, {}, 2, 0, -1},
+    {"NotAWinner", 2, 0, {{Probe<2, 0>, 0}, {}}, 0, 0, 4},
 };
 
 class WinPose : public CharSpecialRoute, public testing::WithParamInterface<Win_Case> {};
 
-TEST_P(WinPose, EndsWithoutAScriptedPose)
+TEST_P(WinPose, LeavesTheEndToTheScriptOrTheRound)
 {
     const Win_Case &c = GetParam();
     g_Char_Special_Route[static_cast<size_t>(c.char_id)] = c.route;
@@ -169,17 +167,48 @@ TEST_P(WinPose, EndsWithoutAScriptedPose)
     cw.alt_form = c.alt_form;
     cw.state = WIN_0;
     cw.clock = 1.5f;
-    cw.end_state = c.end_state_before;
+    cw.end_state = c.end_state;
     EXPECT_EQ(Has_Win_Pose(1), c.has_win_pose);
     EXPECT_EQ(Update_Char_Action(1), 1);
     EXPECT_EQ(g_Probe_Ran, c.ran);
-    EXPECT_EQ(cw.end_state, c.end_state_after);
+    EXPECT_EQ(cw.end_state, c.end_state);
     EXPECT_EQ(cw.state, WIN_0);
     EXPECT_EQ(cw.clock, 1.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, WinPose, testing::ValuesIn(WIN_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// Every script of the game without a win pose of its own leaves a winner
+// in WIN_0 as it found it, frame after frame, in either form.
+TEST_F(CharSpecialRoute, ScriptsWithoutAPoseStandStillInIt)
+{
+    int checked = 0;
+    for (int id = 0; id < CHAR_ID_COUNT; id++) {
+        for (int alt = 0; alt <= 1; alt++) {
+            fighter_test::Reset_Fighters();
+            Char_Work &cw = g_Char_Work[0];
+            cw.char_id = id;
+            cw.alt_form = alt;
+            if (Has_Win_Pose(0) == 1)
+                continue;
+            cw.state = WIN_0;
+            cw.end_state = 2;
+            const Char_Work before = cw;
+            for (int frame = 0; frame < 120; frame++)
+                Update_Char_Action(0);
+            EXPECT_EQ(cw.state, WIN_0) << id << " alt " << alt;
+            EXPECT_EQ(cw.clock, before.clock) << id << " alt " << alt;
+            EXPECT_EQ(cw.clock_speed, before.clock_speed) << id << " alt " << alt;
+            EXPECT_EQ(cw.phase, before.phase) << id << " alt " << alt;
+            EXPECT_EQ(cw.pos_x, before.pos_x) << id << " alt " << alt;
+            EXPECT_EQ(cw.pos_y, before.pos_y) << id << " alt " << alt;
+            EXPECT_EQ(cw.end_state, 2) << id << " alt " << alt;
+            checked++;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
 
 // A win pose of the frame's routines: 93 frames of hold counted, the pose
 // is over in the 94th, and the count stops there.

@@ -230,15 +230,20 @@ INSTANTIATE_TEST_SUITE_P(Forms, WinPose10,
 INSTANTIATE_TEST_SUITE_P(Forms, WinPose19, testing::Values(Win_Case{"Base", 0, 3.0f, 1, 1}),
                          [](const auto &i) { return std::string(i.param.name); });
 
-// The second form of character 19 has no win pose: the pose is over at once.
+// The second form of character 19 has no win pose: it stands in WIN_0 with
+// its clock still and leaves end_state to the round end.
 using WinPoseNone19 = Two_Form_Test<19>;
-TEST_F(WinPoseNone19, SecondFormEndsAtOnce)
+TEST_F(WinPoseNone19, SecondFormStandsStill)
 {
     Set_Form(1);
     Row(0).state = WIN_0;
     Row(0).end_state = 2;
-    Update_Char_Special(19, 0);
-    EXPECT_EQ(Row(0).end_state, 3);
+    for (int frame = 0; frame < 200; frame++)
+        Update_Char_Special(19, 0);
+    EXPECT_EQ(Row(0).state, WIN_0);
+    EXPECT_EQ(Row(0).clock, 0.0f);
+    EXPECT_EQ(Row(0).phase, 0);
+    EXPECT_EQ(Row(0).end_state, 2);
     EXPECT_EQ(Has_Win_Pose(0), 0);
     Set_Form(0);
     EXPECT_EQ(Has_Win_Pose(0), 1);
