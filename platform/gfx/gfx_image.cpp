@@ -136,17 +136,16 @@ Gfx_Result Create_Texture_From_File_In_Memory_Ex(Gfx_Device *device, const void 
     if (Gfx_Failed(r))
         return r;
 
+    // The picture becomes each level in turn, scaled and then halved in
+    // place: no second copy of a level is ever made.
     Gfx_Surface_Desc desc = {};
     made->GetLevelDesc(0, &desc);
-    Gfx_Argb_Image level;
-    Gfx_Scale_Argb(picture, static_cast<int>(desc.Width), static_cast<int>(desc.Height), filter, level);
-    r = Write_Level(made, 0, level, desc.Format, (filter & GFX_FILTER_DITHER) != 0);
+    Gfx_Fit_Argb(picture, static_cast<int>(desc.Width), static_cast<int>(desc.Height), filter);
+    r = Write_Level(made, 0, picture, desc.Format, (filter & GFX_FILTER_DITHER) != 0);
     const uint32_t count = made->GetLevelCount();
     for (uint32_t i = 1; i < count && Gfx_Succeeded(r); i++) {
-        Gfx_Argb_Image next;
-        Gfx_Halve_Argb(level, mip_filter, next);
-        r = Write_Level(made, i, next, desc.Format, (mip_filter & GFX_FILTER_DITHER) != 0);
-        level = std::move(next);
+        Gfx_Halve_Argb(picture, mip_filter);
+        r = Write_Level(made, i, picture, desc.Format, (mip_filter & GFX_FILTER_DITHER) != 0);
     }
     if (Gfx_Failed(r)) {
         made->Release();
@@ -194,13 +193,12 @@ Gfx_Result Load_Surface_From_File_In_Memory(Gfx_Surface *dest, const Gfx_Rect *d
         picture = std::move(part);
     }
 
-    Gfx_Argb_Image scaled;
-    Gfx_Scale_Argb(picture, target.right - target.left, target.bottom - target.top, filter, scaled);
+    Gfx_Fit_Argb(picture, target.right - target.left, target.bottom - target.top, filter);
     Gfx_Locked_Rect locked = {};
     r = dest->LockRect(&locked, dest_rect ? &target : nullptr, 0);
     if (Gfx_Failed(r))
         return r;
-    const int ok = Gfx_Write_Texels(scaled, desc.Format, (filter & GFX_FILTER_DITHER) != 0, locked.pBits, locked.Pitch);
+    const int ok = Gfx_Write_Texels(picture, desc.Format, (filter & GFX_FILTER_DITHER) != 0, locked.pBits, locked.Pitch);
     dest->UnlockRect();
     if (!ok)
         return GFX_ERR_INVALID_CALL;

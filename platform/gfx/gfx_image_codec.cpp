@@ -190,13 +190,39 @@ SDL_Surface *Decode_Surface(const void *data, uint32_t size, Gfx_Image_File_Form
         break;   // the game reads no TGA files
     }
     SDL_RWclose(rw);
-    if (!decoded)
-        return nullptr;
-    // Packed 32-bit words with alpha on top: our ARGB. A colour key or a
-    // transparent palette entry becomes alpha 0 on the way.
+    return decoded;
+}
+
+// The decoded pixels as packed 32-bit words with alpha on top: our ARGB. A
+// colour key or a transparent palette entry becomes alpha 0 on the way, which
+// takes a converted copy of the surface; any other picture is converted
+// straight into the image.
+int Copy_Argb(SDL_Surface *decoded, Gfx_Argb_Image &image)
+{
+    image.width = decoded->w;
+    image.height = decoded->h;
+    image.pixels.resize(static_cast<size_t>(decoded->w) * static_cast<size_t>(decoded->h));
+    const int pitch = decoded->w * 4;
+    if (!decoded->format->palette && !SDL_HasColorKey(decoded)) {
+        if (SDL_LockSurface(decoded) != 0)
+            return 0;
+        const int r = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
+                                        decoded->pitch, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), pitch);
+        SDL_UnlockSurface(decoded);
+        return r == 0;
+    }
     SDL_Surface *argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    return argb;
+    if (!argb)
+        return 0;
+    int ok = SDL_LockSurface(argb) == 0;
+    for (int y = 0; ok && y < argb->h; y++)
+        std::memcpy(&image.pixels[static_cast<size_t>(y) * argb->w],
+                    static_cast<const uint8_t *>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                    static_cast<size_t>(pitch));
+    if (ok)
+        SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return ok;
 }
 
 void Append_Bytes(void *context, void *data, int size)
@@ -218,23 +244,16 @@ int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_
     Picture_Header h;
     if (!Read_Picture_Header(static_cast<const uint8_t *>(data), size, h) || !Fits(h, max_side))
         return 0;
-    SDL_Surface *argb = Decode_Surface(data, size, h.format);
-    if (!argb)
+    SDL_Surface *decoded = Decode_Surface(data, size, h.format);
+    if (!decoded)
         return 0;
     // The decoder's size is the one that counts; it must agree with the header's.
-    if (argb->w != h.width || argb->h != h.height || SDL_LockSurface(argb) != 0) {
-        SDL_FreeSurface(argb);
+    const int ok = decoded->w == h.width && decoded->h == h.height && Copy_Argb(decoded, image);
+    SDL_FreeSurface(decoded);
+    if (!ok) {
+        image = {};
         return 0;
     }
-    image.width = argb->w;
-    image.height = argb->h;
-    image.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
-    for (int y = 0; y < argb->h; y++)
-        std::memcpy(&image.pixels[static_cast<size_t>(y) * argb->w],
-                    static_cast<const uint8_t *>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
-                    static_cast<size_t>(argb->w) * 4);
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     Fill_Info(info, h);
     return 1;
 }

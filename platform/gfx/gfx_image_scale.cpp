@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -335,37 +336,56 @@ void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t f
     Scale_Filtered(src, dst);
 }
 
-void Gfx_Halve_Argb(const Gfx_Argb_Image &src, uint32_t filter, Gfx_Argb_Image &dst)
+void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter)
 {
-    dst.width = std::max(1, src.width / 2);
-    dst.height = std::max(1, src.height / 2);
-    dst.pixels.assign(static_cast<size_t>(dst.width) * dst.height, 0);
+    if (image.width == width && image.height == height)
+        return;
+    Gfx_Argb_Image scaled;
+    Gfx_Scale_Argb(image, width, height, filter, scaled);
+    image = std::move(scaled);
+}
+
+/*
+Gfx_Halve_Argb
+
+In place: each texel of the smaller level reads the block at or after its
+own place, and reads it whole before it is written, so no texel is
+overwritten before its last reader.
+*/
+void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter)
+{
+    const int src_w = image.width;
+    const int src_h = image.height;
+    const int w = std::max(1, src_w / 2);
+    const int h = std::max(1, src_h / 2);
+    uint32_t *px = image.pixels.data();
     const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
     const int pick_one = kind == GFX_FILTER_NONE || kind == GFX_FILTER_POINT;
-    for (int y = 0; y < dst.height; y++) {
-        const int y0 = std::min(src.height - 1, y * 2);
-        const int y1 = std::min(src.height - 1, y * 2 + 1);
-        for (int x = 0; x < dst.width; x++) {
-            const int x0 = std::min(src.width - 1, x * 2);
-            const int x1 = std::min(src.width - 1, x * 2 + 1);
-            const uint32_t c00 = src.pixels[static_cast<size_t>(y0) * src.width + x0];
+    for (int y = 0; y < h; y++) {
+        const int y0 = std::min(src_h - 1, y * 2);
+        const int y1 = std::min(src_h - 1, y * 2 + 1);
+        for (int x = 0; x < w; x++) {
+            const int x0 = std::min(src_w - 1, x * 2);
+            const int x1 = std::min(src_w - 1, x * 2 + 1);
+            const uint32_t c00 = px[static_cast<size_t>(y0) * src_w + x0];
             if (pick_one) {
-                dst.pixels[static_cast<size_t>(y) * dst.width + x] = c00;
+                px[static_cast<size_t>(y) * w + x] = c00;
                 continue;
             }
-            const uint32_t cs[4] = {c00, src.pixels[static_cast<size_t>(y0) * src.width + x1],
-                                    src.pixels[static_cast<size_t>(y1) * src.width + x0],
-                                    src.pixels[static_cast<size_t>(y1) * src.width + x1]};
-            uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                uint32_t sum = 2;   // rounds the quarter
-                for (uint32_t c : cs)
-                    sum += (c >> shift) & 0xFF;
-                out |= ((sum / 4) & 0xFF) << shift;
-            }
-            dst.pixels[static_cast<size_t>(y) * dst.width + x] = out;
+            // Two channels at a time, each in 16 bits: (sum + 2) / 4 per channel.
+            const uint32_t c01 = px[static_cast<size_t>(y0) * src_w + x1];
+            const uint32_t c10 = px[static_cast<size_t>(y1) * src_w + x0];
+            const uint32_t c11 = px[static_cast<size_t>(y1) * src_w + x1];
+            constexpr uint32_t LOW = 0x00FF00FFu;
+            constexpr uint32_t ROUND = 0x00020002u;
+            const uint32_t even = (c00 & LOW) + (c01 & LOW) + (c10 & LOW) + (c11 & LOW) + ROUND;
+            const uint32_t odd = ((c00 >> 8) & LOW) + ((c01 >> 8) & LOW) + ((c10 >> 8) & LOW) + ((c11 >> 8) & LOW) + ROUND;
+            px[static_cast<size_t>(y) * w + x] = ((even >> 2) & LOW) | (((odd >> 2) & LOW) << 8);
         }
     }
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<size_t>(w) * h);
 }
 
 int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither, void *bits, int32_t pitch)

@@ -88,8 +88,12 @@ int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_
 int Gfx_Picture_Side_Limit(Gfx_Device *device);
 // Scales src to width x height with a Gfx_Filter kind.
 void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, Gfx_Argb_Image &dst);
-// The next mip level (each side halved, at least 1) with a Gfx_Filter kind.
-void Gfx_Halve_Argb(const Gfx_Argb_Image &src, uint32_t filter, Gfx_Argb_Image &dst);
+// Scales the picture to width x height in place of itself: nothing is copied
+// when it has that size already.
+void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter);
+// Makes the picture its next mip level (each side halved, at least 1) with a
+// Gfx_Filter kind, in place.
+void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter);
 // Writes the picture into locked texels of a colour format; dither orders
 // the rounding to formats with fewer than 8 bits a channel. 0 for formats
 // that cannot be written.

@@ -1,5 +1,6 @@
-// gfx_image_scale_test.cpp -- the filtered picture scaler against the float scaler it replaced: every
-// channel of every texel within one level, over growing, shrinking and mixed sizes
+// gfx_image_scale_test.cpp -- the filtered picture scaler against the float scaler it replaced (every
+// channel of every texel within one level, over growing, shrinking and mixed sizes), and the mip
+// builder against the copying one it replaced
 #include <gtest/gtest.h>
 
 #include "platform/gfx/gfx_local.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +122,40 @@ void Ref_Scale_Filtered(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
     }
 }
 
+// The mip builder as it was: a new picture of half the size, channel by channel.
+void Ref_Halve(const Gfx_Argb_Image &src, uint32_t filter, Gfx_Argb_Image &dst)
+{
+    dst.width = std::max(1, src.width / 2);
+    dst.height = std::max(1, src.height / 2);
+    dst.pixels.assign(static_cast<size_t>(dst.width) * dst.height, 0);
+    const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
+    const int pick_one = kind == GFX_FILTER_NONE || kind == GFX_FILTER_POINT;
+    for (int y = 0; y < dst.height; y++) {
+        const int y0 = std::min(src.height - 1, y * 2);
+        const int y1 = std::min(src.height - 1, y * 2 + 1);
+        for (int x = 0; x < dst.width; x++) {
+            const int x0 = std::min(src.width - 1, x * 2);
+            const int x1 = std::min(src.width - 1, x * 2 + 1);
+            const uint32_t c00 = src.pixels[static_cast<size_t>(y0) * src.width + x0];
+            if (pick_one) {
+                dst.pixels[static_cast<size_t>(y) * dst.width + x] = c00;
+                continue;
+            }
+            const uint32_t cs[4] = {c00, src.pixels[static_cast<size_t>(y0) * src.width + x1],
+                                    src.pixels[static_cast<size_t>(y1) * src.width + x0],
+                                    src.pixels[static_cast<size_t>(y1) * src.width + x1]};
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                uint32_t sum = 2;
+                for (uint32_t c : cs)
+                    sum += (c >> shift) & 0xFF;
+                out |= ((sum / 4) & 0xFF) << shift;
+            }
+            dst.pixels[static_cast<size_t>(y) * dst.width + x] = out;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 // Noise, so that every weight and every rounding is exercised, over a few
@@ -211,6 +247,43 @@ TEST_P(ScaleArgb, KeepsAFlatPictureExactlyFlat)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScaleArgb, testing::ValuesIn(SCALE_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// The mip levels, now made in place, are exactly what the copying builder made,
+// down to one texel, odd sides included.
+struct Halve_Case {
+    const char *name;
+    int w, h;
+    uint32_t filter;
+};
+
+const Halve_Case HALVE_CASES[] = {
+    {"Square", 64, 64, GFX_FILTER_BOX},
+    {"OddSides", 37, 11, GFX_FILTER_LINEAR},
+    {"OneColumn", 1, 9, GFX_FILTER_TRIANGLE},
+    {"OneRow", 300, 1, GFX_FILTER_BOX},
+    {"PointPicksOne", 33, 18, GFX_FILTER_POINT},
+};
+
+class HalveArgb : public testing::TestWithParam<Halve_Case> {};
+
+TEST_P(HalveArgb, MatchesTheCopyingBuilderAtEveryLevel)
+{
+    const Halve_Case &c = GetParam();
+    Gfx_Argb_Image want = Make_Picture(c.w, c.h, static_cast<uint32_t>(c.w * 7 + c.h));
+    Gfx_Argb_Image got = want;
+    for (int level = 1; want.width > 1 || want.height > 1; level++) {
+        Gfx_Argb_Image next;
+        Ref_Halve(want, c.filter, next);
+        want = std::move(next);
+        Gfx_Halve_Argb(got, c.filter);
+        ASSERT_EQ(got.width, want.width) << "level " << level;
+        ASSERT_EQ(got.height, want.height) << "level " << level;
+        ASSERT_EQ(got.pixels, want.pixels) << "level " << level;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HalveArgb, testing::ValuesIn(HALVE_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
 }  // namespace
