@@ -84,6 +84,8 @@ struct Gfx_Argb_Image {
 // that) on a side: such a file is refused before its pixels are decoded.
 // info may be null.
 int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_Image_Info *info, int max_side);
+// How many files have been handed to the image library to decode.
+int Gfx_Get_Decode_Count();
 // The largest picture side a device takes as a texture (GFX_IMAGE_MAX_SIDE at most).
 int Gfx_Picture_Side_Limit(Gfx_Device *device);
 // Scales src to width x height with a Gfx_Filter kind.
