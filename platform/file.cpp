@@ -2,11 +2,14 @@
 #include "platform/file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -169,6 +172,137 @@ FILE *Open_Text_Read(const std::string &path)
 
 std::vector<std::string> *s_temp_names;   // names of the open temporary files
 
+constexpr int LINK_HOPS_MAX = 40;   // as the kernel allows, so a loop of links ends
+constexpr int SAVE_TEMP_TRIES = 8;
+
+std::string Folder_Of(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a save really replaces: a link is followed to its target (a
+// relative one counts from the link's folder), so the player's link stays
+// a link. 0 for a loop of links.
+int Resolve_Links(std::string path, std::string &target)
+{
+    for (int hop = 0; hop < LINK_HOPS_MAX; hop++) {
+        struct stat st{};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = path;
+            return 1;
+        }
+        char to[4096];
+        const ssize_t n = readlink(path.c_str(), to, sizeof to);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof to)
+            return 0;
+        std::string next(to, static_cast<size_t>(n));
+        if (next[0] != '/' && path.find('/') != std::string::npos)
+            next = Folder_Of(path) + "/" + next;
+        path = next;
+    }
+    return 0;
+}
+
+// A file or folder the player has locked (its owner's write bit cleared)
+// is left as it is, even by root, who could write it anyway.
+int May_Rewrite(const std::string &path, const struct stat &st)
+{
+    return (st.st_mode & S_IWUSR) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The "<name>.tmp<digits>" files of earlier builds, which used the process id.
+void Remove_Old_Temporaries(const std::string &dir, const std::string &name)
+{
+    DIR *d = opendir(dir.c_str());
+    if (!d)
+        return;
+    const std::string prefix = name + ".tmp";
+    while (dirent *e = readdir(d)) {
+        const std::string_view n = e->d_name;
+        if (n.size() <= prefix.size() || n.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string_view digits = n.substr(prefix.size());
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const std::string path = dir + "/" + e->d_name;
+        struct stat st{};
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            unlink(path.c_str());
+    }
+    closedir(d);
+}
+
+int Is_At(int fd, const std::string &path)
+{
+    struct stat open_st{};
+    struct stat name_st{};
+    return fstat(fd, &open_st) == 0 && lstat(path.c_str(), &name_st) == 0 && open_st.st_dev == name_st.st_dev &&
+           open_st.st_ino == name_st.st_ino;
+}
+
+/*
+Open_Save_Temp
+
+Creates the temporary for this save alone and holds its lock until the save
+is done. A temporary already there was left by a killed save, or another
+save is writing it right now: waiting for its lock tells which, and one
+still at its name once unlocked is left over and cleared away. Only the
+holder of the lock on the file at the name ever removes or renames it.
+*/
+int Open_Save_Temp(const std::string &tmp, mode_t mode)
+{
+    for (int tries = 0; tries < SAVE_TEMP_TRIES; tries++) {
+        const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            if (flock(fd, LOCK_EX) == 0 && Is_At(fd, tmp))
+                return fd;
+            close(fd);
+            continue;
+        }
+        if (errno != EEXIST)
+            return -1;
+        const int old = open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (old < 0) {
+            if (errno != ENOENT)
+                unlink(tmp.c_str());   // a link, or a file this user cannot read: no save of ours
+            continue;
+        }
+        if (flock(old, LOCK_EX) == 0 && Is_At(old, tmp))
+            unlink(tmp.c_str());
+        close(old);
+    }
+    return -1;
+}
+
+// Root saving a player's file gives it back to the player; anyone else
+// cannot, and the file stays theirs as the old one was.
+void Keep_Owner(int fd, const struct stat &old)
+{
+    struct stat made{};
+    if (fstat(fd, &made) != 0 || (made.st_uid == old.st_uid && made.st_gid == old.st_gid))
+        return;
+    if (fchown(fd, old.st_uid, old.st_gid) != 0)
+        return;
+}
+
+int Write_All(int fd, const void *data, size_t size)
+{
+    const auto *p = static_cast<const uint8_t *>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 0;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return 1;
+}
+
 }  // namespace
 
 std::string Map_Path(std::string_view game_path)
@@ -321,22 +455,45 @@ int Read_Whole_File(const char *game_path, std::vector<uint8_t> &out, size_t max
     return ok;
 }
 
+/*
+Write_File_Replace
+
+The new content goes to "<file>.tmp" beside the file and is renamed over it
+once written whole, so a crash never leaves half a file. The name is the
+same for every save of that file, so a save killed half-way leaves one
+temporary that the next save takes over; the "<file>.tmp<pid>" names that
+earlier builds left are cleared away too.
+*/
 int Write_File_Replace(const char *game_path, const void *data, size_t size)
 {
     if (!game_path)
         return 0;
-    std::string path = Map_Path(game_path);
-    std::string tmp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
-    FILE *f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
+    std::string target;
+    if (!Resolve_Links(Map_Path(game_path), target))
         return 0;
-    int ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    struct stat old{};
+    const int exists = lstat(target.c_str(), &old) == 0;
+    if (exists && (!S_ISREG(old.st_mode) || !May_Rewrite(target, old)))
         return 0;
+    const std::string dir = Folder_Of(target);
+    struct stat dir_st{};
+    if (stat(dir.c_str(), &dir_st) != 0 || !May_Rewrite(dir, dir_st))
+        return 0;
+
+    Remove_Old_Temporaries(dir, target.substr(target.rfind('/') + 1));
+    const std::string tmp = target + ".tmp";
+    // A new file gets the usual mode (the umask applies); a replaced one keeps its own.
+    const int fd = Open_Save_Temp(tmp, exists ? S_IRUSR | S_IWUSR : 0666);
+    if (fd < 0)
+        return 0;
+    int ok = Write_All(fd, data, size) && fsync(fd) == 0;
+    if (ok && exists) {
+        Keep_Owner(fd, old);
+        ok = fchmod(fd, old.st_mode & 07777) == 0;
     }
-    return 1;
+    ok = ok && rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        unlink(tmp.c_str());
+    close(fd);   // the lock goes with it, after the name is settled
+    return ok;
 }

@@ -33,7 +33,10 @@ int Remove_File(const char *game_path);  // 1 when removed
 // it holds more than max_size bytes (the data is then not cut).
 int Read_Whole_File(const char *game_path, std::vector<uint8_t> &out, size_t max_size);
 
-// Writes data as the whole new content of a file: first to a temporary name
-// in the same folder, then renamed over the old file, so a crash never leaves
-// half a file. 1 on success.
+// Writes data as the whole new content of a file: first to "<file>.tmp" in
+// the same folder, then renamed over the old file, so a crash never leaves
+// half a file. The file keeps its mode (and owner, where that can be kept);
+// a link is followed and its target replaced. A file or folder whose owner
+// has no write permission is left as it is, also for root: 0, nothing
+// written. 1 on success.
 int Write_File_Replace(const char *game_path, const void *data, size_t size);

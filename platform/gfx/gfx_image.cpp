@@ -73,6 +73,19 @@ Gfx_Result Write_Level(Gfx_Texture *texture, uint32_t level, const Gfx_Argb_Imag
     return ok ? GFX_OK : GFX_ERR_INVALID_CALL;
 }
 
+// The surface's description, and the rectangle a picture fills: all of the
+// surface, or dest_rect when that lies inside it.
+Gfx_Result Get_Surface_Target(Gfx_Surface *dest, const Gfx_Rect *dest_rect, Gfx_Surface_Desc *desc, Gfx_Rect *target)
+{
+    const Gfx_Result r = dest->GetDesc(desc);
+    if (Gfx_Failed(r))
+        return r;
+    if (!Gfx_Check_Rect(dest_rect, desc->Width, desc->Height))
+        return GFX_ERR_INVALID_CALL;
+    *target = dest_rect ? *dest_rect : Gfx_Rect{0, 0, static_cast<int32_t>(desc->Width), static_cast<int32_t>(desc->Height)};
+    return GFX_OK;
+}
+
 }  // namespace
 
 int Gfx_Picture_Side_Limit(Gfx_Device *device)
@@ -104,26 +117,20 @@ Gfx_Result Create_Fitted_Texture(Gfx_Device *device, uint32_t width, uint32_t he
     return device->CreateTexture(width, height, levels, usage, format, pool, texture);
 }
 
-Gfx_Result Create_Texture_From_File_In_Memory_Ex(Gfx_Device *device, const void *data, uint32_t size, uint32_t width,
-                                                 uint32_t height, uint32_t mip_levels, uint32_t usage,
-                                                 Gfx_Format format, Gfx_Pool pool, uint32_t filter,
-                                                 uint32_t mip_filter, uint32_t color_key, Gfx_Image_Info *info,
-                                                 Gfx_Texture **texture)
+Gfx_Result Gfx_Texture_From_Picture(Gfx_Device *device, Gfx_Argb_Image &picture, const Gfx_Image_Info &file_info,
+                                    uint32_t width, uint32_t height, uint32_t mip_levels, uint32_t usage,
+                                    Gfx_Format format, Gfx_Pool pool, uint32_t filter, uint32_t mip_filter,
+                                    uint32_t color_key, Gfx_Texture **texture)
 {
     if (!texture)
         return GFX_ERR_INVALID_CALL;
     *texture = nullptr;
-    if (!device || !data || size == 0 || !Is_Valid_Filter(filter) || !Is_Valid_Filter(mip_filter))
+    if (!device || !Is_Valid_Filter(filter) || !Is_Valid_Filter(mip_filter))
         return GFX_ERR_INVALID_CALL;
     if (filter == GFX_DEFAULT)
         filter = DEFAULT_PICTURE_FILTER;
     if (mip_filter == GFX_DEFAULT)
         mip_filter = DEFAULT_MIP_FILTER;
-
-    Gfx_Argb_Image picture;
-    Gfx_Image_Info file_info = {};
-    if (!Gfx_Decode_Argb(data, size, picture, &file_info, Gfx_Picture_Side_Limit(device)))
-        return GFX_ERR_INVALID_DATA;
     Apply_Color_Key(picture, color_key);
 
     // A side taken from the picture is a power of two; a given side is kept.
@@ -136,50 +143,59 @@ Gfx_Result Create_Texture_From_File_In_Memory_Ex(Gfx_Device *device, const void 
     if (Gfx_Failed(r))
         return r;
 
+    // The picture becomes each level in turn, scaled and then halved in
+    // place: no second copy of a level is ever made.
     Gfx_Surface_Desc desc = {};
     made->GetLevelDesc(0, &desc);
-    Gfx_Argb_Image level;
-    Gfx_Scale_Argb(picture, static_cast<int>(desc.Width), static_cast<int>(desc.Height), filter, level);
-    r = Write_Level(made, 0, level, desc.Format, (filter & GFX_FILTER_DITHER) != 0);
+    Gfx_Fit_Argb(picture, static_cast<int>(desc.Width), static_cast<int>(desc.Height), filter);
+    r = Write_Level(made, 0, picture, desc.Format, (filter & GFX_FILTER_DITHER) != 0);
     const uint32_t count = made->GetLevelCount();
     for (uint32_t i = 1; i < count && Gfx_Succeeded(r); i++) {
-        Gfx_Argb_Image next;
-        Gfx_Halve_Argb(level, mip_filter, next);
-        r = Write_Level(made, i, next, desc.Format, (mip_filter & GFX_FILTER_DITHER) != 0);
-        level = std::move(next);
+        Gfx_Halve_Argb(picture, mip_filter);
+        r = Write_Level(made, i, picture, desc.Format, (mip_filter & GFX_FILTER_DITHER) != 0);
     }
     if (Gfx_Failed(r)) {
         made->Release();
         return r;
     }
-    if (info)
-        *info = file_info;
     *texture = made;
     return GFX_OK;
 }
 
-Gfx_Result Load_Surface_From_File_In_Memory(Gfx_Surface *dest, const Gfx_Rect *dest_rect, const void *data,
-                                            uint32_t size, const Gfx_Rect *src_rect, uint32_t filter,
-                                            uint32_t color_key, Gfx_Image_Info *info)
+Gfx_Result Create_Texture_From_File_In_Memory_Ex(Gfx_Device *device, const void *data, uint32_t size, uint32_t width,
+                                                 uint32_t height, uint32_t mip_levels, uint32_t usage,
+                                                 Gfx_Format format, Gfx_Pool pool, uint32_t filter,
+                                                 uint32_t mip_filter, uint32_t color_key, Gfx_Image_Info *info,
+                                                 Gfx_Texture **texture)
 {
-    if (!dest || !data || size == 0 || !Is_Valid_Filter(filter))
+    if (!texture)
+        return GFX_ERR_INVALID_CALL;
+    *texture = nullptr;
+    if (!device || !data || size == 0 || !Is_Valid_Filter(filter) || !Is_Valid_Filter(mip_filter))
+        return GFX_ERR_INVALID_CALL;
+    Gfx_Argb_Image picture;
+    Gfx_Image_Info file_info = {};
+    if (!Gfx_Decode_Argb(data, size, picture, &file_info, Gfx_Picture_Side_Limit(device)))
+        return GFX_ERR_INVALID_DATA;
+    const Gfx_Result r = Gfx_Texture_From_Picture(device, picture, file_info, width, height, mip_levels, usage, format,
+                                                  pool, filter, mip_filter, color_key, texture);
+    if (Gfx_Succeeded(r) && info)
+        *info = file_info;
+    return r;
+}
+
+Gfx_Result Gfx_Surface_From_Picture(Gfx_Surface *dest, const Gfx_Rect *dest_rect, Gfx_Argb_Image &picture,
+                                    const Gfx_Rect *src_rect, uint32_t filter, uint32_t color_key)
+{
+    if (!dest || !Is_Valid_Filter(filter))
         return GFX_ERR_INVALID_CALL;
     if (filter == GFX_DEFAULT)
         filter = DEFAULT_PICTURE_FILTER;
     Gfx_Surface_Desc desc = {};
-    Gfx_Result r = dest->GetDesc(&desc);
+    Gfx_Rect target = {};
+    Gfx_Result r = Get_Surface_Target(dest, dest_rect, &desc, &target);
     if (Gfx_Failed(r))
         return r;
-    Gfx_Rect target = {0, 0, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)};
-    if (!Gfx_Check_Rect(dest_rect, desc.Width, desc.Height))
-        return GFX_ERR_INVALID_CALL;
-    if (dest_rect)
-        target = *dest_rect;
-
-    Gfx_Argb_Image picture;
-    Gfx_Image_Info file_info = {};
-    if (!Gfx_Decode_Argb(data, size, picture, &file_info, Surface_Side_Limit(dest)))
-        return GFX_ERR_INVALID_DATA;
     Apply_Color_Key(picture, color_key);
     if (src_rect) {
         if (!Gfx_Check_Rect(src_rect, static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height)))
@@ -194,17 +210,34 @@ Gfx_Result Load_Surface_From_File_In_Memory(Gfx_Surface *dest, const Gfx_Rect *d
         picture = std::move(part);
     }
 
-    Gfx_Argb_Image scaled;
-    Gfx_Scale_Argb(picture, target.right - target.left, target.bottom - target.top, filter, scaled);
+    Gfx_Fit_Argb(picture, target.right - target.left, target.bottom - target.top, filter);
     Gfx_Locked_Rect locked = {};
     r = dest->LockRect(&locked, dest_rect ? &target : nullptr, 0);
     if (Gfx_Failed(r))
         return r;
-    const int ok = Gfx_Write_Texels(scaled, desc.Format, (filter & GFX_FILTER_DITHER) != 0, locked.pBits, locked.Pitch);
+    const int ok = Gfx_Write_Texels(picture, desc.Format, (filter & GFX_FILTER_DITHER) != 0, locked.pBits, locked.Pitch);
     dest->UnlockRect();
-    if (!ok)
+    return ok ? GFX_OK : GFX_ERR_INVALID_CALL;
+}
+
+Gfx_Result Load_Surface_From_File_In_Memory(Gfx_Surface *dest, const Gfx_Rect *dest_rect, const void *data,
+                                            uint32_t size, const Gfx_Rect *src_rect, uint32_t filter,
+                                            uint32_t color_key, Gfx_Image_Info *info)
+{
+    if (!dest || !data || size == 0 || !Is_Valid_Filter(filter))
         return GFX_ERR_INVALID_CALL;
-    if (info)
+    // A rectangle the surface cannot hold is refused before the file is decoded.
+    Gfx_Surface_Desc desc = {};
+    Gfx_Rect target = {};
+    const Gfx_Result r = Get_Surface_Target(dest, dest_rect, &desc, &target);
+    if (Gfx_Failed(r))
+        return r;
+    Gfx_Argb_Image picture;
+    Gfx_Image_Info file_info = {};
+    if (!Gfx_Decode_Argb(data, size, picture, &file_info, Surface_Side_Limit(dest)))
+        return GFX_ERR_INVALID_DATA;
+    const Gfx_Result loaded = Gfx_Surface_From_Picture(dest, dest_rect, picture, src_rect, filter, color_key);
+    if (Gfx_Succeeded(loaded) && info)
         *info = file_info;
-    return GFX_OK;
+    return loaded;
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int JPEG_QUALITY = 90;
 constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr uint64_t PNG_CHUNK_OVERHEAD = 12;     // length, type and checksum around a chunk's data
+constexpr uint32_t PNG_CHUNK_MAX = 0x7FFFFFFF;  // the format's own limit on a chunk's length
 constexpr uint32_t BMP_FILE_HEADER = 14;
 constexpr uint32_t BMP_CORE_HEADER = 12;   // the old 16-bit sizes
 constexpr uint32_t BMP_INFO_HEADER = 40;
@@ -51,6 +54,13 @@ struct Picture_Header {
     int alpha;   // the file carries transparency
 };
 
+/*
+Read_Png_Header
+
+Every chunk up to the end chunk must lie inside the file: the decoder
+trusts a chunk's length and reads (and checksums) that much, so a 90-byte
+file whose data chunk claims 2 GB would keep it busy for seconds.
+*/
 int Read_Png_Header(const uint8_t *b, uint32_t size, Picture_Header &h)
 {
     // Signature, then IHDR: length, "IHDR", width, height, bit depth, colour type.
@@ -63,13 +73,21 @@ int Read_Png_Header(const uint8_t *b, uint32_t size, Picture_Header &h)
     h.alpha = colour_type == 4 || colour_type == 6;
     // A transparency chunk before the pixel data makes a palette or a grey
     // or colour picture transparent too.
+    int seen_data = 0;
     uint64_t at = 8;
-    while (!h.alpha && at + 8 <= size) {
+    while (at < size) {
+        if (at + PNG_CHUNK_OVERHEAD > size)
+            return 0;
         const uint32_t length = Get_Be32(b + at);
-        if (std::memcmp(b + at + 4, "IDAT", 4) == 0)
+        if (length > PNG_CHUNK_MAX || at + PNG_CHUNK_OVERHEAD + length > size)
+            return 0;
+        const uint8_t *type = b + at + 4;
+        if (std::memcmp(type, "IEND", 4) == 0)
             break;
-        h.alpha = std::memcmp(b + at + 4, "tRNS", 4) == 0;
-        at += 12 + static_cast<uint64_t>(length);
+        seen_data |= std::memcmp(type, "IDAT", 4) == 0;
+        if (!seen_data && std::memcmp(type, "tRNS", 4) == 0)
+            h.alpha = 1;
+        at += PNG_CHUNK_OVERHEAD + static_cast<uint64_t>(length);
     }
     return 1;
 }
@@ -170,8 +188,11 @@ void Fill_Info(Gfx_Image_Info *info, const Picture_Header &h)
     info->ImageFileFormat = h.format;
 }
 
+std::atomic<int> s_decodes;   // the loader thread decodes too
+
 SDL_Surface *Decode_Surface(const void *data, uint32_t size, Gfx_Image_File_Format format)
 {
+    s_decodes.fetch_add(1, std::memory_order_relaxed);
     SDL_RWops *rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw)
         return nullptr;
@@ -190,13 +211,39 @@ SDL_Surface *Decode_Surface(const void *data, uint32_t size, Gfx_Image_File_Form
         break;   // the game reads no TGA files
     }
     SDL_RWclose(rw);
-    if (!decoded)
-        return nullptr;
-    // Packed 32-bit words with alpha on top: our ARGB. A colour key or a
-    // transparent palette entry becomes alpha 0 on the way.
+    return decoded;
+}
+
+// The decoded pixels as packed 32-bit words with alpha on top: our ARGB. A
+// colour key or a transparent palette entry becomes alpha 0 on the way, which
+// takes a converted copy of the surface; any other picture is converted
+// straight into the image.
+int Copy_Argb(SDL_Surface *decoded, Gfx_Argb_Image &image)
+{
+    image.width = decoded->w;
+    image.height = decoded->h;
+    image.pixels.resize(static_cast<size_t>(decoded->w) * static_cast<size_t>(decoded->h));
+    const int pitch = decoded->w * 4;
+    if (!decoded->format->palette && !SDL_HasColorKey(decoded)) {
+        if (SDL_LockSurface(decoded) != 0)
+            return 0;
+        const int r = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
+                                        decoded->pitch, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), pitch);
+        SDL_UnlockSurface(decoded);
+        return r == 0;
+    }
     SDL_Surface *argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    return argb;
+    if (!argb)
+        return 0;
+    int ok = SDL_LockSurface(argb) == 0;
+    for (int y = 0; ok && y < argb->h; y++)
+        std::memcpy(&image.pixels[static_cast<size_t>(y) * argb->w],
+                    static_cast<const uint8_t *>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                    static_cast<size_t>(pitch));
+    if (ok)
+        SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return ok;
 }
 
 void Append_Bytes(void *context, void *data, int size)
@@ -208,6 +255,11 @@ void Append_Bytes(void *context, void *data, int size)
 
 }  // namespace
 
+int Gfx_Get_Decode_Count()
+{
+    return s_decodes.load(std::memory_order_relaxed);
+}
+
 int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_Image_Info *info, int max_side)
 {
     image = {};
@@ -218,23 +270,16 @@ int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_
     Picture_Header h;
     if (!Read_Picture_Header(static_cast<const uint8_t *>(data), size, h) || !Fits(h, max_side))
         return 0;
-    SDL_Surface *argb = Decode_Surface(data, size, h.format);
-    if (!argb)
+    SDL_Surface *decoded = Decode_Surface(data, size, h.format);
+    if (!decoded)
         return 0;
     // The decoder's size is the one that counts; it must agree with the header's.
-    if (argb->w != h.width || argb->h != h.height || SDL_LockSurface(argb) != 0) {
-        SDL_FreeSurface(argb);
+    const int ok = decoded->w == h.width && decoded->h == h.height && Copy_Argb(decoded, image);
+    SDL_FreeSurface(decoded);
+    if (!ok) {
+        image = {};
         return 0;
     }
-    image.width = argb->w;
-    image.height = argb->h;
-    image.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
-    for (int y = 0; y < argb->h; y++)
-        std::memcpy(&image.pixels[static_cast<size_t>(y) * argb->w],
-                    static_cast<const uint8_t *>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
-                    static_cast<size_t>(argb->w) * 4);
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     Fill_Info(info, h);
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -62,14 +63,6 @@ Axis_Filter Make_Axis_Filter(int source_size, int dest_size)
     return f;
 }
 
-inline void Unpack(uint32_t c, float out[4])
-{
-    out[0] = static_cast<float>(c >> 24);
-    out[1] = static_cast<float>((c >> 16) & 0xFF);
-    out[2] = static_cast<float>((c >> 8) & 0xFF);
-    out[3] = static_cast<float>(c & 0xFF);
-}
-
 inline uint32_t Pack(const float in[4])
 {
     uint32_t c[4];
@@ -89,41 +82,169 @@ void Scale_Point(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
     }
 }
 
-void Scale_Filtered(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
+/*
+Row_Cache
+
+Source rows scaled across, kept for as long as the rows below still mix
+them. The rows a destination row needs are consecutive and move down with
+it, so a ring of as many rows as the longest tap holds all of them, and
+each source row is scaled across once.
+*/
+template <typename T, typename Across>
+class Row_Cache {
+public:
+    Row_Cache(size_t row_size, int rows, Across across)
+        : row_size_(row_size), rows_(rows), data_(row_size * static_cast<size_t>(rows)),
+          held_(static_cast<size_t>(rows), -1), across_(across)
+    {
+    }
+
+    const T *Row(int y)
+    {
+        const size_t slot = static_cast<size_t>(y % rows_);
+        T *out = &data_[slot * row_size_];
+        if (held_[slot] != y) {
+            across_(y, out);
+            held_[slot] = y;
+        }
+        return out;
+    }
+
+private:
+    size_t row_size_;
+    int rows_;
+    std::vector<T> data_;
+    std::vector<int> held_;   // the source row in each slot, -1 for none
+    Across across_;
+};
+
+// Rows across first, then down, in floats: the filter for any mix of
+// growing and shrinking.
+void Scale_Filtered_Float(const Gfx_Argb_Image &src, const Axis_Filter &fx, const Axis_Filter &fy,
+                          Gfx_Argb_Image &dst)
 {
-    const Axis_Filter fx = Make_Axis_Filter(src.width, dst.width);
-    const Axis_Filter fy = Make_Axis_Filter(src.height, dst.height);
-    // Rows first, into a float picture of the new width and the old height.
-    std::vector<float> rows(static_cast<size_t>(dst.width) * src.height * 4);
-    for (int y = 0; y < src.height; y++) {
+    int longest = 1;
+    for (const Axis_Tap &tap : fy.taps)
+        longest = std::max(longest, tap.count);
+    std::vector<float> unpacked(static_cast<size_t>(src.width) * 4);   // one source row, 4 floats a texel
+    auto across = [&](int y, float *out) {
         const uint32_t *in = &src.pixels[static_cast<size_t>(y) * src.width];
-        float *out = &rows[static_cast<size_t>(y) * dst.width * 4];
+        for (int x = 0; x < src.width; x++) {
+            float *c = &unpacked[static_cast<size_t>(x) * 4];
+            c[0] = static_cast<float>(in[x] >> 24);
+            c[1] = static_cast<float>((in[x] >> 16) & 0xFF);
+            c[2] = static_cast<float>((in[x] >> 8) & 0xFF);
+            c[3] = static_cast<float>(in[x] & 0xFF);
+        }
         for (int x = 0; x < dst.width; x++) {
             const Axis_Tap &tap = fx.taps[static_cast<size_t>(x)];
             float sum[4] = {};
             for (int k = 0; k < tap.count; k++) {
-                float c[4];
-                Unpack(in[tap.source + k], c);
+                const float *c = &unpacked[static_cast<size_t>(tap.source + k) * 4];
                 const float w = fx.weights[static_cast<size_t>(tap.first + k)];
                 for (int i = 0; i < 4; i++)
                     sum[i] += c[i] * w;
             }
             std::memcpy(out + x * 4, sum, sizeof(sum));
         }
-    }
+    };
+    const size_t channels = static_cast<size_t>(dst.width) * 4;
+    Row_Cache<float, decltype(across)> rows(channels, longest, across);
+    std::vector<float> sum(channels);
     for (int y = 0; y < dst.height; y++) {
         const Axis_Tap &tap = fy.taps[static_cast<size_t>(y)];
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (int k = 0; k < tap.count; k++) {
+            const float *row = rows.Row(tap.source + k);
+            const float w = fy.weights[static_cast<size_t>(tap.first + k)];
+            for (size_t i = 0; i < channels; i++)
+                sum[i] += row[i] * w;
+        }
+        uint32_t *out = &dst.pixels[static_cast<size_t>(y) * dst.width];
+        for (int x = 0; x < dst.width; x++)
+            out[x] = Pack(&sum[static_cast<size_t>(x) * 4]);
+    }
+}
+
+// Growing (or keeping) a side mixes two neighbours at most, and 8-bit
+// channels with 14-bit weights stay within a hundredth of a level of the
+// float sums; flat colour stays exact, as the weights add up to one exactly.
+constexpr int WEIGHT_BITS = 14;
+constexpr uint32_t WEIGHT_ONE = 1u << WEIGHT_BITS;
+constexpr int ACROSS_SHIFT = WEIGHT_BITS - 8;   // rows across keep 8 bits of fraction
+constexpr int DOWN_SHIFT = WEIGHT_BITS + 8;
+
+struct Tent_Axis {
+    std::vector<int> near;        // the nearer-left texel
+    std::vector<int> far;         // the one after it (the same at an edge)
+    std::vector<uint32_t> weight; // of near, in WEIGHT_ONE; far takes the rest
+};
+
+int Is_Tent(const Axis_Filter &f)
+{
+    return std::all_of(f.taps.begin(), f.taps.end(), [](const Axis_Tap &t) { return t.count <= 2; });
+}
+
+Tent_Axis Make_Tent_Axis(const Axis_Filter &f, int source_size)
+{
+    Tent_Axis a;
+    for (const Axis_Tap &tap : f.taps) {
+        a.near.push_back(tap.source);
+        a.far.push_back(std::min(tap.source + 1, source_size - 1));
+        const float w = tap.count == 1 ? 1.0f : f.weights[static_cast<size_t>(tap.first)];
+        a.weight.push_back(static_cast<uint32_t>(std::lround(w * static_cast<float>(WEIGHT_ONE))));
+    }
+    return a;
+}
+
+// Channel i of a texel is bits 8i..8i+7 of its word. Raw pointers in the
+// loops: they run once a texel of a picture that may be 4096 on a side.
+void Scale_Filtered_Tent(const Gfx_Argb_Image &src, const Tent_Axis &ax, const Tent_Axis &ay, Gfx_Argb_Image &dst)
+{
+    const int *near_x = ax.near.data();
+    const int *far_x = ax.far.data();
+    const uint32_t *weight_x = ax.weight.data();
+    auto across = [&](int y, uint16_t *out) {
+        const uint32_t *in = src.pixels.data() + static_cast<size_t>(y) * src.width;
         for (int x = 0; x < dst.width; x++) {
-            float sum[4] = {};
-            for (int k = 0; k < tap.count; k++) {
-                const float *c = &rows[(static_cast<size_t>(tap.source + k) * dst.width + x) * 4];
-                const float w = fy.weights[static_cast<size_t>(tap.first + k)];
-                for (int i = 0; i < 4; i++)
-                    sum[i] += c[i] * w;
+            const uint32_t a = in[near_x[x]];
+            const uint32_t b = in[far_x[x]];
+            const uint32_t wa = weight_x[x];
+            const uint32_t wb = WEIGHT_ONE - wa;
+            for (int i = 0; i < 4; i++) {
+                const uint32_t v = ((a >> (8 * i)) & 0xFF) * wa + ((b >> (8 * i)) & 0xFF) * wb;
+                out[x * 4 + i] = static_cast<uint16_t>((v + (1u << (ACROSS_SHIFT - 1))) >> ACROSS_SHIFT);
             }
-            dst.pixels[static_cast<size_t>(y) * dst.width + x] = Pack(sum);
+        }
+    };
+    Row_Cache<uint16_t, decltype(across)> rows(static_cast<size_t>(dst.width) * 4, 2, across);
+    for (int y = 0; y < dst.height; y++) {
+        const uint16_t *r0 = rows.Row(ay.near[static_cast<size_t>(y)]);
+        const uint16_t *r1 = rows.Row(ay.far[static_cast<size_t>(y)]);
+        const uint32_t wa = ay.weight[static_cast<size_t>(y)];
+        const uint32_t wb = WEIGHT_ONE - wa;
+        uint32_t *out = dst.pixels.data() + static_cast<size_t>(y) * dst.width;
+        for (int x = 0; x < dst.width; x++) {
+            uint32_t word = 0;
+            for (int i = 0; i < 4; i++) {
+                const uint32_t v = r0[x * 4 + i] * wa + r1[x * 4 + i] * wb;
+                word |= ((v + (1u << (DOWN_SHIFT - 1))) >> DOWN_SHIFT) << (8 * i);
+            }
+            out[x] = word;
         }
     }
+}
+
+// Only the few source rows that the current destination row mixes are
+// held, scaled across, never the whole picture.
+void Scale_Filtered(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
+{
+    const Axis_Filter fx = Make_Axis_Filter(src.width, dst.width);
+    const Axis_Filter fy = Make_Axis_Filter(src.height, dst.height);
+    if (Is_Tent(fx) && Is_Tent(fy))
+        Scale_Filtered_Tent(src, Make_Tent_Axis(fx, src.width), Make_Tent_Axis(fy, src.height), dst);
+    else
+        Scale_Filtered_Float(src, fx, fy, dst);
 }
 
 // Ordered-dither thresholds (4 x 4) in 32nds of one step: (2k + 1) for k = 0-15.
@@ -215,37 +336,56 @@ void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t f
     Scale_Filtered(src, dst);
 }
 
-void Gfx_Halve_Argb(const Gfx_Argb_Image &src, uint32_t filter, Gfx_Argb_Image &dst)
+void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter)
 {
-    dst.width = std::max(1, src.width / 2);
-    dst.height = std::max(1, src.height / 2);
-    dst.pixels.assign(static_cast<size_t>(dst.width) * dst.height, 0);
+    if (image.width == width && image.height == height)
+        return;
+    Gfx_Argb_Image scaled;
+    Gfx_Scale_Argb(image, width, height, filter, scaled);
+    image = std::move(scaled);
+}
+
+/*
+Gfx_Halve_Argb
+
+In place: each texel of the smaller level reads the block at or after its
+own place, and reads it whole before it is written, so no texel is
+overwritten before its last reader.
+*/
+void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter)
+{
+    const int src_w = image.width;
+    const int src_h = image.height;
+    const int w = std::max(1, src_w / 2);
+    const int h = std::max(1, src_h / 2);
+    uint32_t *px = image.pixels.data();
     const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
     const int pick_one = kind == GFX_FILTER_NONE || kind == GFX_FILTER_POINT;
-    for (int y = 0; y < dst.height; y++) {
-        const int y0 = std::min(src.height - 1, y * 2);
-        const int y1 = std::min(src.height - 1, y * 2 + 1);
-        for (int x = 0; x < dst.width; x++) {
-            const int x0 = std::min(src.width - 1, x * 2);
-            const int x1 = std::min(src.width - 1, x * 2 + 1);
-            const uint32_t c00 = src.pixels[static_cast<size_t>(y0) * src.width + x0];
+    for (int y = 0; y < h; y++) {
+        const int y0 = std::min(src_h - 1, y * 2);
+        const int y1 = std::min(src_h - 1, y * 2 + 1);
+        for (int x = 0; x < w; x++) {
+            const int x0 = std::min(src_w - 1, x * 2);
+            const int x1 = std::min(src_w - 1, x * 2 + 1);
+            const uint32_t c00 = px[static_cast<size_t>(y0) * src_w + x0];
             if (pick_one) {
-                dst.pixels[static_cast<size_t>(y) * dst.width + x] = c00;
+                px[static_cast<size_t>(y) * w + x] = c00;
                 continue;
             }
-            const uint32_t cs[4] = {c00, src.pixels[static_cast<size_t>(y0) * src.width + x1],
-                                    src.pixels[static_cast<size_t>(y1) * src.width + x0],
-                                    src.pixels[static_cast<size_t>(y1) * src.width + x1]};
-            uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                uint32_t sum = 2;   // rounds the quarter
-                for (uint32_t c : cs)
-                    sum += (c >> shift) & 0xFF;
-                out |= ((sum / 4) & 0xFF) << shift;
-            }
-            dst.pixels[static_cast<size_t>(y) * dst.width + x] = out;
+            // Two channels at a time, each in 16 bits: (sum + 2) / 4 per channel.
+            const uint32_t c01 = px[static_cast<size_t>(y0) * src_w + x1];
+            const uint32_t c10 = px[static_cast<size_t>(y1) * src_w + x0];
+            const uint32_t c11 = px[static_cast<size_t>(y1) * src_w + x1];
+            constexpr uint32_t LOW = 0x00FF00FFu;
+            constexpr uint32_t ROUND = 0x00020002u;
+            const uint32_t even = (c00 & LOW) + (c01 & LOW) + (c10 & LOW) + (c11 & LOW) + ROUND;
+            const uint32_t odd = ((c00 >> 8) & LOW) + ((c01 >> 8) & LOW) + ((c10 >> 8) & LOW) + ((c11 >> 8) & LOW) + ROUND;
+            px[static_cast<size_t>(y) * w + x] = ((even >> 2) & LOW) | (((odd >> 2) & LOW) << 8);
         }
     }
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<size_t>(w) * h);
 }
 
 int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither, void *bits, int32_t pitch)

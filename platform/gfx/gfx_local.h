@@ -84,12 +84,27 @@ struct Gfx_Argb_Image {
 // that) on a side: such a file is refused before its pixels are decoded.
 // info may be null.
 int Gfx_Decode_Argb(const void *data, uint32_t size, Gfx_Argb_Image &image, Gfx_Image_Info *info, int max_side);
+// How many files have been handed to the image library to decode.
+int Gfx_Get_Decode_Count();
+// The two loads of image.h after their decode, for a caller that has the
+// picture already (one decode serving both). The picture is used up: it is
+// keyed, scaled and halved in place.
+Gfx_Result Gfx_Texture_From_Picture(Gfx_Device *device, Gfx_Argb_Image &picture, const Gfx_Image_Info &file_info,
+                                    uint32_t width, uint32_t height, uint32_t mip_levels, uint32_t usage,
+                                    Gfx_Format format, Gfx_Pool pool, uint32_t filter, uint32_t mip_filter,
+                                    uint32_t color_key, Gfx_Texture **texture);
+Gfx_Result Gfx_Surface_From_Picture(Gfx_Surface *dest, const Gfx_Rect *dest_rect, Gfx_Argb_Image &picture,
+                                    const Gfx_Rect *src_rect, uint32_t filter, uint32_t color_key);
 // The largest picture side a device takes as a texture (GFX_IMAGE_MAX_SIDE at most).
 int Gfx_Picture_Side_Limit(Gfx_Device *device);
 // Scales src to width x height with a Gfx_Filter kind.
 void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, Gfx_Argb_Image &dst);
-// The next mip level (each side halved, at least 1) with a Gfx_Filter kind.
-void Gfx_Halve_Argb(const Gfx_Argb_Image &src, uint32_t filter, Gfx_Argb_Image &dst);
+// Scales the picture to width x height in place of itself: nothing is copied
+// when it has that size already.
+void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter);
+// Makes the picture its next mip level (each side halved, at least 1) with a
+// Gfx_Filter kind, in place.
+void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter);
 // Writes the picture into locked texels of a colour format; dither orders
 // the rounding to formats with fewer than 8 bits a channel. 0 for formats
 // that cannot be written.

@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 #include "platform/env.h"
 #include "platform/gfx/effect.h"
+#include "platform/gfx/gfx_local.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/mesh.h"
 #include "platform/record/record_gfx.h"
@@ -134,6 +135,8 @@ void Fuzz_Model(const uint8_t *data, size_t size)
 // ---------------------------------------------------------------------------
 // Pictures, meshes, effects (stored as the game's data folder holds them)
 
+// The texture loaders' way in and the cube map's (a picture loaded into a
+// surface) share one decode, as each of them decodes once.
 void Fuzz_Picture(const uint8_t *data, size_t size)
 {
     uint8_t keys[SCRAMBLE_PASSES];
@@ -142,17 +145,20 @@ void Fuzz_Picture(const uint8_t *data, size_t size)
     const uint32_t n = static_cast<uint32_t>(file.size());
     Gfx_Image_Info info = {};
     Get_Image_Info_From_File_In_Memory(file.data(), n, &info);
+    Gfx_Argb_Image picture;
+    if (!Gfx_Decode_Argb(file.data(), n, picture, &info, Gfx_Picture_Side_Limit(g_Device)))
+        return;
+    Gfx_Argb_Image face_picture = picture;
     Gfx_Texture *texture = nullptr;
-    if (Gfx_Succeeded(Create_Texture_From_File_In_Memory_Ex(g_Device, file.data(), n, GFX_DEFAULT, GFX_DEFAULT, 0, 0,
-                                                            GFX_FMT_UNKNOWN, GFX_POOL_MANAGED, GFX_DEFAULT,
-                                                            GFX_DEFAULT, PICTURE_COLOR_KEY, &info, &texture)))
+    if (Gfx_Succeeded(Gfx_Texture_From_Picture(g_Device, picture, info, GFX_DEFAULT, GFX_DEFAULT, 0, 0,
+                                               GFX_FMT_UNKNOWN, GFX_POOL_MANAGED, GFX_DEFAULT, GFX_DEFAULT,
+                                               PICTURE_COLOR_KEY, &texture)))
         texture->Release();
-    // The cube map's way in: a picture loaded into a surface.
     Gfx_Texture *face = nullptr;
     if (Gfx_Succeeded(g_Device->CreateTexture(16, 16, 1, 0, GFX_FMT_X8R8G8B8, GFX_POOL_MANAGED, &face))) {
         Gfx_Surface *surface = nullptr;
         if (Gfx_Succeeded(face->GetSurfaceLevel(0, &surface))) {
-            Load_Surface_From_File_In_Memory(surface, nullptr, file.data(), n, nullptr, GFX_FILTER_POINT, 0, nullptr);
+            Gfx_Surface_From_Picture(surface, nullptr, face_picture, nullptr, GFX_FILTER_POINT, 0);
             surface->Release();
         }
         face->Release();

@@ -1,6 +1,9 @@
 // replay_test.cpp -- every input a fuzzer once failed on, fed again to its reader's entry
 // test-label: sanitize
 #include "fuzz/fuzz_targets.h"
+#include "assets/assets.h"
+#include "platform/gfx/gfx_local.h"
+#include "platform/gfx/image.h"
 #include "render/render.h"
 #include "support/work_dir.h"
 
@@ -66,6 +69,21 @@ TEST_P(FuzzReplay, ReadsTheKeptInput)
     target->run(bytes.data(), bytes.size());
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
+}
+
+// A picture goes through the texture loaders' way in and the cube map's on
+// one decode.
+TEST_F(FuzzReplay, PictureEntryDecodesOnce)
+{
+    std::vector<uint32_t> argb(64 * 64, 0xFF204060u);
+    std::vector<uint8_t> file;
+    ASSERT_EQ(Encode_Image_File(GFX_IFF_PNG, argb.data(), 64, 64, file), 1);
+    uint8_t keys[SCRAMBLE_PASSES];
+    Get_Image_Keys(keys);
+    Run_Scramble_Passes(file.data(), static_cast<int>(file.size()), keys);   // stored as the data folder holds it
+    const int decodes = Gfx_Get_Decode_Count();
+    Find_Fuzz_Target("picture")->run(file.data(), file.size());
+    EXPECT_EQ(Gfx_Get_Decode_Count() - decodes, 1);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FuzzReplay);

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "shell/settings_reset.h"
 #include "shell/shell.h"
+#include "support/save_cases.h"
 #include "support/work_dir.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,40 @@ TEST_F(PadToolSession, SaveThatCannotWriteIsReportedAndKeepsTheOldFile)
         entries++;
     EXPECT_EQ(entries, 1);
 }
+
+// The tool's save over every way the old file can stand. Closing the dialog
+// rewrites the file (the value after the twelfth is dropped); a file the
+// tool may not replace is reported once and kept, and a file it cannot read
+// ends the tool at once, before any dialog, with nothing written.
+class PadToolSave : public PadToolSession, public testing::WithParamInterface<Save_Case> {
+protected:
+    void TearDown() override
+    {
+        Finish_Save_Case();
+        PadToolSession::TearDown();
+    }
+};
+
+TEST_P(PadToolSave, ReplacesOnlyWhatThePlayerLetsItWrite)
+{
+    const Save_Case &c = GetParam();
+    const std::string saved_text = Pad_File(-1, -1);
+    const std::string old_text = saved_text + "x:9\n";
+    const Save_Folder before = Prepare_Save_Case(c, "Pad Config.dat", old_text);
+    const int boxes = Get_Message_Box_Count();
+    const int code = Run("close\n");
+    const Save_Folder after = Read_Save_Folder();
+
+    const bool saves = c.readable && c.writable;
+    const bool refused = c.readable && !c.writable;
+    EXPECT_EQ(code, refused ? 1 : 0);
+    EXPECT_EQ(Get_Message_Box_Count(), boxes + (refused ? 1 : 0));
+    const Save_Folder expected = saves ? Expect_Saved(c, before, "Pad Config.dat", saved_text) : before;
+    EXPECT_EQ(Describe(after, old_text, saved_text), Describe(expected, old_text, saved_text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PadToolSave, testing::ValuesIn(SAVE_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // The program itself, headless, with a scripted person.
 TEST(PadConfigProgram, RunsHeadlessFromAScript)

@@ -2,6 +2,7 @@
 // test-label: sanitize
 #include <gtest/gtest.h>
 
+#include "platform/gfx/gfx_local.h"
 #include "platform/gfx/image.h"
 #include "tests/platform/gfx_test_device.h"
 
@@ -361,6 +362,68 @@ TEST_F(GfxImage, HugeClaimsAreRefusedFromTheHeader)
         EXPECT_EQ(t, nullptr);
     }
 }
+
+// A PNG chunk whose length runs past the end of the file is refused from the
+// header walk, before the decoder sees the file (the decoder trusts the
+// length: a data chunk claiming 1.8 GB in a 90-byte file kept it busy
+// checksumming for over a second). Extra bytes after the end chunk are no
+// harm.
+struct Png_Chunk_Case {
+    const char *name;
+    const char *chunk;   // the chunk whose length is changed, "" for none
+    uint32_t length;
+    int cut;             // bytes taken off the end (negative: junk added)
+    bool loads;
+};
+
+const Png_Chunk_Case PNG_CHUNK_CASES[] = {
+    {"Intact", "", 0, 0, true},
+    {"JunkAfterTheEnd", "", 0, -7, true},
+    {"DataClaims1Point8Gigabytes", "IDAT", 0x73620021u, 0, false},
+    {"DataOverTheFormatLimit", "IDAT", 0x80000010u, 0, false},
+    {"HeaderClaimsMore", "IHDR", 14, 0, false},
+    {"EndClaimsMore", "IEND", 1, 0, false},
+    {"CutInTheEnd", "", 0, 3, false},
+};
+
+class GfxImagePngChunk : public GfxImage, public testing::WithParamInterface<Png_Chunk_Case> {};
+
+TEST_P(GfxImagePngChunk, RefusesAChunkPastTheEndBeforeDecoding)
+{
+    const Png_Chunk_Case &c = GetParam();
+    std::vector<uint8_t> png = Make_Flat_Png(16, 16, 0xFF336699u);
+    if (c.chunk[0]) {
+        // The chunk's type sits 4 bytes after its length.
+        size_t at = 8;
+        while (std::memcmp(&png[at + 4], c.chunk, 4) != 0)
+            at += 12 + (static_cast<size_t>(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]);
+        const uint8_t length[4] = {static_cast<uint8_t>(c.length >> 24), static_cast<uint8_t>(c.length >> 16),
+                                   static_cast<uint8_t>(c.length >> 8), static_cast<uint8_t>(c.length)};
+        std::memcpy(&png[at], length, 4);
+    }
+    if (c.cut > 0)
+        png.resize(png.size() - static_cast<size_t>(c.cut));
+    else
+        png.insert(png.end(), static_cast<size_t>(-c.cut), 0xEE);
+
+    const int decodes = Gfx_Get_Decode_Count();
+    Gfx_Image_Info info = {};
+    EXPECT_EQ(Get_Image_Info_From_File_In_Memory(png.data(), static_cast<uint32_t>(png.size()), &info),
+              c.loads ? GFX_OK : GFX_ERR_INVALID_DATA);
+    Gfx_Texture *t = nullptr;
+    EXPECT_EQ(Create_Texture_From_File_In_Memory_Ex(device, png.data(), static_cast<uint32_t>(png.size()), 0, 0, 1, 0,
+                                                    GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, GFX_DEFAULT, GFX_DEFAULT, 0,
+                                                    nullptr, &t),
+              c.loads ? GFX_OK : GFX_ERR_INVALID_DATA);
+    EXPECT_EQ(Gfx_Get_Decode_Count() - decodes, c.loads ? 1 : 0);
+    if (t) {
+        EXPECT_EQ(Texel(t, 0, 5, 5), 0xFF336699u);
+        t->Release();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GfxImagePngChunk, testing::ValuesIn(PNG_CHUNK_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // Transparency the file declares shows in the info's format; a palette
 // entry made transparent decodes to alpha 0.

@@ -166,6 +166,28 @@ TEST_F(InputScript, PadsAreAttachedFromTheStartAndEnumeratedFirst)
     EXPECT_EQ(n, 2);
 }
 
+// A pad named anywhere in the script is attached from the first frame, with
+// the pads before it; pads= adds pads the script never names.
+TEST_F(InputScript, NamingAPadAttachesItFromTheStart)
+{
+    const struct {
+        const char *script;
+        int pads;
+    } rows[] = {{"5\npad3.b1\n", 3}, {"pads=1\n2\npad2.x=5\n", 2}, {"pads=4 pad1.b2\n", 4}, {"key=A\n", 0}};
+    for (const auto &r : rows) {
+        Start(r.script);
+        int n = 0;
+        input->Enum_Devices(
+            INPUT_DEVCLASS_GAMECTRL,
+            [](const Input_Device_Instance *, void *c) -> int {
+                ++*static_cast<int *>(c);
+                return INPUT_ENUM_CONTINUE;
+            },
+            &n, 0);
+        EXPECT_EQ(n, r.pads) << r.script;
+    }
+}
+
 struct Bad_Script {
     const char *name;
     const char *text;

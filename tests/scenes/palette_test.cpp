@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 
 namespace scenes_test {
 namespace {
@@ -239,7 +238,7 @@ TEST_F(PaletteChanger, FailedSaveKeepsTheOldPalette)
     Run_Lines("1\n");
     const std::string before = dir_->read(FIGHTER_PALETTE);
     // A folder where the temporary file would go: the save cannot write it.
-    std::filesystem::create_directories(std::string(FIGHTER_PALETTE) + ".tmp" + std::to_string(getpid()));
+    std::filesystem::create_directories(std::string(FIGHTER_PALETTE) + ".tmp");
     Set_Message_Box_Script("yes");
     Run_Lines("slider=1004:0\nclick=1003\n");
     EXPECT_EQ(Get_Message_Box_Count(), 1);
