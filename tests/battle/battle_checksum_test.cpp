@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace battle_test;
@@ -12,9 +13,10 @@ namespace {
 
 class BattleStateChecksum : public Battle_Test {};
 
-// Every field of the first and the last record of each covered table, at
-// its first and its last byte, changes the sum; the bytes between fields
-// (alignment) do not.
+// Every byte of every field of the first and the last record of each
+// covered table changes the sum (the last record of a table is read
+// apart, so that nothing past the table is touched); the bytes between
+// fields and after the last one (alignment) do not.
 TEST_F(BattleStateChecksum, EveryFieldCountsAndPaddingDoesNot)
 {
     const uint64_t base = Battle_State_Checksum();
@@ -24,12 +26,12 @@ TEST_F(BattleStateChecksum, EveryFieldCountsAndPaddingDoesNot)
             std::vector<bool> in_field(r.stride, false);
             for (size_t f = 0; f < r.field_count; f++) {
                 const Checksum_Field &field = r.fields[f];
-                for (size_t b = 0; b < field.size; b++)
+                for (size_t b = 0; b < field.size; b++) {
                     in_field[field.offset + b] = true;
-                for (size_t b : {size_t{0}, field.size - 1}) {
                     unsigned char &byte = rec[field.offset + b];
                     byte ^= 0x01;
-                    EXPECT_NE(Battle_State_Checksum(), base) << r.name << "[" << index << "]." << field.name;
+                    EXPECT_NE(Battle_State_Checksum(), base)
+                        << r.name << "[" << index << "]." << field.name << " byte " << b;
                     byte ^= 0x01;
                 }
             }
@@ -44,6 +46,41 @@ TEST_F(BattleStateChecksum, EveryFieldCountsAndPaddingDoesNot)
         }
     }
     EXPECT_EQ(Battle_State_Checksum(), base);
+}
+
+// The sum's vector form and its plain form agree on records full of bytes,
+// padding included: whole stripes, masked ones and a table's last record
+// cut short.
+TEST_F(BattleStateChecksum, VectorAndPlainFormsAgree)
+{
+    std::vector<std::vector<unsigned char>> saved;
+    uint32_t x = 12345;
+    for (const Checksum_Record &r : Get_Checksum_Records()) {
+        unsigned char *p = static_cast<unsigned char *>(r.base);
+        saved.emplace_back(p, p + r.stride * r.count);
+        for (size_t b = 0; b < r.stride * r.count; b++) {
+            x = x * 1103515245u + 12345u;
+            p[b] = static_cast<unsigned char>(x >> 16);
+        }
+    }
+    const uint64_t sum = Battle_State_Checksum();
+    EXPECT_EQ(Battle_State_Checksum_Plain(), sum);
+    size_t i = 0;
+    for (const Checksum_Record &r : Get_Checksum_Records())
+        std::memcpy(r.base, saved[i++].data(), r.stride * r.count);
+    EXPECT_NE(Battle_State_Checksum(), sum);
+    EXPECT_EQ(Battle_State_Checksum_Plain(), Battle_State_Checksum());
+}
+
+// Two records that trade places change the sum, though every byte is
+// still there.
+TEST_F(BattleStateChecksum, RecordsTradingPlacesChangeTheSum)
+{
+    g_Particle[0][0].scale = 1.0f;
+    g_Particle[0][1].scale = 2.0f;
+    const uint64_t before = Battle_State_Checksum();
+    std::swap(g_Particle[0][0], g_Particle[0][1]);
+    EXPECT_NE(Battle_State_Checksum(), before);
 }
 
 // One write to each record a battle keeps, made directly, so that a record
