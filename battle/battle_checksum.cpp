@@ -1,4 +1,5 @@
 // battle_checksum.cpp -- one checksum over every record a battle writes, for tests and replays
+#include "assets/assets.h"
 #include "battle/battle.h"
 #include "battle/battle_checksum_fields.h"
 #include "battle/battle_local.h"
@@ -102,6 +103,11 @@ constinit const Checksum_Record CHECKSUM_RECORDS[] = {
     VALUES_OF(g_Camera_Shake, int),
     VALUES_OF(g_Table_Random_Cursor, int),
     VALUES_OF(g_Char_Special_Statics, Char_Special_Statics),
+    // The pose the battle reads: the joints of this frame and of the last
+    // (hit boxes, beams, shots, throws) and the point on the body's bone.
+    VALUES_OF(g_Char_Bone_Matrix, Gfx_Matrix),
+    VALUES_OF(g_Char_Bone_Matrix_Prev, Gfx_Matrix),
+    VALUES_OF(g_Bone1_Offset_Matrix, Gfx_Matrix),
 };
 
 #undef RECORDS_OF
@@ -110,7 +116,8 @@ constinit const Checksum_Record CHECKSUM_RECORDS[] = {
 // The tables of tables are read as one run of records.
 static_assert(sizeof(g_Shot) == sizeof(Obj_Work) * SHOT_BANK_COUNT * SHOT_SLOT_COUNT);
 static_assert(sizeof(g_Char_Work) == sizeof(Char_Work) * CHAR_WORK_ROWS);
-// The script values are hashed as whole records: they must hold no padding.
+// The matrices and the script values are hashed as whole records: they must hold no padding.
+static_assert(sizeof(Gfx_Matrix) == sizeof(float) * 16);
 static_assert(sizeof(Char_Special_Statics) == sizeof(int) * SCRIPT_INT_VARS + sizeof(float) * SCRIPT_FLOAT_VARS);
 
 // The sums stay in registers only when every step is inlined into the one

@@ -126,6 +126,10 @@ const Write_Case WRITE_CASES[] = {
     {"RandomDraw", [] { Random(10); }, true},
     {"TableRandomDraw", [] { Table_Random(10); }, true},
     {"ScriptValue", [] { g_Char_Special_Statics[29][1].x[1] += 1.0f; }, true},
+    {"PoseJoint", [] { g_Char_Bone_Matrix[1][15]._42 += 1.0f; }, true},
+    {"PoseRoot", [] { g_Char_Bone_Matrix[0][0]._41 += 1.0f; }, true},
+    {"PreviousPoseJoint", [] { g_Char_Bone_Matrix_Prev[0][BONE_MAX - 1]._44 = 2.0f; }, true},
+    {"BodyOffset", [] { g_Bone1_Offset_Matrix[1]._43 = -3.0f; }, true},
     // Not battle state: settings, the computer flags and the bytes that
     // only align a record's fields.
     {"Setting", [] { g_Custom.stage_objects ^= 1; }, false},
