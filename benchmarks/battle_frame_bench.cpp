@@ -181,14 +181,17 @@ void BM_Headless_Match(benchmark::State &state)
         Create_Font(height);
     Set_Up_Match();
     const bool traced = state.range(0) == 1;
-    if (traced)
+    if (traced) {
         Get_Platform_Env().scene_trace = dir.path() + "/scenes.txt";
+        Open_Scene_Trace();
+    }
     int64_t frames = 0;
     for (auto _ : state) {
         Play_Match();
         frames += MATCH_FRAMES;
     }
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    Close_Scene_Trace();
     Get_Platform_Env().scene_trace.clear();
     Release_Battle_Scene();
     Close_Match();

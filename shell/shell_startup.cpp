@@ -147,6 +147,7 @@ void Shut_Down()
     Write_Debug_Log("CoUninit\n");
     Release_All();
     Save_Pass();
+    Close_Scene_Trace();
 }
 
 }  // namespace
