@@ -43,8 +43,8 @@ void Release_Input_Devices();
 int Is_Pre_Battle_Locked();
 
 // The scene trace (QUILLANE_SCENE_TRACE, shell_scene_trace.cpp): opened
-// (emptied) by the first frame, written after every frame's scene step
-// with the scene the frame began in, closed at shutdown.
+// (emptied) at start-up, written after every frame's scene step with the
+// scene the frame began in, closed at shutdown.
 void Open_Scene_Trace();
 void Write_Scene_Trace(int scene_before);
 void Close_Scene_Trace();

@@ -47,7 +47,6 @@ battle. Two runs of the same script write the same lines.
 void Write_Scene_Trace(int scene_before)
 {
     s_scene_trace_frame++;
-    Open_Scene_Trace();
     if (!s_scene_trace)
         return;
     char line[64];

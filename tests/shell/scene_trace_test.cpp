@@ -1,4 +1,5 @@
-// scene_trace_test.cpp -- the scene trace of a game process: whole up to its last frame when a signal ends the game
+// scene_trace_test.cpp -- the scene trace of a game process: whole up to its last frame when a signal ends the game,
+// and emptied by a start that fails
 #include "shell/shell.h"
 #include "support/demo_data.h"
 #include "support/process.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,5 +108,18 @@ TEST_P(SceneTraceSignal, KeepsEveryFrameUpToTheLast)
 
 INSTANTIATE_TEST_SUITE_P(Signals, SceneTraceSignal, testing::ValuesIn(SIGNAL_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// A start that fails before the first frame ("Custom.dat" is missing) leaves
+// an empty trace, not the lines of the run before it.
+TEST(SceneTrace, FailedStartLeavesItsOwnEmptyTrace)
+{
+    Scoped_Work_Dir dir;
+    ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
+    std::remove((dir.path() + "/Custom.dat").c_str());
+    dir.write("scenes.txt", "frame=1 scene=1\nframe=2 sum=0123456789abcdef\n");
+    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=ok QUILLANE_SCENE_TRACE=scenes.txt"), 0) << dir.read("err.txt");
+    EXPECT_TRUE(dir.exists("scenes.txt"));
+    EXPECT_EQ(dir.read("scenes.txt"), "");
+}
 
 }  // namespace
