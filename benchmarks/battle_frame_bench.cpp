@@ -150,6 +150,32 @@ void Close_Match()
     g_Cpu_Control[0] = g_Cpu_Control[1] = 0;
 }
 
+// The demo data in dir, the game window and the input devices a match
+// runs with. 0 (the benchmark skipped) without demo data.
+int Open_Match(benchmark::State &state, const Scoped_Work_Dir &dir)
+{
+    if (Copy_Demo_Data(dir.path()) != 1) {
+        state.SkipWithError("no demo data");
+        return 0;
+    }
+    Open_Bench_Window();
+    Init_Dx_Input();
+    g_Motion_Key = MOTION_KEY_FIRST;
+    g_Image_Key = IMAGE_KEY_FIRST;
+    return 1;
+}
+
+// Whole matches while the benchmark runs, counted in frames per second.
+void Time_Matches(benchmark::State &state)
+{
+    int64_t frames = 0;
+    for (auto _ : state) {
+        Play_Match();
+        frames += MATCH_FRAMES;
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
 /*
 BM_Headless_Match
 
@@ -162,15 +188,9 @@ With trace:1 the scene trace is on, as in a scripted run.
 void BM_Headless_Match(benchmark::State &state)
 {
     Scoped_Work_Dir dir;
-    if (Copy_Demo_Data(dir.path()) != 1) {
-        state.SkipWithError("no demo data");
+    if (!Open_Match(state, dir))
         return;
-    }
-    Open_Bench_Window();
-    Init_Dx_Input();
     Make_Bench_Record_Device();
-    g_Motion_Key = MOTION_KEY_FIRST;
-    g_Image_Key = IMAGE_KEY_FIRST;
     if (Load_Battle_Scene(BATTLE_SCENE_DEMO) != 1) {
         state.SkipWithError("the battle scene did not load");
         Release_Battle_Scene();
@@ -185,12 +205,7 @@ void BM_Headless_Match(benchmark::State &state)
         Get_Platform_Env().scene_trace = dir.path() + "/scenes.txt";
         Open_Scene_Trace();
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        Play_Match();
-        frames += MATCH_FRAMES;
-    }
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    Time_Matches(state);
     Close_Scene_Trace();
     Get_Platform_Env().scene_trace.clear();
     Release_Battle_Scene();
@@ -209,25 +224,13 @@ input step, the controls and the presentation tick.
 void BM_Headless_Match_Without_Assets(benchmark::State &state)
 {
     Scoped_Work_Dir dir;
-    if (Copy_Demo_Data(dir.path()) != 1) {
-        state.SkipWithError("no demo data");
+    if (!Open_Match(state, dir))
         return;
-    }
-    Open_Bench_Window();
-    Init_Dx_Input();
     Init_Dx_G();
     g_Custom = {};
-    g_Motion_Key = MOTION_KEY_FIRST;
-    g_Image_Key = IMAGE_KEY_FIRST;
     Set_Up_Match();
     Load_Fighters();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        Play_Match();
-        frames += MATCH_FRAMES;
-        benchmark::DoNotOptimize(Battle_State_Checksum());
-    }
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    Time_Matches(state);
     Release_Char_Models();
     Close_Match();
 }
