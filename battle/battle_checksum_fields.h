@@ -102,26 +102,30 @@ static_assert(Covers_Record(STAGE_MOB_FIELDS, sizeof(Stage_Mob), alignof(Stage_M
 /*
 Checksum_Masks
 
-The masks of the stripes of a record that hold bytes outside its fields,
-made once at compile time from the field table: the sum reads the other
-stripes straight from memory. A record whose fields fill it has none.
+The masks of the stripes of a record that hold bytes outside the fields
+that count, made once at compile time from the field table: the sum reads
+the other stripes straight from memory. A record whose counted fields fill
+it has none.
 */
 template <size_t N>
 constexpr bool Is_Field_Byte(const Checksum_Field (&fields)[N], size_t at)
 {
     for (const Checksum_Field &f : fields)
-        if (at >= f.offset && at < f.offset + f.size)
+        if (f.counts && at >= f.offset && at < f.offset + f.size)
             return true;
     return false;
 }
 
-// Whether bytes from..to of a record hold a gap between two fields or the
-// record's tail after the last one (the fields follow one another: Covers_Record).
+// Whether bytes from..to of a record hold a gap between two counted fields
+// or the record's tail after the last one (the fields follow one another:
+// Covers_Record).
 template <size_t N>
 constexpr bool Has_Gap_In(const Checksum_Field (&fields)[N], size_t size, size_t from, size_t to)
 {
     size_t end = 0;
     for (const Checksum_Field &f : fields) {
+        if (!f.counts)
+            continue;
         if (f.offset > end && end < to && f.offset > from)
             return true;
         end = f.offset + f.size;

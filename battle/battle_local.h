@@ -88,14 +88,22 @@ struct Checksum_Field {
     size_t offset;     // within the record
     size_t size;
     size_t align;
+    bool counts = true;   // false: named so the table stays whole, but left out of the sum
 };
+
+// A field of a table that the sum leaves out, like alignment.
+constexpr Checksum_Field Left_Out(Checksum_Field f)
+{
+    f.counts = false;
+    return f;
+}
 
 // The sum reads records in stripes of this many bytes.
 inline constexpr size_t CHECKSUM_STRIPE = 64;
 
 // A stripe of a record with bytes the sum leaves out (alignment between
-// fields, or after the last one): keep is 0xFF on the bytes that count, 0
-// on the others and past the record's end.
+// fields or after the last one, fields left out): keep is 0xFF on the
+// bytes that count, 0 on the others and past the record's end.
 struct Checksum_Stripe_Mask {
     size_t stripe;   // index from the record's first byte
     unsigned char keep[CHECKSUM_STRIPE];
