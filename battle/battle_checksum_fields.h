@@ -1,9 +1,12 @@
-// battle_checksum_fields.h -- every field of the records in the state checksum, in declaration order
+// battle_checksum_fields.h -- every field of the records in the state checksum, in declaration order, and the
+// stripe masks made from them at compile time
 #pragma once
 
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 
 // A table must name every field of its record in order: Covers_Record
@@ -95,3 +98,75 @@ constexpr bool Covers_Record(const Checksum_Field (&fields)[N], size_t size, siz
 static_assert(Covers_Record(CHAR_WORK_FIELDS, sizeof(Char_Work), alignof(Char_Work)), "a Char_Work field is missing");
 static_assert(Covers_Record(OBJ_WORK_FIELDS, sizeof(Obj_Work), alignof(Obj_Work)), "an Obj_Work field is missing");
 static_assert(Covers_Record(STAGE_MOB_FIELDS, sizeof(Stage_Mob), alignof(Stage_Mob)), "a Stage_Mob field is missing");
+
+/*
+Checksum_Masks
+
+The masks of the stripes of a record that hold bytes outside the fields
+that count, made once at compile time from the field table: the sum reads
+the other stripes straight from memory. A record whose counted fields fill
+it has none.
+*/
+template <size_t N>
+constexpr bool Is_Field_Byte(const Checksum_Field (&fields)[N], size_t at)
+{
+    for (const Checksum_Field &f : fields)
+        if (f.counts && at >= f.offset && at < f.offset + f.size)
+            return true;
+    return false;
+}
+
+// Whether bytes from..to of a record hold a gap between two counted fields
+// or the record's tail after the last one (the fields follow one another:
+// Covers_Record).
+template <size_t N>
+constexpr bool Has_Gap_In(const Checksum_Field (&fields)[N], size_t size, size_t from, size_t to)
+{
+    size_t end = 0;
+    for (const Checksum_Field &f : fields) {
+        if (!f.counts)
+            continue;
+        if (f.offset > end && end < to && f.offset > from)
+            return true;
+        end = f.offset + f.size;
+    }
+    return size > end && end < to && size > from;
+}
+
+template <size_t N>
+constexpr bool Is_Whole_Stripe(const Checksum_Field (&fields)[N], size_t size, size_t stripe)
+{
+    const size_t from = stripe * CHECKSUM_STRIPE;
+    return !Has_Gap_In(fields, size, from, std::min(from + CHECKSUM_STRIPE, size));
+}
+
+template <size_t N>
+constexpr size_t Count_Masked_Stripes(const Checksum_Field (&fields)[N], size_t size)
+{
+    size_t n = 0;
+    for (size_t s = 0; s * CHECKSUM_STRIPE < size; s++)
+        n += Is_Whole_Stripe(fields, size, s) ? 0 : 1;
+    return n;
+}
+
+template <size_t M, size_t N>
+constexpr std::array<Checksum_Stripe_Mask, M> Make_Stripe_Masks(const Checksum_Field (&fields)[N], size_t size)
+{
+    std::array<Checksum_Stripe_Mask, M> masks = {};
+    size_t m = 0;
+    for (size_t s = 0; s * CHECKSUM_STRIPE < size; s++) {
+        if (Is_Whole_Stripe(fields, size, s))
+            continue;
+        masks[m].stripe = s;
+        for (size_t b = 0; b < CHECKSUM_STRIPE; b++)
+            masks[m].keep[b] = Is_Field_Byte(fields, s * CHECKSUM_STRIPE + b) ? 0xFF : 0;
+        m++;
+    }
+    return masks;
+}
+
+template <typename Record, const auto &Fields>
+struct Checksum_Masks {
+    static constexpr size_t COUNT = Count_Masked_Stripes(Fields, sizeof(Record));
+    static constexpr std::array<Checksum_Stripe_Mask, COUNT> MASKS = Make_Stripe_Masks<COUNT>(Fields, sizeof(Record));
+};

@@ -88,21 +88,49 @@ struct Checksum_Field {
     size_t offset;     // within the record
     size_t size;
     size_t align;
+    bool counts = true;   // false: named so the table stays whole, but left out of the sum
 };
 
-// count records of stride bytes from base, each read field by field.
+// A field of a table that the sum leaves out, like alignment.
+constexpr Checksum_Field Left_Out(Checksum_Field f)
+{
+    f.counts = false;
+    return f;
+}
+
+// The sum reads records in stripes of this many bytes.
+inline constexpr size_t CHECKSUM_STRIPE = 64;
+
+// A stripe of a record with bytes the sum leaves out (alignment between
+// fields or after the last one, fields left out): keep is 0xFF on the
+// bytes that count, 0 on the others and past the record's end.
+struct Checksum_Stripe_Mask {
+    size_t stripe;   // index from the record's first byte
+    unsigned char keep[CHECKSUM_STRIPE];
+};
+
+// count records of stride bytes from base. Records without masks are read
+// as one run of stride x count bytes; the others one at a time, each from
+// a new stripe, their masked stripes through the mask.
 struct Checksum_Record {
     const char *name;
     void *base;
     size_t stride;
     size_t count;
-    const Checksum_Field *fields;
+    const Checksum_Field *fields;   // every field in order (the masks are made from them)
     size_t field_count;
+    const Checksum_Stripe_Mask *masks;
+    size_t mask_count;
 };
 
 // The covered records in the order they are hashed; values kept behind
 // accessors (the random generator's state) follow them in the sum.
 std::span<const Checksum_Record> Get_Checksum_Records();
+
+// The same sum as Battle_State_Checksum, worked out with plain 64-bit
+// integers; Battle_State_Checksum uses the vector unit where the machine
+// has one, and the two must agree.
+uint64_t Battle_State_Checksum_Plain();
 
 // ---------------------------------------------------------------------------
 // Hit detection: the attack box and the struck fighter's body (battle_hit.cpp)

@@ -1,9 +1,10 @@
-// battle_frame_bench.cpp -- one whole battle frame (logic and both fighters' poses) on the generated fighters, and a
-// headless match through the shell's frame order on the recording device, in frames per second
+// battle_frame_bench.cpp -- one whole battle frame (logic and both fighters' poses) on the generated fighters, and
+// headless matches through the shell's frame on the recording device, in frames per second
 #include "assets/assets.h"
 #include "battle/battle.h"
 #include "moves/moves.h"
 #include "platform/clock.h"
+#include "platform/env.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"
@@ -14,6 +15,7 @@
 #include "shell/shell.h"
 #include "shell/shell_devices.h"
 #include "shell/shell_local.h"
+#include "support/battle_scene.h"
 #include "support/demo_data.h"
 #include "support/work_dir.h"
 
@@ -110,26 +112,25 @@ void BM_Battle_Frame(benchmark::State &state)
 }
 BENCHMARK(BM_Battle_Frame);
 
-/*
-BM_Headless_Match
-
-10,000 frames of an arcade battle through Run_Frame: the input step, the
-controls, the battle frame and the drawing on the recording device, with
-the demo data; a finished match starts again from the battle start.
-*/
-void BM_Headless_Match(benchmark::State &state)
+// The arcade match the headless benchmarks play: MATCH_FRAMES frames
+// through Run_Frame from the battle start, both rows with the computer and
+// Steer; a finished match starts again from the battle start.
+void Play_Match()
 {
-    Scoped_Work_Dir dir;
-    if (Copy_Demo_Data(dir.path()) != 1) {
-        state.SkipWithError("no demo data");
-        return;
+    Set_Random_Seed(1);
+    g_Arcade_Stage = 1;
+    g_Scene = SCENE_BATTLE_START;
+    for (int frame = 0; frame < MATCH_FRAMES; frame++) {
+        if (g_Scene != SCENE_BATTLE && g_Scene != SCENE_BATTLE_START)
+            g_Scene = SCENE_BATTLE_START;
+        Steer(0, frame);
+        Steer(1, frame);
+        Run_Frame();
     }
-    Open_Bench_Window();
-    Init_Dx_Input();
-    Init_Dx_G();
-    g_Custom = {};
-    g_Motion_Key = MOTION_KEY_FIRST;
-    g_Image_Key = IMAGE_KEY_FIRST;
+}
+
+void Set_Up_Match()
+{
     Init_Move_Data();
     Init_Char_Tables();
     g_Loop_Mode = 1;
@@ -137,24 +138,10 @@ void BM_Headless_Match(benchmark::State &state)
     g_Round_Count = 3;
     g_Game_Mode = GAME_MODE_ARCADE;
     g_Cpu_Control[0] = g_Cpu_Control[1] = 1;
-    Load_Fighters();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        Set_Random_Seed(1);
-        g_Arcade_Stage = 1;
-        g_Scene = SCENE_BATTLE_START;
-        for (int frame = 0; frame < MATCH_FRAMES; frame++) {
-            if (g_Scene != SCENE_BATTLE && g_Scene != SCENE_BATTLE_START)
-                g_Scene = SCENE_BATTLE_START;
-            Steer(0, frame);
-            Steer(1, frame);
-            Run_Frame();
-        }
-        frames += MATCH_FRAMES;
-        benchmark::DoNotOptimize(Battle_State_Checksum());
-    }
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    Release_Char_Models();
+}
+
+void Close_Match()
+{
     g_Scene = SCENE_NONE;
     Release_Input_Devices();
     Release_Test_Device();
@@ -162,6 +149,91 @@ void BM_Headless_Match(benchmark::State &state)
     Use_Virtual_Clock(0, 0);
     g_Cpu_Control[0] = g_Cpu_Control[1] = 0;
 }
-BENCHMARK(BM_Headless_Match)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The demo data in dir, the game window and the input devices a match
+// runs with. 0 (the benchmark skipped) without demo data.
+int Open_Match(benchmark::State &state, const Scoped_Work_Dir &dir)
+{
+    if (Copy_Demo_Data(dir.path()) != 1) {
+        state.SkipWithError("no demo data");
+        return 0;
+    }
+    Open_Bench_Window();
+    Init_Dx_Input();
+    g_Motion_Key = MOTION_KEY_FIRST;
+    g_Image_Key = IMAGE_KEY_FIRST;
+    return 1;
+}
+
+// Whole matches while the benchmark runs, counted in frames per second.
+void Time_Matches(benchmark::State &state)
+{
+    int64_t frames = 0;
+    for (auto _ : state) {
+        Play_Match();
+        frames += MATCH_FRAMES;
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+/*
+BM_Headless_Match
+
+The frame a headless game runs, MATCH_FRAMES at a time: Run_Frame with the
+input step, the controls, the battle frame and Draw_Battle with its HUD on
+the recording device, under the demo data's graphics settings with the
+start-up data, the fonts, fighters 5 and 19 and stage 0's mobs loaded.
+With trace:1 the scene trace is on, as in a scripted run.
+*/
+void BM_Headless_Match(benchmark::State &state)
+{
+    Scoped_Work_Dir dir;
+    if (!Open_Match(state, dir))
+        return;
+    Make_Bench_Record_Device();
+    if (Load_Battle_Scene(BATTLE_SCENE_DEMO) != 1) {
+        state.SkipWithError("the battle scene did not load");
+        Release_Battle_Scene();
+        Close_Match();
+        return;
+    }
+    for (int height = 1; height < FONT_COUNT; height++)
+        Create_Font(height);
+    Set_Up_Match();
+    const bool traced = state.range(0) == 1;
+    if (traced) {
+        Get_Platform_Env().scene_trace = dir.path() + "/scenes.txt";
+        Open_Scene_Trace();
+    }
+    Time_Matches(state);
+    Close_Scene_Trace();
+    Get_Platform_Env().scene_trace.clear();
+    Release_Battle_Scene();
+    Close_Match();
+}
+BENCHMARK(BM_Headless_Match)->ArgName("trace")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/*
+BM_Headless_Match_Without_Assets
+
+The same match with no start-up data and empty graphics settings: the
+pictures, effects and stage are not loaded, so Draw_Battle finds next to
+nothing to draw and the figure is close to the battle's logic with the
+input step, the controls and the presentation tick.
+*/
+void BM_Headless_Match_Without_Assets(benchmark::State &state)
+{
+    Scoped_Work_Dir dir;
+    if (!Open_Match(state, dir))
+        return;
+    Init_Dx_G();
+    g_Custom = {};
+    Set_Up_Match();
+    Load_Fighters();
+    Time_Matches(state);
+    Release_Char_Models();
+    Close_Match();
+}
+BENCHMARK(BM_Headless_Match_Without_Assets)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

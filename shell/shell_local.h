@@ -42,9 +42,12 @@ void Release_Input_Devices();
 // are held back (shell_window.cpp).
 int Is_Pre_Battle_Locked();
 
-// The scene trace (QUILLANE_SCENE_TRACE): called after every frame's scene
-// step with the scene the frame began in (shell_scene_trace.cpp).
+// The scene trace (QUILLANE_SCENE_TRACE, shell_scene_trace.cpp): opened
+// (emptied) at start-up, written after every frame's scene step with the
+// scene the frame began in, closed at shutdown.
+void Open_Scene_Trace();
 void Write_Scene_Trace(int scene_before);
+void Close_Scene_Trace();
 // The human fighters' controls of a battle frame, or the intro input while
 // the round has not started (shell_frame.cpp).
 void Run_Human_Control();

@@ -147,6 +147,7 @@ void Shut_Down()
     Write_Debug_Log("CoUninit\n");
     Release_All();
     Save_Pass();
+    Close_Scene_Trace();
 }
 
 }  // namespace
@@ -179,6 +180,8 @@ int WinMain(Instance_Handle instance, Instance_Handle, const char *, int show_cm
         return 0;
     if (g_Debug_Log_On == 1)
         g_Debug_Log_File = Open_File("Game_Debug.txt", "w");
+    // Emptied now, so that a start that fails leaves its own trace, not the last run's.
+    Open_Scene_Trace();
 
     Write_Debug_Log("Start\n");
     Write_Debug_Log("Net_Load\n");

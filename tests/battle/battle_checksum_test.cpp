@@ -1,9 +1,13 @@
 // battle_checksum_test.cpp -- the battle state checksum: every covered field counts, nothing else does
+#include "battle/battle_checksum_fields.h"
 #include "battle/battle_fixture.h"
 #include "battle/battle_local.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace battle_test;
@@ -12,9 +16,10 @@ namespace {
 
 class BattleStateChecksum : public Battle_Test {};
 
-// Every field of the first and the last record of each covered table, at
-// its first and its last byte, changes the sum; the bytes between fields
-// (alignment) do not.
+// Every byte of every counted field of the first and the last record of
+// each covered table changes the sum (the last record of a table is read
+// apart, so that nothing past the table is touched); the bytes between
+// fields and after the last one (alignment), and fields left out, do not.
 TEST_F(BattleStateChecksum, EveryFieldCountsAndPaddingDoesNot)
 {
     const uint64_t base = Battle_State_Checksum();
@@ -24,12 +29,14 @@ TEST_F(BattleStateChecksum, EveryFieldCountsAndPaddingDoesNot)
             std::vector<bool> in_field(r.stride, false);
             for (size_t f = 0; f < r.field_count; f++) {
                 const Checksum_Field &field = r.fields[f];
-                for (size_t b = 0; b < field.size; b++)
+                if (!field.counts)
+                    continue;
+                for (size_t b = 0; b < field.size; b++) {
                     in_field[field.offset + b] = true;
-                for (size_t b : {size_t{0}, field.size - 1}) {
                     unsigned char &byte = rec[field.offset + b];
                     byte ^= 0x01;
-                    EXPECT_NE(Battle_State_Checksum(), base) << r.name << "[" << index << "]." << field.name;
+                    EXPECT_NE(Battle_State_Checksum(), base)
+                        << r.name << "[" << index << "]." << field.name << " byte " << b;
                     byte ^= 0x01;
                 }
             }
@@ -38,12 +45,91 @@ TEST_F(BattleStateChecksum, EveryFieldCountsAndPaddingDoesNot)
                     continue;
                 unsigned char saved = rec[b];
                 rec[b] = 0xA5;
-                EXPECT_EQ(Battle_State_Checksum(), base) << r.name << " padding byte " << b;
+                EXPECT_EQ(Battle_State_Checksum(), base) << r.name << " uncounted byte " << b;
                 rec[b] = saved;
             }
         }
     }
     EXPECT_EQ(Battle_State_Checksum(), base);
+}
+
+// The masks a field table gives, on a small record: alignment before a
+// wide field, a stripe whose only uncounted bytes are a field left out, a
+// whole stripe read straight through, and the record's tail inside a
+// stripe that runs past its end.
+struct Mask_Probe {
+    int32_t a;      // 0..4
+    int8_t b;       // 4..5
+    char d[56];     // 5..61, then 3 bytes of alignment
+    double c;       // 64..72, left out
+    char f[56];     // 72..128
+    char g[64];     // 128..192
+    int32_t e;      // 192..196, then the tail to 200
+};
+struct Dense_Probe {
+    int32_t x[20];  // 80 bytes: the second stripe runs past the end, but no byte is left out
+};
+
+#define PROBE_FIELD(T, f) Checksum_Field{#f, offsetof(T, f), sizeof(T::f), alignof(decltype(T::f))}
+inline constexpr Checksum_Field MASK_PROBE_FIELDS[] = {
+    PROBE_FIELD(Mask_Probe, a), PROBE_FIELD(Mask_Probe, b), PROBE_FIELD(Mask_Probe, d),
+    Left_Out(PROBE_FIELD(Mask_Probe, c)), PROBE_FIELD(Mask_Probe, f), PROBE_FIELD(Mask_Probe, g),
+    PROBE_FIELD(Mask_Probe, e),
+};
+inline constexpr Checksum_Field DENSE_PROBE_FIELDS[] = {PROBE_FIELD(Dense_Probe, x)};
+#undef PROBE_FIELD
+static_assert(Covers_Record(MASK_PROBE_FIELDS, sizeof(Mask_Probe), alignof(Mask_Probe)));
+
+TEST(ChecksumMasks, KeepExactlyTheCountedFieldBytes)
+{
+    using Masks = Checksum_Masks<Mask_Probe, MASK_PROBE_FIELDS>;
+    ASSERT_EQ(sizeof(Mask_Probe), 200u);
+    ASSERT_EQ(Masks::COUNT, 3u);
+    const size_t stripes[] = {0, 1, 3};
+    for (size_t m = 0; m < Masks::COUNT; m++) {
+        EXPECT_EQ(Masks::MASKS[m].stripe, stripes[m]);
+        for (size_t b = 0; b < CHECKSUM_STRIPE; b++) {
+            const size_t at = Masks::MASKS[m].stripe * CHECKSUM_STRIPE + b;
+            const bool counted = at < 61 || (at >= 72 && at < 196);
+            EXPECT_EQ(Masks::MASKS[m].keep[b], counted ? 0xFF : 0) << "byte " << at;
+        }
+    }
+    EXPECT_EQ((Checksum_Masks<Dense_Probe, DENSE_PROBE_FIELDS>::COUNT), 0u);
+}
+
+// The sum's vector form and its plain form agree on records full of bytes,
+// padding included: whole stripes, masked ones and a table's last record
+// cut short.
+TEST_F(BattleStateChecksum, VectorAndPlainFormsAgree)
+{
+    std::vector<std::vector<unsigned char>> saved;
+    uint32_t x = 12345;
+    for (const Checksum_Record &r : Get_Checksum_Records()) {
+        unsigned char *p = static_cast<unsigned char *>(r.base);
+        saved.emplace_back(p, p + r.stride * r.count);
+        for (size_t b = 0; b < r.stride * r.count; b++) {
+            x = x * 1103515245u + 12345u;
+            p[b] = static_cast<unsigned char>(x >> 16);
+        }
+    }
+    const uint64_t sum = Battle_State_Checksum();
+    EXPECT_EQ(Battle_State_Checksum_Plain(), sum);
+    size_t i = 0;
+    for (const Checksum_Record &r : Get_Checksum_Records())
+        std::memcpy(r.base, saved[i++].data(), r.stride * r.count);
+    EXPECT_NE(Battle_State_Checksum(), sum);
+    EXPECT_EQ(Battle_State_Checksum_Plain(), Battle_State_Checksum());
+}
+
+// Two records that trade places change the sum, though every byte is
+// still there.
+TEST_F(BattleStateChecksum, RecordsTradingPlacesChangeTheSum)
+{
+    g_Particle[0][0].scale = 1.0f;
+    g_Particle[0][1].scale = 2.0f;
+    const uint64_t before = Battle_State_Checksum();
+    std::swap(g_Particle[0][0], g_Particle[0][1]);
+    EXPECT_NE(Battle_State_Checksum(), before);
 }
 
 // One write to each record a battle keeps, made directly, so that a record
@@ -89,6 +175,10 @@ const Write_Case WRITE_CASES[] = {
     {"RandomDraw", [] { Random(10); }, true},
     {"TableRandomDraw", [] { Table_Random(10); }, true},
     {"ScriptValue", [] { g_Char_Special_Statics[29][1].x[1] += 1.0f; }, true},
+    {"PoseJoint", [] { g_Char_Bone_Matrix[1][15]._42 += 1.0f; }, true},
+    {"PoseRoot", [] { g_Char_Bone_Matrix[0][0]._41 += 1.0f; }, true},
+    {"PreviousPoseJoint", [] { g_Char_Bone_Matrix_Prev[0][BONE_MAX - 1]._44 = 2.0f; }, true},
+    {"BodyOffset", [] { g_Bone1_Offset_Matrix[1]._43 = -3.0f; }, true},
     // Not battle state: settings, the computer flags and the bytes that
     // only align a record's fields.
     {"Setting", [] { g_Custom.stage_objects ^= 1; }, false},

@@ -24,6 +24,8 @@ inline void Clear_Battle_State()
     g_Stage_Mob = {};
     g_Camera_Target = {};
     g_Char_Bone_Matrix = {};
+    g_Char_Bone_Matrix_Prev = {};
+    g_Bone1_Offset_Matrix = {};
     g_Anim_Phase = 0.0f;
     g_Hit_Stop = 0;
     g_Stage_Type = 0;

@@ -14,6 +14,14 @@ int Run_Program(const std::vector<std::string> &argv);
 // killed then). Its stderr goes to "err.txt".
 int Run_Game(const std::string &env);
 
+// Starts the game as Run_Game does, without waiting for it. The game's
+// process id, or -1 when it could not be started.
+int Start_Game(const std::string &env);
+// Waits up to timeout_s seconds for a game that Start_Game started: its
+// wait status (as waitpid gives it), or -1 when it had not ended by then
+// (it is killed then).
+int Wait_Game(int pid, int timeout_s);
+
 // Runs the game outside headless mode with no display: no X or Wayland
 // display, no SDL_VIDEODRIVER (unless env names one), QUILLANE_FAST=1, in
 // the current folder. The exit code, or -1; its stderr goes to "err.txt".
