@@ -319,10 +319,12 @@ Mesh_Builder Build_Mesh(const char *name)
     } else if (n == "X_Data\\Y_Ita.x") {
         // The effects' upright board: the battle's camera may see it from
         // either side (effects are drawn with clockwise culling), so it has
-        // a face each way.
+        // a face each way. Clockwise culling shows a face from behind, so
+        // each face runs its picture the other way round, and text (the
+        // select's heading and cards) reads left to right from either side.
         m.materials = {WHITE};
-        Add_Quad(m, V(-30, -30, 0), V(60, 0, 0), V(0, 60, 0), V(0, 0, -1), 1, 0);
-        Add_Quad(m, V(30, -30, 0), V(-60, 0, 0), V(0, 60, 0), V(0, 0, 1), 1, 0);
+        Add_Quad(m, V(30, -30, 0), V(-60, 0, 0), V(0, 60, 0), V(0, 0, -1), 1, 0);
+        Add_Quad(m, V(-30, -30, 0), V(60, 0, 0), V(0, 60, 0), V(0, 0, 1), 1, 0);
     } else if (n == "X_Data\\Char_Sl_Y.x") {
         // An upright board whose front looks along +z: the battle's camera
         // stands on that side and sees it unturned; the menus' camera stands
