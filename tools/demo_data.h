@@ -57,9 +57,15 @@ inline constexpr const char *DEMO_OPAQUE_BLACK_PICTURES[] = {
     "Gra\\Eff_5_1.png",        // dust
     "Gra\\Char_Eff_0.png",     // shots of kinds 10 and 102
     "Gra\\Eff_14.png",         // the whirlwind's mesh
-    "Gra\\StageBack_2.PNG",    // the second sky layer's mesh
+    "Gra\\Sora_Kumo.png",      // the second sky layer's mesh
     "Gra\\Ame_2.png",          // the second rain layer
 };
+
+// Pictures that only meshes name (their materials' texture files), which
+// the mesh loader reads as A8R8G8B8: the second sky layer's, kept apart from
+// "Gra\\StageBack_2.PNG", which stage type 2 draws as its night sky blended
+// by its alpha.
+inline constexpr const char *DEMO_MESH_PICTURES[] = {"Gra\\Sora_Kumo.png"};
 
 // The effect files of effects/, built into the generator (demo_effect_sources.cpp, generated).
 struct Demo_Effect_Source {

@@ -366,7 +366,7 @@ Mesh_Builder Build_Mesh(const char *name)
         Add_Sphere(m, 1000, 24, 12, 1, 0);
         m.frame_scale = 1.0f;
     } else if (n == "X_Data\\stage_0_2.x") {   // the second, thinner sky layer
-        m.materials = {Textured("Gra\\StageBack_2.PNG", 1.0f)};
+        m.materials = {Textured("Gra\\Sora_Kumo.png", 1.0f)};
         Add_Sphere(m, 900, 24, 8, 1, 0);
         m.frame_scale = 1.05f;
     } else if (n == "X_Data\\kemuri.x" || n == "X_Data\\Char_13_X_1.x") {   // puffs and balls

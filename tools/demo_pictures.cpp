@@ -46,6 +46,7 @@ enum Paint : int {
     PAINT_PLATE_SHEET,  // name plates of 14 characters
     PAINT_CONTINUE_SHEET,
     PAINT_TITLE,        // the title screen: backdrop, logo and the menu's labels
+    PAINT_CLOUDS,       // thin clouds, dim: they are added to the sky under them
 };
 
 struct Demo_Picture {
@@ -146,7 +147,7 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"Gra\\fire_4.PNG", 128, 128, PAINT_FIRE, 0xFFFFC030u, nullptr},
     {"Gra\\KoFin.PNG", 512, 512, PAINT_BANNER, 0xFFFFFFFFu, "FINISH"},
     {"Gra\\Eff_29_0.PNG", 128, 128, PAINT_SPARK, 0xFFE0E0FFu, nullptr},
-    {"Gra\\StageBack_2.PNG", 512, 256, PAINT_SKY, 0xFFFF8040u, nullptr},
+    {"Gra\\StageBack_2.PNG", 512, 256, PAINT_NIGHT, 0xFF141C3Cu, nullptr},
     {"Gra\\stg_3.png", 256, 256, PAINT_NIGHT, 0xFF182040u, nullptr},
     {"Gra\\Round1.png", 512, 128, PAINT_BANNER, 0xFFFFFFFFu, "ROUND 1"},
     {"Gra\\Round2.png", 512, 128, PAINT_BANNER, 0xFFFFFFFFu, "ROUND 2"},
@@ -157,6 +158,8 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"X_Data\\Char_13_Eff_1.png", 128, 128, PAINT_GLOW, 0xFFA040FFu, nullptr},
     {"Gra\\Sabaku2_Bum.JPG", 256, 256, PAINT_BUMP, 0xFF808080u, nullptr},
     {"Gra\\Sora_2.png", 256, 256, PAINT_SKY, 0xFF4080E0u, nullptr},
+    // Named by a mesh only: the second sky layer's own picture.
+    {"Gra\\Sora_Kumo.png", 512, 256, PAINT_CLOUDS, 0xFF707478u, nullptr},
 };
 
 // The toon ramps: three bands each, dark to light.
@@ -507,6 +510,11 @@ void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
     case PAINT_TITLE:
         Paint_Title(c, p, seed);
         break;
+    case PAINT_CLOUDS:
+        for (int i = 0; i < 9; i++)
+            c.Glow(w * (0.06f + 0.11f * i), h * (0.25f + 0.09f * static_cast<float>(i % 4)), w * 0.09f,
+                   Demo_With_Alpha(p.colour, 0.8f), 0.7f);
+        break;
     }
 }
 
@@ -622,6 +630,10 @@ int Write_Demo_Pictures(const std::string &dir)
     }
     for (const char *name : {STARTUP_NOTICE_TEXTURE.name, STARTUP_BUMP_TEXTURE.name, TARGET_PICTURE_NAME,
                              CUBE_PICTURE_NAME}) {
+        if (!Write_Picture(dir, name, done))
+            return 0;
+    }
+    for (const char *name : DEMO_MESH_PICTURES) {
         if (!Write_Picture(dir, name, done))
             return 0;
     }
