@@ -46,6 +46,7 @@ enum Paint : int {
     PAINT_PLATE_SHEET,  // name plates of 14 characters
     PAINT_CONTINUE_SHEET,
     PAINT_TITLE,        // the title screen: backdrop, logo and the menu's labels
+    PAINT_SIDE_PANEL,   // the wide HUD's side panel, open where a portrait shows through
     PAINT_CLOUDS,       // thin clouds, dim: they are added to the sky under them
 };
 
@@ -84,7 +85,7 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"Gra\\Eff7.png", 128, 128, PAINT_SPARK, 0xFFA0C0FFu, nullptr},
     {"Gra\\Gd.png", 128, 128, PAINT_RING, 0xFF60A0FFu, nullptr},
     {"Gra\\SelBack_Frame.png", 256, 256, PAINT_FRAME, 0xFF4080C0u, nullptr},
-    {"Gra\\Sel_Back.PNG", 256, 256, PAINT_STRIPES, 0xFF203050u, nullptr},
+    {"Gra\\Sel_Back.PNG", 256, 256, PAINT_SIDE_PANEL, 0xFF203050u, nullptr},
     {"Gra\\SelBack_Frame_2.png", 256, 256, PAINT_FRAME, 0xFFC08040u, nullptr},
     {"Gra\\Utility.png", 512, 512, PAINT_UTILITY_SHEET, 0xFF203048u, nullptr},
     {"Gra\\title.png", 512, 512, PAINT_TITLE, 0xFFFFD060u, "QUILLANE"},
@@ -381,6 +382,27 @@ void Paint_Title(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
     }
 }
 
+// The portrait window of the side panel (texels), measured from the
+// panel's inner edge: the HUD draws the panels over the portraits at 0.6
+// and the portraits at 0.62 of their 128 texels, so each portrait shows
+// through texels 16-150 across and 37-157 down of its panel.
+constexpr int SIDE_WINDOW_X0 = 16;
+constexpr int SIDE_WINDOW_X1 = 150;
+constexpr int SIDE_WINDOW_Y0 = 37;
+constexpr int SIDE_WINDOW_Y1 = 157;
+
+void Paint_Side_Panel(Demo_Canvas &c, uint32_t colour)
+{
+    const int w = c.width(), h = c.height();
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++)
+            c.Put(x, y, ((x + y) / 16) & 1 ? colour : Demo_Mix(colour, 0xFFFFFFFFu, 0.15f));
+    }
+    const uint32_t rim = Demo_Mix(colour, 0xFFFFFFFFu, 0.6f);
+    c.Fill_Rect(SIDE_WINDOW_X0 - 4, SIDE_WINDOW_Y0 - 4, SIDE_WINDOW_X1 + 4, SIDE_WINDOW_Y1 + 4, rim, 1);
+    c.Fill_Rect(SIDE_WINDOW_X0, SIDE_WINDOW_Y0, SIDE_WINDOW_X1, SIDE_WINDOW_Y1, CLEAR, 1);
+}
+
 void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
 {
     const float w = static_cast<float>(p.width);
@@ -509,6 +531,9 @@ void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
         break;
     case PAINT_TITLE:
         Paint_Title(c, p, seed);
+        break;
+    case PAINT_SIDE_PANEL:
+        Paint_Side_Panel(c, p.colour);
         break;
     case PAINT_CLOUDS:
         for (int i = 0; i < 9; i++)
