@@ -370,7 +370,9 @@ Mesh_Builder Build_Mesh(const char *name)
         Add_Sphere(m, 900, 24, 8, 1, 0);
         m.frame_scale = 1.05f;
     } else if (n == "X_Data\\kemuri.x" || n == "X_Data\\Char_13_X_1.x") {   // puffs and balls
-        m.materials = {n == "X_Data\\kemuri.x" ? Textured("Gra\\Kemu.png") : WHITE};
+        // The smoke has a picture of its own: the trail objects draw
+        // "Gra\\Kemu.png" blended by its alpha, the smoke is added.
+        m.materials = {n == "X_Data\\kemuri.x" ? Textured("Gra\\Kemuri.png") : WHITE};
         Add_Sphere(m, n == "X_Data\\kemuri.x" ? 20.0f : 10.0f, 12, 8, 0, 0);
     } else if (n == "X_Data\\Deb.x" || n == "X_Data\\Deb_Red.x") {
         // Small gems: the joint markers of fighters drawn without shaders

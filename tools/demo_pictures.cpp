@@ -46,7 +46,9 @@ enum Paint : int {
     PAINT_PLATE_SHEET,  // name plates of 14 characters
     PAINT_CONTINUE_SHEET,
     PAINT_TITLE,        // the title screen: backdrop, logo and the menu's labels
+    PAINT_CAPTION,      // block text with a dark rim, nothing behind it
     PAINT_SIDE_PANEL,   // the wide HUD's side panel, open where a portrait shows through
+    PAINT_PUFF,         // a soft puff of smoke, dim: it is added to the scene
     PAINT_CLOUDS,       // thin clouds, dim: they are added to the sky under them
 };
 
@@ -100,7 +102,7 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"Gra\\SelBack_Rot_2.bmp", 256, 256, PAINT_STRIPES, 0xFF783048u, nullptr},
     {"Gra\\Sel_Chara_Text.png", 512, 64, PAINT_BANNER, 0xFFFFFFFFu, "CHARACTER SELECT"},
     {"Gra\\Utility_2.png", 512, 512, PAINT_PLATE_SHEET, 0xFF204060u, nullptr, 8},
-    {"Gra\\KO.png", 512, 256, PAINT_BANNER, 0xFFFF3030u, "K.O."},
+    {"Gra\\KO.png", 512, 256, PAINT_CAPTION, 0xFFFF3030u, "K.O."},
     {"Gra\\Utility_4.png", 512, 512, PAINT_PLATE_SHEET, 0xFF402060u, nullptr, 22},
     {"Gra\\Sel_Tri.png", 64, 64, PAINT_TRIANGLE, 0xFFFFD040u, nullptr},
     {"Gra\\Masu.PNG", 64, 64, PAINT_CURSOR, 0xFFFF4040u, nullptr},
@@ -159,7 +161,8 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"X_Data\\Char_13_Eff_1.png", 128, 128, PAINT_GLOW, 0xFFA040FFu, nullptr},
     {"Gra\\Sabaku2_Bum.JPG", 256, 256, PAINT_BUMP, 0xFF808080u, nullptr},
     {"Gra\\Sora_2.png", 256, 256, PAINT_SKY, 0xFF4080E0u, nullptr},
-    // Named by a mesh only: the second sky layer's own picture.
+    // Named by meshes only: the smoke puffs' and the second sky layer's own pictures.
+    {"Gra\\Kemuri.png", 128, 128, PAINT_PUFF, 0xFF707070u, nullptr},
     {"Gra\\Sora_Kumo.png", 512, 256, PAINT_CLOUDS, 0xFF707478u, nullptr},
 };
 
@@ -403,6 +406,19 @@ void Paint_Side_Panel(Demo_Canvas &c, uint32_t colour)
     c.Fill_Rect(SIDE_WINDOW_X0, SIDE_WINDOW_Y0, SIDE_WINDOW_X1, SIDE_WINDOW_Y1, CLEAR, 1);
 }
 
+// Block text as large as fits, with a dark rim.
+void Paint_Caption(Demo_Canvas &c, const Demo_Picture &p)
+{
+    const std::string_view text = p.text ? p.text : "";
+    const int fit_w = (p.width - 16) / std::max(1, Demo_Text_Width(text, 1));
+    const int fit_h = (p.height - 16) / Demo_Text_Height(1);
+    const int scale = std::max(1, std::min(fit_w, fit_h));
+    const int rim = std::max(1, scale / 4);
+    const int x = (p.width - Demo_Text_Width(text, scale)) / 2;
+    const int y = (p.height - Demo_Text_Height(scale)) / 2;
+    Rimmed_Text(c, x, y, scale, text, Demo_Mix(p.colour, 0xFFFFFFFFu, 0.5f), p.colour, 0xFF200000u, rim);
+}
+
 void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
 {
     const float w = static_cast<float>(p.width);
@@ -532,8 +548,20 @@ void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
     case PAINT_TITLE:
         Paint_Title(c, p, seed);
         break;
+    case PAINT_CAPTION:
+        Paint_Caption(c, p);
+        break;
     case PAINT_SIDE_PANEL:
         Paint_Side_Panel(c, p.colour);
+        break;
+    case PAINT_PUFF:
+        // Soft lumps with gaps between them, thinning out towards the poles:
+        // the picture wraps round the smoke ball, whose outline should not show.
+        for (int i = 0; i < 24; i++) {
+            const float x = w * static_cast<float>((i * 37 + 11) % 100) / 100.0f;
+            const float y = h * (0.25f + 0.5f * static_cast<float>((i * 53 + 29) % 100) / 100.0f);
+            c.Glow(x, y, w * 0.11f, Demo_With_Alpha(p.colour, 0.6f), 0.7f);
+        }
         break;
     case PAINT_CLOUDS:
         for (int i = 0; i < 9; i++)

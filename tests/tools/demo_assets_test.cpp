@@ -107,11 +107,13 @@ TEST_F(DemoAssets, EveryStartUpPictureLoads)
     EXPECT_EQ(Get_Message_Box_Count(), 0);
 }
 
-// The pictures the battle draws with the source colour / source alpha pair
-// keep the scene behind them by their alpha: loaded the game way (its
+// The pictures the battle draws with a blend that reads their colour (the
+// source colour / source alpha pair, the added ones) keep or light the scene
+// behind them by what lies round the painted shape: loaded the game way (its
 // format, its colour key), every texel of every table entry or mesh that
-// names one must be opaque, or a dark box shows round the spark or glow.
-TEST_F(DemoAssets, PicturesOfTheColourAlphaBlendAreOpaqueEverywhere)
+// names one must be opaque, or a dark or bright box shows round the spark,
+// glow, smoke or flash.
+TEST_F(DemoAssets, PicturesOfTheColourBlendsAreOpaqueEverywhere)
 {
     for (const char *name : DEMO_OPAQUE_BLACK_PICTURES) {
         std::vector<Gfx_Format> formats;
