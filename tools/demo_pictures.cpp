@@ -650,7 +650,8 @@ int Write_Char_Pictures(const std::string &dir)
         tile.Gradient(0, 0, t, t, colour, Demo_Mix(colour, 0xFF000000u, 0.5f));
         tile.Glow(t * 0.5f, t * 0.42f, t * 0.2f, 0xFF202028u, 8.0f);
         tile.Frame_Rect(0, 0, t, t, 3, 0xFFFFFFFFu);
-        tile.Text(8, t - 34, t - 8, t - 6, label, 0xFFFFFFFFu);
+        // No label: the battle HUD shows player 1's portrait mirrored, and
+        // the text would read backwards there.
         std::snprintf(name, sizeof(name), CHAR_SEL_PICTURE_NAME, i);
         if (!Store_Picture(dir, name, tile))
             return 0;
