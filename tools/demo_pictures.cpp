@@ -160,7 +160,7 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"Gra\\RoundDuel.png", 512, 128, PAINT_BANNER, 0xFFFFE040u, "FIGHT!"},
     {"X_Data\\Char_13_Eff_1.png", 128, 128, PAINT_GLOW, 0xFFA040FFu, nullptr},
     {"Gra\\Sabaku2_Bum.JPG", 256, 256, PAINT_BUMP, 0xFF808080u, nullptr},
-    {"Gra\\Sora_2.png", 256, 256, PAINT_SKY, 0xFF4080E0u, nullptr},
+    {"Gra\\Sora_2.png", 256, 256, PAINT_SKY, 0xFF123270u, nullptr},
     // Named by meshes only: the smoke puffs' and the second sky layer's own pictures.
     {"Gra\\Kemuri.png", 128, 128, PAINT_PUFF, 0xFF707070u, nullptr},
     {"Gra\\Sora_Kumo.png", 512, 256, PAINT_CLOUDS, 0xFF707478u, nullptr},
@@ -496,9 +496,11 @@ void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
         }
         break;
     case PAINT_SKY:
-        c.Gradient(0, 0, p.width, p.height, p.colour, 0xFFE8F0FFu);
+        // Deep enough where the battle sees it (just above the horizon, the
+        // middle rows) that the HUD's white readouts stand out against it.
+        c.Gradient(0, 0, p.width, p.height, p.colour, Demo_Mix(p.colour, 0xFFFFFFFFu, 0.35f));
         for (int i = 0; i < 6; i++)
-            c.Glow(w * (0.15f + 0.14f * i), h * (0.3f + 0.08f * (i % 3)), w * 0.12f, 0xA0FFFFFFu, 1.0f);
+            c.Glow(w * (0.15f + 0.14f * i), h * (0.3f + 0.08f * (i % 3)), w * 0.12f, 0x60FFFFFFu, 1.0f);
         break;
     case PAINT_NIGHT:
         c.Gradient(0, 0, p.width, p.height, p.colour, Demo_Mix(p.colour, 0xFF000000u, 0.7f));
