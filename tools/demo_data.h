@@ -34,12 +34,16 @@ int Write_Scrambled_Demo_File(const std::string &dir, const std::string &game_pa
 // The image family's keys as the data set uses them (first key IMAGE_KEY_FIRST).
 void Get_Demo_Image_Keys(uint8_t (&keys)[SCRAMBLE_PASSES]);
 
-// The pictures the battle draws with the source colour / source alpha pair
-// (hit sparks and marks, particles, auras, flashes, dust, the shots' glows,
-// the whirlwind, the second sky layer and the second rain layer). That pair
-// adds the picture's colour squared and keeps the scene times the picture's
-// alpha, so a transparent texel blacks the scene out behind it: these are
-// painted on opaque black, which leaves the scene as it is.
+// The pictures the battle draws with a blend that reads their colour rather
+// than their alpha. The source colour / source alpha pair (hit sparks and
+// marks, particles, auras, flashes, dust, the shots' glows, the whirlwind,
+// the second sky layer and the second rain layer) adds the picture's colour
+// squared and keeps the scene times the picture's alpha, so a transparent
+// texel blacks the scene out behind it; the added pictures (smoke, the
+// knock-out picture, flashes, rings, flames and the shots' cores) add their
+// colour whatever their alpha, so a transparent texel that keeps a colour
+// lights up a box. These are painted on opaque black, which leaves the scene
+// as it is wherever nothing is painted.
 inline constexpr const char *DEMO_OPAQUE_BLACK_PICTURES[] = {
     "Gra\\Hit.png",            // sparks 1, 4, 5 and 6
     "Gra\\Hit_2.png",          // hit particles
@@ -57,9 +61,24 @@ inline constexpr const char *DEMO_OPAQUE_BLACK_PICTURES[] = {
     "Gra\\Eff_5_1.png",        // dust
     "Gra\\Char_Eff_0.png",     // shots of kinds 10 and 102
     "Gra\\Eff_14.png",         // the whirlwind's mesh
-    "Gra\\StageBack_2.PNG",    // the second sky layer's mesh
+    "Gra\\Sora_Kumo.png",      // the second sky layer's mesh
     "Gra\\Ame_2.png",          // the second rain layer
+    "Gra\\Kemuri.png",         // added: the smoke puffs' mesh
+    "Gra\\KoFin.PNG",          // added: the knock-out picture
+    "Gra\\Eff_12.png",         // added: character 4's flashes, the slash shots
+    "Gra\\Eff_21.png",         // added: the shots' rings
+    "Gra\\Eff_15.png",         // added: the ring round shot 0
+    "Gra\\fire_3.PNG",         // added: the flame shot
+    "Gra\\fire_4.PNG",         // added: the flame shot
+    "Gra\\Eff_6.png",          // darkened, then added: shot 0
+    "Gra\\Eff_29_0.PNG",       // darkened, then added: shot 29
 };
+
+// Pictures that only meshes name (their materials' texture files), which
+// the mesh loader reads as A8R8G8B8: the smoke puffs' and the second sky
+// layer's, kept apart from the table's pictures that other draws blend
+// another way.
+inline constexpr const char *DEMO_MESH_PICTURES[] = {"Gra\\Kemuri.png", "Gra\\Sora_Kumo.png"};
 
 // The effect files of effects/, built into the generator (demo_effect_sources.cpp, generated).
 struct Demo_Effect_Source {

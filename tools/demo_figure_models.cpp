@@ -432,23 +432,54 @@ Demo_Model Make_Fighter_Model(int model_id, int costume)
     return m;
 }
 
+namespace {
+
+// A closed box from lo to hi whose top carries the picture repeated.
+void Add_Slab(Demo_Model &m, int material, Gfx_Vector3 lo, Gfx_Vector3 hi, float u_repeat, float v_repeat)
+{
+    const Gfx_Vector3 top[4] = {V(lo.x, hi.y, lo.z), V(hi.x, hi.y, lo.z), V(hi.x, hi.y, hi.z), V(lo.x, hi.y, hi.z)};
+    const Gfx_Vector3 bottom[4] = {V(lo.x, lo.y, hi.z), V(hi.x, lo.y, hi.z), V(hi.x, lo.y, lo.z), V(lo.x, lo.y, lo.z)};
+    const Gfx_Vector3 front[4] = {V(lo.x, hi.y, hi.z), V(hi.x, hi.y, hi.z), V(hi.x, lo.y, hi.z), V(lo.x, lo.y, hi.z)};
+    const Gfx_Vector3 back[4] = {V(hi.x, hi.y, lo.z), V(lo.x, hi.y, lo.z), V(lo.x, lo.y, lo.z), V(hi.x, lo.y, lo.z)};
+    const Gfx_Vector3 left[4] = {V(lo.x, hi.y, lo.z), V(lo.x, hi.y, hi.z), V(lo.x, lo.y, hi.z), V(lo.x, lo.y, lo.z)};
+    const Gfx_Vector3 right[4] = {V(hi.x, hi.y, hi.z), V(hi.x, hi.y, lo.z), V(hi.x, lo.y, lo.z), V(hi.x, lo.y, hi.z)};
+    m.Quad(material, 0, top, V(0, 1, 0), u_repeat, v_repeat);
+    m.Quad(material, 0, bottom, V(0, -1, 0), 1, 1);
+    m.Quad(material, 0, front, V(0, 0, 1), 1, 1);
+    m.Quad(material, 0, back, V(0, 0, -1), 1, 1);
+    m.Quad(material, 0, left, V(-1, 0, 0), 1, 1);
+    m.Quad(material, 0, right, V(1, 0, 0), 1, 1);
+}
+
+}  // namespace
+
+/*
+Make_Stage_Model
+
+Every stage is drawn inside its sky meshes: the sky domes stand round the
+origin (stage types 0-2: 14000 x 12000 x 12000 at the stage's scale of 10,
+the second layer of type 0 a little smaller; type 3 the same height lowered
+by 5000; type 4 a ball of 50000 lowered by 20000 round a stage of scale 40).
+A stage reaching through a dome would stand in front of the layers drawn
+after it, so the floor and the pillars keep well inside the smallest of
+them, whatever the stage's scale and turn. The floor is a closed slab and
+the pillars closed tubes, as the stencil shadows build the stage's volume
+from its shape; the stage has no far wall, whose lit face lies too far off
+for the volume's cap to stay behind it in the depth buffer.
+*/
 Demo_Model Make_Stage_Model(int stage)
 {
     const float hue = std::fmod(static_cast<float>(stage) * 36.0f + 20.0f, 360.0f);
     const uint32_t floor = Hue(hue, 0.25f, 0.7f);
     Demo_Model m;
     const int f = m.Add_Material({floor, 10.0f, Floor_Picture(floor, Hue(hue, 0.4f, 0.45f)), 0, 0});
-    const int wall = m.Add_Material({Hue(std::fmod(hue + 180.0f, 360.0f), 0.3f, 0.55f), 10.0f, {}, 0, 0});
     const int pillar = m.Add_Material({Hue(hue, 0.15f, 0.9f), 20.0f, {}, 0, 0});
-    const float x = 6000.0f, back = -4000.0f, front = 2500.0f, top = 3200.0f;
-    const Gfx_Vector3 floor_corners[4] = {V(-x, 0, back), V(x, 0, back), V(x, 0, front), V(-x, 0, front)};
-    m.Quad(f, 0, floor_corners, V(0, 1, 0), 12, 6.5f);
-    const Gfx_Vector3 wall_corners[4] = {V(-x, top, back), V(x, top, back), V(x, 0, back), V(-x, 0, back)};
-    m.Quad(wall, 0, wall_corners, V(0, 0, 1), 1, 1);
-    for (int i = 0; i < 6; i++) {
-        const float px = -5000.0f + 2000.0f * static_cast<float>(i);
-        m.Tube(pillar, 0, V(px, 0, back + 500), V(px, 2400, back + 500), 160, 130);
-    }
+    const Stage_Extent &e = DEMO_STAGE_EXTENT;
+    Add_Slab(m, f, V(-e.half_width, -e.thickness, e.back), V(e.half_width, 0, e.front), 7, 6);
+    // Two pillars each side, clear of the floor just behind the fighters,
+    // where their shadows fall.
+    for (float px : {-650.0f, -250.0f, 250.0f, 650.0f})
+        m.Tube(pillar, 0, V(px, 0, e.pillar_z), V(px, e.pillar_height, e.pillar_z), 24, 19);
     m.binds.push_back(V(0, 0, 0));
     return m;
 }

@@ -161,5 +161,16 @@ enum Demo_Face : int {
     DEMO_FACE_ALT = 2,
 };
 std::vector<uint8_t> Make_Face_Picture(int model_id, int face);
+// The box every stage model keeps to, in the model's own units (the game
+// draws a stage at 10 times this, or 40 on stage type 4).
+struct Stage_Extent {
+    float half_width;     // the floor's x from -half_width to half_width
+    float back, front;    // the floor's z
+    float thickness;      // of the floor slab, below y 0
+    float pillar_z;       // the row of pillars behind the fighters
+    float pillar_height;
+};
+inline constexpr Stage_Extent DEMO_STAGE_EXTENT = {700.0f, -600.0f, 600.0f, 20.0f, -320.0f, 260.0f};
+
 Demo_Model Make_Stage_Model(int stage);
 Demo_Model Make_Mob_Model(int mob);

@@ -319,10 +319,12 @@ Mesh_Builder Build_Mesh(const char *name)
     } else if (n == "X_Data\\Y_Ita.x") {
         // The effects' upright board: the battle's camera may see it from
         // either side (effects are drawn with clockwise culling), so it has
-        // a face each way.
+        // a face each way. Clockwise culling shows a face from behind, so
+        // each face runs its picture the other way round, and text (the
+        // select's heading and cards) reads left to right from either side.
         m.materials = {WHITE};
-        Add_Quad(m, V(-30, -30, 0), V(60, 0, 0), V(0, 60, 0), V(0, 0, -1), 1, 0);
-        Add_Quad(m, V(30, -30, 0), V(-60, 0, 0), V(0, 60, 0), V(0, 0, 1), 1, 0);
+        Add_Quad(m, V(30, -30, 0), V(-60, 0, 0), V(0, 60, 0), V(0, 0, -1), 1, 0);
+        Add_Quad(m, V(-30, -30, 0), V(60, 0, 0), V(0, 60, 0), V(0, 0, 1), 1, 0);
     } else if (n == "X_Data\\Char_Sl_Y.x") {
         // An upright board whose front looks along +z: the battle's camera
         // stands on that side and sees it unturned; the menus' camera stands
@@ -364,11 +366,13 @@ Mesh_Builder Build_Mesh(const char *name)
         Add_Sphere(m, 1000, 24, 12, 1, 0);
         m.frame_scale = 1.0f;
     } else if (n == "X_Data\\stage_0_2.x") {   // the second, thinner sky layer
-        m.materials = {Textured("Gra\\StageBack_2.PNG", 1.0f)};
+        m.materials = {Textured("Gra\\Sora_Kumo.png", 1.0f)};
         Add_Sphere(m, 900, 24, 8, 1, 0);
         m.frame_scale = 1.05f;
     } else if (n == "X_Data\\kemuri.x" || n == "X_Data\\Char_13_X_1.x") {   // puffs and balls
-        m.materials = {n == "X_Data\\kemuri.x" ? Textured("Gra\\Kemu.png") : WHITE};
+        // The smoke has a picture of its own: the trail objects draw
+        // "Gra\\Kemu.png" blended by its alpha, the smoke is added.
+        m.materials = {n == "X_Data\\kemuri.x" ? Textured("Gra\\Kemuri.png") : WHITE};
         Add_Sphere(m, n == "X_Data\\kemuri.x" ? 20.0f : 10.0f, 12, 8, 0, 0);
     } else if (n == "X_Data\\Deb.x" || n == "X_Data\\Deb_Red.x") {
         // Small gems: the joint markers of fighters drawn without shaders

@@ -46,6 +46,10 @@ enum Paint : int {
     PAINT_PLATE_SHEET,  // name plates of 14 characters
     PAINT_CONTINUE_SHEET,
     PAINT_TITLE,        // the title screen: backdrop, logo and the menu's labels
+    PAINT_CAPTION,      // block text with a dark rim, nothing behind it
+    PAINT_SIDE_PANEL,   // the wide HUD's side panel, open where a portrait shows through
+    PAINT_PUFF,         // a soft puff of smoke, dim: it is added to the scene
+    PAINT_CLOUDS,       // thin clouds, dim: they are added to the sky under them
 };
 
 struct Demo_Picture {
@@ -83,7 +87,7 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"Gra\\Eff7.png", 128, 128, PAINT_SPARK, 0xFFA0C0FFu, nullptr},
     {"Gra\\Gd.png", 128, 128, PAINT_RING, 0xFF60A0FFu, nullptr},
     {"Gra\\SelBack_Frame.png", 256, 256, PAINT_FRAME, 0xFF4080C0u, nullptr},
-    {"Gra\\Sel_Back.PNG", 256, 256, PAINT_STRIPES, 0xFF203050u, nullptr},
+    {"Gra\\Sel_Back.PNG", 256, 256, PAINT_SIDE_PANEL, 0xFF203050u, nullptr},
     {"Gra\\SelBack_Frame_2.png", 256, 256, PAINT_FRAME, 0xFFC08040u, nullptr},
     {"Gra\\Utility.png", 512, 512, PAINT_UTILITY_SHEET, 0xFF203048u, nullptr},
     {"Gra\\title.png", 512, 512, PAINT_TITLE, 0xFFFFD060u, "QUILLANE"},
@@ -98,7 +102,7 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"Gra\\SelBack_Rot_2.bmp", 256, 256, PAINT_STRIPES, 0xFF783048u, nullptr},
     {"Gra\\Sel_Chara_Text.png", 512, 64, PAINT_BANNER, 0xFFFFFFFFu, "CHARACTER SELECT"},
     {"Gra\\Utility_2.png", 512, 512, PAINT_PLATE_SHEET, 0xFF204060u, nullptr, 8},
-    {"Gra\\KO.png", 512, 256, PAINT_BANNER, 0xFFFF3030u, "K.O."},
+    {"Gra\\KO.png", 512, 256, PAINT_CAPTION, 0xFFFF3030u, "K.O."},
     {"Gra\\Utility_4.png", 512, 512, PAINT_PLATE_SHEET, 0xFF402060u, nullptr, 22},
     {"Gra\\Sel_Tri.png", 64, 64, PAINT_TRIANGLE, 0xFFFFD040u, nullptr},
     {"Gra\\Masu.PNG", 64, 64, PAINT_CURSOR, 0xFFFF4040u, nullptr},
@@ -146,7 +150,7 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"Gra\\fire_4.PNG", 128, 128, PAINT_FIRE, 0xFFFFC030u, nullptr},
     {"Gra\\KoFin.PNG", 512, 512, PAINT_BANNER, 0xFFFFFFFFu, "FINISH"},
     {"Gra\\Eff_29_0.PNG", 128, 128, PAINT_SPARK, 0xFFE0E0FFu, nullptr},
-    {"Gra\\StageBack_2.PNG", 512, 256, PAINT_SKY, 0xFFFF8040u, nullptr},
+    {"Gra\\StageBack_2.PNG", 512, 256, PAINT_NIGHT, 0xFF141C3Cu, nullptr},
     {"Gra\\stg_3.png", 256, 256, PAINT_NIGHT, 0xFF182040u, nullptr},
     {"Gra\\Round1.png", 512, 128, PAINT_BANNER, 0xFFFFFFFFu, "ROUND 1"},
     {"Gra\\Round2.png", 512, 128, PAINT_BANNER, 0xFFFFFFFFu, "ROUND 2"},
@@ -156,7 +160,10 @@ constexpr Demo_Picture DEMO_PICTURES[] = {
     {"Gra\\RoundDuel.png", 512, 128, PAINT_BANNER, 0xFFFFE040u, "FIGHT!"},
     {"X_Data\\Char_13_Eff_1.png", 128, 128, PAINT_GLOW, 0xFFA040FFu, nullptr},
     {"Gra\\Sabaku2_Bum.JPG", 256, 256, PAINT_BUMP, 0xFF808080u, nullptr},
-    {"Gra\\Sora_2.png", 256, 256, PAINT_SKY, 0xFF4080E0u, nullptr},
+    {"Gra\\Sora_2.png", 256, 256, PAINT_SKY, 0xFF123270u, nullptr},
+    // Named by meshes only: the smoke puffs' and the second sky layer's own pictures.
+    {"Gra\\Kemuri.png", 128, 128, PAINT_PUFF, 0xFF707070u, nullptr},
+    {"Gra\\Sora_Kumo.png", 512, 256, PAINT_CLOUDS, 0xFF707478u, nullptr},
 };
 
 // The toon ramps: three bands each, dark to light.
@@ -378,6 +385,40 @@ void Paint_Title(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
     }
 }
 
+// The portrait window of the side panel (texels), measured from the
+// panel's inner edge: the HUD draws the panels over the portraits at 0.6
+// and the portraits at 0.62 of their 128 texels, so each portrait shows
+// through texels 16-150 across and 37-157 down of its panel.
+constexpr int SIDE_WINDOW_X0 = 16;
+constexpr int SIDE_WINDOW_X1 = 150;
+constexpr int SIDE_WINDOW_Y0 = 37;
+constexpr int SIDE_WINDOW_Y1 = 157;
+
+void Paint_Side_Panel(Demo_Canvas &c, uint32_t colour)
+{
+    const int w = c.width(), h = c.height();
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++)
+            c.Put(x, y, ((x + y) / 16) & 1 ? colour : Demo_Mix(colour, 0xFFFFFFFFu, 0.15f));
+    }
+    const uint32_t rim = Demo_Mix(colour, 0xFFFFFFFFu, 0.6f);
+    c.Fill_Rect(SIDE_WINDOW_X0 - 4, SIDE_WINDOW_Y0 - 4, SIDE_WINDOW_X1 + 4, SIDE_WINDOW_Y1 + 4, rim, 1);
+    c.Fill_Rect(SIDE_WINDOW_X0, SIDE_WINDOW_Y0, SIDE_WINDOW_X1, SIDE_WINDOW_Y1, CLEAR, 1);
+}
+
+// Block text as large as fits, with a dark rim.
+void Paint_Caption(Demo_Canvas &c, const Demo_Picture &p)
+{
+    const std::string_view text = p.text ? p.text : "";
+    const int fit_w = (p.width - 16) / std::max(1, Demo_Text_Width(text, 1));
+    const int fit_h = (p.height - 16) / Demo_Text_Height(1);
+    const int scale = std::max(1, std::min(fit_w, fit_h));
+    const int rim = std::max(1, scale / 4);
+    const int x = (p.width - Demo_Text_Width(text, scale)) / 2;
+    const int y = (p.height - Demo_Text_Height(scale)) / 2;
+    Rimmed_Text(c, x, y, scale, text, Demo_Mix(p.colour, 0xFFFFFFFFu, 0.5f), p.colour, 0xFF200000u, rim);
+}
+
 void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
 {
     const float w = static_cast<float>(p.width);
@@ -455,9 +496,11 @@ void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
         }
         break;
     case PAINT_SKY:
-        c.Gradient(0, 0, p.width, p.height, p.colour, 0xFFE8F0FFu);
+        // Deep enough where the battle sees it (just above the horizon, the
+        // middle rows) that the HUD's white readouts stand out against it.
+        c.Gradient(0, 0, p.width, p.height, p.colour, Demo_Mix(p.colour, 0xFFFFFFFFu, 0.35f));
         for (int i = 0; i < 6; i++)
-            c.Glow(w * (0.15f + 0.14f * i), h * (0.3f + 0.08f * (i % 3)), w * 0.12f, 0xA0FFFFFFu, 1.0f);
+            c.Glow(w * (0.15f + 0.14f * i), h * (0.3f + 0.08f * (i % 3)), w * 0.12f, 0x60FFFFFFu, 1.0f);
         break;
     case PAINT_NIGHT:
         c.Gradient(0, 0, p.width, p.height, p.colour, Demo_Mix(p.colour, 0xFF000000u, 0.7f));
@@ -506,6 +549,26 @@ void Paint(Demo_Canvas &c, const Demo_Picture &p, uint32_t seed)
         break;
     case PAINT_TITLE:
         Paint_Title(c, p, seed);
+        break;
+    case PAINT_CAPTION:
+        Paint_Caption(c, p);
+        break;
+    case PAINT_SIDE_PANEL:
+        Paint_Side_Panel(c, p.colour);
+        break;
+    case PAINT_PUFF:
+        // Soft lumps with gaps between them, thinning out towards the poles:
+        // the picture wraps round the smoke ball, whose outline should not show.
+        for (int i = 0; i < 24; i++) {
+            const float x = w * static_cast<float>((i * 37 + 11) % 100) / 100.0f;
+            const float y = h * (0.25f + 0.5f * static_cast<float>((i * 53 + 29) % 100) / 100.0f);
+            c.Glow(x, y, w * 0.11f, Demo_With_Alpha(p.colour, 0.6f), 0.7f);
+        }
+        break;
+    case PAINT_CLOUDS:
+        for (int i = 0; i < 9; i++)
+            c.Glow(w * (0.06f + 0.11f * i), h * (0.25f + 0.09f * static_cast<float>(i % 4)), w * 0.09f,
+                   Demo_With_Alpha(p.colour, 0.8f), 0.7f);
         break;
     }
 }
@@ -589,7 +652,8 @@ int Write_Char_Pictures(const std::string &dir)
         tile.Gradient(0, 0, t, t, colour, Demo_Mix(colour, 0xFF000000u, 0.5f));
         tile.Glow(t * 0.5f, t * 0.42f, t * 0.2f, 0xFF202028u, 8.0f);
         tile.Frame_Rect(0, 0, t, t, 3, 0xFFFFFFFFu);
-        tile.Text(8, t - 34, t - 8, t - 6, label, 0xFFFFFFFFu);
+        // No label: the battle HUD shows player 1's portrait mirrored, and
+        // the text would read backwards there.
         std::snprintf(name, sizeof(name), CHAR_SEL_PICTURE_NAME, i);
         if (!Store_Picture(dir, name, tile))
             return 0;
@@ -622,6 +686,10 @@ int Write_Demo_Pictures(const std::string &dir)
     }
     for (const char *name : {STARTUP_NOTICE_TEXTURE.name, STARTUP_BUMP_TEXTURE.name, TARGET_PICTURE_NAME,
                              CUBE_PICTURE_NAME}) {
+        if (!Write_Picture(dir, name, done))
+            return 0;
+    }
+    for (const char *name : DEMO_MESH_PICTURES) {
         if (!Write_Picture(dir, name, done))
             return 0;
     }

@@ -28,6 +28,14 @@ int Open_Sdl_Output(Audio_Engine *engine, uint32_t rate, uint32_t channels, void
         std::fprintf(stderr, "audio: SDL audio: %s\n", SDL_GetError());
         return 0;
     }
+    // A driver that lists no output device at all (ALSA on a machine without
+    // a sound card loads and lists nothing) has nothing to open, and opening
+    // it anyway makes the sound library print its own errors. -1: the driver
+    // cannot tell, so it is opened.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
+    }
     auto *device = new (std::nothrow) Sdl_Audio_Device{engine, 0, channels};
     if (!device) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -4,7 +4,9 @@
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -62,10 +64,14 @@ void Draw_Static(const Dialog_Control &c)
     list->PopClipRect();
 }
 
+// A template laid out for another face may leave a label wider than its
+// button: the button grows to the right to hold its text rather than cut it.
 void Draw_Button(const Dialog_Control &c, std::vector<Dialog_Person_Action> &actions)
 {
+    const float text = ImGui::CalcTextSize(c.text.c_str(), nullptr, true).x;
+    const float width = std::max(static_cast<float>(c.width), std::ceil(text + 2.0f * ImGui::GetStyle().FramePadding.x));
     ImGui::SetCursorPos(ImVec2(static_cast<float>(c.x), static_cast<float>(c.y)));
-    if (ImGui::Button(c.text.c_str(), ImVec2(static_cast<float>(c.width), static_cast<float>(c.height))))
+    if (ImGui::Button(c.text.c_str(), ImVec2(width, static_cast<float>(c.height))))
         actions.push_back({SCRIPT_CLICK, c.id, 0});
 }
 

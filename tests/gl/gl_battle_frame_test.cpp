@@ -152,4 +152,39 @@ TEST_F(GlBattleFrame, GlareBringsTheSceneBackWithItsLightAdded)
     EXPECT_GT(sum_glare, sum_plain);
 }
 
+// Mean brightness of the rectangle [x0, x1) x [y0, y1) of a frame.
+float Mean_Luma(const std::vector<uint32_t> &frame, int x0, int y0, int x1, int y1)
+{
+    double sum = 0.0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            sum += Luma(frame[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]);
+    return static_cast<float>(sum / ((x1 - x0) * (y1 - y0)));
+}
+
+/*
+Stage 0's backdrop (its wall, pillars, floor and the sky over them) on the
+stencil set reads as it does on the blob set: the stencil set draws the
+second sky layer after the stage, and a stage reaching through that layer,
+or a layer picture that brightens what lies under it, bleached the wall and
+the pillars to pink-white. The fighters are hidden so that only the stage
+and its sky are compared; the stencil set's shadows darken it a little.
+*/
+TEST_F(GlBattleFrame, StencilStageBackdropReadsAsOnTheBlobSet)
+{
+    float backdrop[2] = {};
+    const Battle_Scene_Set sets[2] = {BATTLE_SCENE_DEMO, BATTLE_SCENE_STENCIL};
+    const char *shots[2] = {"battle_backdrop_blob.png", "battle_backdrop_stencil.png"};
+    for (int i = 0; i < 2; i++) {
+        ASSERT_EQ(Load_Battle_Scene(sets[i]), 1);
+        for (int row = 0; row < 2; row++)
+            g_Char_Work[static_cast<size_t>(row)].invisible = 1;
+        Draw_Battle();
+        backdrop[i] = Mean_Luma(Draw_Frame(shots[i]), 0, PROBE_TOP, 640, 300);
+        Release_Battle_Scene();
+    }
+    EXPECT_GT(backdrop[1], backdrop[0] * 0.7f);
+    EXPECT_LT(backdrop[1], backdrop[0] * 1.15f);
+}
+
 }  // namespace

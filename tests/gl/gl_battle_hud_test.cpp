@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/assets.h"
@@ -12,6 +14,7 @@
 #include "platform/gfx/font.h"
 #include "platform/gl/gl_gfx.h"
 #include "platform/msgbox.h"
+#include "platform/window.h"
 #include "render/render.h"
 #include "shell/shell.h"
 #include "support/demo_data.h"
@@ -20,7 +23,7 @@
 namespace {
 
 constexpr uint32_t BACKGROUND = 0xFF203040;
-constexpr int HUD_ENTRIES[] = {2, 22, 27, 35, 60, 100, 101, 102, 103, 104, 105};
+constexpr int HUD_ENTRIES[] = {2, 20, 22, 27, 35, 60, 100, 101, 102, 103, 104, 105};
 constexpr int FONT_HEIGHTS[] = {12, 14};
 
 const Startup_Texture *Find_Startup_Texture(int entry)
@@ -31,20 +34,52 @@ const Startup_Texture *Find_Startup_Texture(int entry)
     return nullptr;
 }
 
+// The screens the HUD is drawn on: the resolution entry of "Custom.dat" and
+// the fixed-aspect option, with what the settings reader makes of them.
+struct Hud_Screen {
+    int resolution_index;
+    uint8_t aspect_fixed;
+    float width, height;
+    float text_scale_x;   // 4:3 inside a wide screen with the fixed aspect
+};
+constexpr Hud_Screen SCREEN_640_480 = {2, 0, 640.0f, 480.0f, 1.0f};
+constexpr Hud_Screen SCREEN_1280_720_FIXED = {6, 1, 1280.0f, 720.0f, 1.5f};
+
 class GlBattleHud : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
         Set_Message_Box_Script("ok,ok,ok,ok");
+    }
+
+    // The device on that screen and the HUD's pictures, with the fighters'
+    // portraits (characters 3 and 12), in a versus fight of three rounds
+    // after its intro, running and drawn.
+    void Start(const Hud_Screen &screen)
+    {
+        g_Game_Mode = GAME_MODE_VERSUS;
+        g_Round_Phase = ROUND_FIGHT;
+        g_Round_Count = 3;
+        g_Draw_Frame = 1;
+        g_Hud_Flash_Done = 1;
+        g_Brightness = 0;
+        g_Debug_Display = -1;
+        g_Pause = 1;
         g_Custom = {};
         g_Custom.texture_32bit = 1;
+        // A window's back buffer is its client area: the test window takes
+        // the screen's size for the test.
+        Move_Window(g_Gfx_Test_Window, 0, 0, static_cast<int>(screen.width), static_cast<int>(screen.height), 0);
         g_Display_Mode = DISPLAY_WINDOWED;
-        g_Resolution_Index = 2;
-        g_Wide_Screen = 0;
-        g_Screen_Width = 640.0f;
-        g_Screen_Height = 480.0f;
-        g_Scale_X = g_Scale_Y = g_Text_Scale_X = g_Text_Scale_Y = 1.0f;
+        g_Resolution_Index = screen.resolution_index;
+        g_Aspect_Fixed = screen.aspect_fixed;
+        g_Wide_Screen = screen.resolution_index >= 6 ? 1 : 0;
+        g_Screen_Width = screen.width;
+        g_Screen_Height = screen.height;
+        g_Scale_X = screen.width / 640.0f;
+        g_Scale_Y = g_Text_Scale_Y = screen.height / 480.0f;
+        g_Text_Scale_X = screen.text_scale_x;
         g_Main_Window = g_Gfx_Test_Window;
         ASSERT_NE(Init_Dx_G(), 0);
         ASSERT_NE(Get_Gl_Device(g_Device), nullptr);
@@ -80,6 +115,15 @@ protected:
         for (Char_Work &cw : g_Char_Work)
             cw = {};
         g_Hud_Frame = {};
+        // The next test in this process finds the 640 x 480 window and screen.
+        Move_Window(g_Gfx_Test_Window, 0, 0, static_cast<int>(SCREEN_640_480.width),
+                    static_cast<int>(SCREEN_640_480.height), 0);
+        g_Aspect_Fixed = 0;
+        g_Wide_Screen = 0;
+        g_Resolution_Index = SCREEN_640_480.resolution_index;
+        g_Screen_Width = SCREEN_640_480.width;
+        g_Screen_Height = SCREEN_640_480.height;
+        g_Scale_X = g_Scale_Y = g_Text_Scale_X = g_Text_Scale_Y = 1.0f;
     }
 
     // One battle frame of the HUD over a cleared back buffer, as the battle
@@ -92,8 +136,8 @@ protected:
         Tick_Battle_Hud();
         Draw_Battle_Hud();
         ASSERT_EQ(Read_Gl_Back_Buffer(g_Device, &pixels, &width, &height), 1);
-        ASSERT_EQ(width, 640u);
-        ASSERT_EQ(height, 480u);
+        ASSERT_EQ(width, static_cast<uint32_t>(g_Screen_Width));
+        ASSERT_EQ(height, static_cast<uint32_t>(g_Screen_Height));
     }
 
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)]; }
@@ -150,15 +194,8 @@ The first stones of both players' markers are lit, the second ones not.
 */
 TEST_F(GlBattleHud, LifeBarsTrailAndRoundMarkers)
 {
-    g_Game_Mode = GAME_MODE_VERSUS;
-    g_Round_Phase = ROUND_FIGHT;
-    g_Round_Count = 3;
+    Start(SCREEN_640_480);
     g_Skill_Count = 2;
-    g_Draw_Frame = 1;
-    g_Hud_Flash_Done = 1;
-    g_Brightness = 0;
-    g_Debug_Display = -1;
-    g_Pause = 1;
     g_Balance_Meter = 20.0f;
     g_Fps = 60;
     Char_Work &p1 = g_Char_Work[0];
@@ -194,6 +231,32 @@ TEST_F(GlBattleHud, LifeBarsTrailAndRoundMarkers)
     EXPECT_FALSE(Is_Stone(At(110, 47)));
     EXPECT_TRUE(Is_Stone(At(547, 47)));
     EXPECT_FALSE(Is_Stone(At(529, 47)));
+}
+
+/*
+At 1280 x 720 with the fixed aspect the 4:3 HUD stands in the middle, and
+the side panels, drawn after the portraits, fill the bars beside it: each
+portrait must show through its panel. Swapping the two fighters' pictures
+changes the pixels of both portraits (left and right of their heads, near
+the top); where a panel covered them, nothing would change.
+*/
+TEST_F(GlBattleHud, PortraitsShowThroughTheSidePanelsAt1280x720)
+{
+    Start(SCREEN_1280_720_FIXED);
+    for (int row = 0; row < FIGHTER_ROWS; row++) {
+        Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
+        cw.life_max = cw.life = cw.trail_life = cw.trail_target = 1000.0f;
+    }
+    constexpr int PROBE_X[] = {145, 220, 1058, 1135};   // player 1's portrait, then player 2's
+    constexpr int PROBE_Y = 30;
+    Draw_Frame();
+    std::vector<uint32_t> before;
+    for (int x : PROBE_X)
+        before.push_back(At(x, PROBE_Y));
+    std::swap(g_Portrait_Texture[0], g_Portrait_Texture[1]);
+    Draw_Frame();
+    for (size_t i = 0; i < std::size(PROBE_X); i++)
+        EXPECT_NE(At(PROBE_X[i], PROBE_Y), before[i]) << "x " << PROBE_X[i];
 }
 
 }  // namespace

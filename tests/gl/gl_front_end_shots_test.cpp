@@ -72,6 +72,18 @@ bool Is_Lit(Rgb c)
     return c.r + c.g + c.b > 60;
 }
 
+// The heading's letters and their shadow are dark on its blue plate.
+bool Is_Letter_Dark(Rgb c)
+{
+    return c.r + c.g + c.b < 150;
+}
+
+// The heading "CHARACTER SELECT" spans x 277-363, y 79-111 of the settled
+// select; the space between its words lies at x 326-330. Read mirrored, the
+// space comes out at 310-314, where the T of CHARACTER stands.
+constexpr Cell_Box HEADING_SPACE = {326, 79, 331, 112};
+constexpr Cell_Box HEADING_SPACE_MIRRORED = {310, 79, 315, 112};
+
 class GlFrontEndShots : public Gl_Game_Run {
 protected:
     // The frames of the run at which each scene began, from the scene trace.
@@ -115,6 +127,11 @@ TEST_F(GlFrontEndShots, SelectAndPreBattleAsPresented)
             << "cell " << cell;
     // Player 1's preview stands at the left, over the backdrop's blue and orange.
     EXPECT_GT(Count(0, 170, 170, 480, Is_Fighter_Green), 2000);
+    // The heading reads left to right.
+    EXPECT_EQ(Count(HEADING_SPACE.x0, HEADING_SPACE.y0, HEADING_SPACE.x1, HEADING_SPACE.y1, Is_Letter_Dark), 0);
+    EXPECT_GT(Count(HEADING_SPACE_MIRRORED.x0, HEADING_SPACE_MIRRORED.y0, HEADING_SPACE_MIRRORED.x1,
+                    HEADING_SPACE_MIRRORED.y1, Is_Letter_Dark),
+              40);
 
     // The last shot of the pre-battle screen's hold, after its fade.
     const int pre_battle_end = starts[4].first;

@@ -45,6 +45,12 @@ protected:
     {
         char name[64];
         std::snprintf(name, sizeof name, "shots/frame_%06d.png", present);
+        Load_Shot_File(name, width, height);
+    }
+
+    // The same for any screenshot the run wrote (a dialog's: "shots/dialog_NNNNNN.png").
+    void Load_Shot_File(const char *name, uint32_t width, uint32_t height)
+    {
         pixels.clear();
         const std::string png = dir.read(name);
         ASSERT_FALSE(png.empty()) << name;

@@ -49,4 +49,42 @@ TEST_F(GlPaletteChanger, FighterShowsTheEditedColour)
     EXPECT_EQ(Count(440, 0, WIDTH, HEIGHT, Is_Magenta), 0);
 }
 
+// The changer's dialog as drawn: 327 x 276 pixels with the IPA Gothic face.
+constexpr int DIALOG_WIDTH = 327;
+constexpr int DIALOG_HEIGHT = 276;
+// A row through the top of the "データ初期化" button, below its top border,
+// and the rows of its label.
+constexpr int DATA_RESET_ROW = 102;
+constexpr int DATA_RESET_LABEL_TOP = 103;
+constexpr int DATA_RESET_LABEL_BOTTOM = 118;
+constexpr int DATA_RESET_LEFT = 11;
+
+bool Is_Border(Rgb c)
+{
+    return c.r + c.g + c.b >= 200 && c.r + c.g + c.b < 560;
+}
+
+bool Is_Label(Rgb c)
+{
+    return c.r + c.g + c.b < 200;
+}
+
+/*
+The template's "データ初期化" button is narrower than its label in the
+face the dialog finds: the button grows to hold it, so the label ends
+before the button's right border with room to spare rather than running
+into it and being cut.
+*/
+TEST_F(GlPaletteChanger, ButtonsHoldTheirLabels)
+{
+    Run("4\nkey=ESCAPE\n", "QUILLANE_PALETTE=1");
+    Load_Shot_File("shots/dialog_000002.png", DIALOG_WIDTH, DIALOG_HEIGHT);
+    int right = DATA_RESET_LEFT + 1;
+    while (right < DIALOG_WIDTH && !Is_Border(At(right, DATA_RESET_ROW)))
+        right++;
+    ASSERT_LT(right, DIALOG_WIDTH);
+    EXPECT_GT(Count(DATA_RESET_LEFT + 1, DATA_RESET_LABEL_TOP, right, DATA_RESET_LABEL_BOTTOM, Is_Label), 100);
+    EXPECT_EQ(Count(right - 3, DATA_RESET_LABEL_TOP, right, DATA_RESET_LABEL_BOTTOM, Is_Label), 0);
+}
+
 }  // namespace

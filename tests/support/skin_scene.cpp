@@ -97,7 +97,9 @@ int Load_Skin_Scene(Skin_Scene *scene, int char_id)
     if (!Char_Math(scene->motion, 0, 0.0f, 0, scene->fighter, 1) || !Load_Stage_Motion(0) || !g_Stage_Model[0])
         return 0;
     scene->floor = g_Stage_Model[0];
-    Matrix_Identity(&scene->floor_bone);
+    // The floor at the scale the battle draws the stage, so that it reaches
+    // behind the fighter as far as its shadow falls.
+    Matrix_Scaling(&scene->floor_bone, g_Stage_Model_Scale, g_Stage_Model_Scale, g_Stage_Model_Scale);
 
     const Gfx_Vector3 eye = {0.0f, 1000.0f, 2400.0f}, at = {0.0f, 400.0f, 0.0f}, up = {0.0f, 1.0f, 0.0f};
     Matrix_Look_At_RH(&g_View_Matrix, &eye, &at, &up);

@@ -107,38 +107,45 @@ TEST_F(DemoAssets, EveryStartUpPictureLoads)
     EXPECT_EQ(Get_Message_Box_Count(), 0);
 }
 
-// The pictures the battle draws with the source colour / source alpha pair
-// keep the scene behind them by their alpha: loaded the game way (its
-// format, its colour key), every texel of every table entry that names one
-// must be opaque, or a dark box shows round the spark or glow.
-TEST_F(DemoAssets, PicturesOfTheColourAlphaBlendAreOpaqueEverywhere)
+// The pictures the battle draws with a blend that reads their colour (the
+// source colour / source alpha pair, the added ones) keep or light the scene
+// behind them by what lies round the painted shape: loaded the game way (its
+// format, its colour key), every texel of every table entry or mesh that
+// names one must be opaque, or a dark or bright box shows round the spark,
+// glow, smoke or flash.
+TEST_F(DemoAssets, PicturesOfTheColourBlendsAreOpaqueEverywhere)
 {
     for (const char *name : DEMO_OPAQUE_BLACK_PICTURES) {
-        int entries = 0;
+        std::vector<Gfx_Format> formats;
         for (const Startup_Texture &t : STARTUP_TEXTURES) {
-            if (std::string_view(t.name) != name)
-                continue;
-            entries++;
-            Gfx_Texture *texture = Picture(t.name, 0, t.format);
+            if (std::string_view(t.name) == name)
+                formats.push_back(t.format);
+        }
+        for (const char *mesh_picture : DEMO_MESH_PICTURES) {
+            if (std::string_view(mesh_picture) == name)
+                formats.push_back(GFX_FMT_A8R8G8B8);
+        }
+        EXPECT_FALSE(formats.empty()) << name << " is no picture of the start-up table nor of a mesh";
+        for (Gfx_Format format : formats) {
+            Gfx_Texture *texture = Picture(name, 0, format);
             ASSERT_NE(texture, nullptr) << name;
             Gfx_Surface_Desc d = {};
             texture->GetLevelDesc(0, &d);
             Gfx_Locked_Rect lock = {};
             ASSERT_EQ(texture->LockRect(0, &lock, nullptr, GFX_LOCK_READONLY), GFX_OK) << name;
-            const int bytes = Gfx_Format_Bytes(t.format);
+            const int bytes = Gfx_Format_Bytes(format);
             int transparent = 0;
             for (uint32_t y = 0; y < d.Height; y++) {
                 for (uint32_t x = 0; x < d.Width; x++) {
                     uint32_t argb = 0;
-                    Gfx_Unpack_Argb(t.format, static_cast<const uint8_t *>(lock.pBits) + y * lock.Pitch + x * bytes,
+                    Gfx_Unpack_Argb(format, static_cast<const uint8_t *>(lock.pBits) + y * lock.Pitch + x * bytes,
                                     &argb);
                     transparent += (argb >> 24) != 0xFFu;
                 }
             }
             texture->UnlockRect(0);
-            EXPECT_EQ(transparent, 0) << name << " (entry " << t.index << ") has texels short of opaque";
+            EXPECT_EQ(transparent, 0) << name << " (format " << format << ") has texels short of opaque";
         }
-        EXPECT_GT(entries, 0) << name << " is no picture of the start-up table";
     }
 }
 
