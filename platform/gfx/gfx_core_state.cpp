@@ -243,8 +243,11 @@ Gfx_Result Gfx_Core_Device::SetTexture(uint32_t sampler, Gfx_Base_Texture *textu
     if (sampler >= GFX_MAX_SAMPLERS)
         return Refuse("SetTexture");
     if (texture) {
-        Gfx_Core_Texture *t = Own_Texture(texture);
-        Gfx_Core_Cube_Texture *c = Own_Cube_Texture(texture);
+        // Cast only to the kind the texture says it is: a cast that fails
+        // compares type names, at every bind of a frame.
+        const Gfx_Resource_Type type = texture->GetType();
+        Gfx_Core_Texture *t = type == GFX_RTYPE_TEXTURE ? Own_Texture(texture) : nullptr;
+        Gfx_Core_Cube_Texture *c = type == GFX_RTYPE_CUBETEXTURE ? Own_Cube_Texture(texture) : nullptr;
         // System-memory textures are never drawn from.
         if ((!t && !c) || (t && t->pool == GFX_POOL_SYSTEMMEM) || (c && c->pool == GFX_POOL_SYSTEMMEM))
             return Refuse("SetTexture");
