@@ -38,4 +38,5 @@ void Load_Effect(const char *name, int slot)
     if (g_Effect[static_cast<size_t>(slot)])
         g_Effect[static_cast<size_t>(slot)]->Release();
     g_Effect[static_cast<size_t>(slot)] = effect;
+    Find_Effect_Handles(slot);
 }

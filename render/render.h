@@ -547,6 +547,81 @@ Gfx_Effect *Get_Effect(int slot);
 // passes run; 0, with nothing drawn, for an empty slot.
 int Run_Effect_Passes(int slot, uint32_t flags, const std::function<void(uint32_t pass)> &draw);
 
+// The parameters and techniques the passes set, by the names the effect
+// files give them (FX_PARAM_NAMES and FX_TECHNIQUE_NAMES hold the names).
+enum Fx_Param : int {
+    FXP_WORLD_MATRIX_ARRAY,      // "mWorldMatrixArray"
+    FXP_VIEW_PROJ,               // "mViewProj"
+    FXP_MATERIAL_DIFFUSE,        // "MaterialDiffuse"
+    FXP_MATERIAL_AMBIENT,        // "MaterialAmbient"
+    FXP_LHT_DIR,                 // "lhtDir"
+    FXP_LIGHT_DIFFUSE,           // "lightDiffuse"
+    FXP_CUR_NUM_BONES,           // "CurNumBones"
+    FXP_EDGE_ADD,                // "Edge_Add"
+    FXP_SLOPES_VALUE,            // "Slopes_Value"
+    FXP_KAMI_PIKA,               // "Kami_Pika"
+    FXP_TEX1_UV_Y,               // "Tex1_UV_Y"
+    FXP_DIF_ALP,                 // "Dif_Alp"
+    FXP_POWER1,                  // "Power1"
+    FXP_COLOR_CHECK,             // "ColorCheck"
+    FXP_ID_Z,                    // "ID_Z"
+    FXP_TX_SCENE,                // "g_txScene"
+    FXP_TOON_TX_SCENE,           // "Toon_txScene"
+    FXP_MAT_COLOR,               // "g_vMatColor"
+    FXP_LIGHT_VIEW,              // "g_vLightView"
+    FXP_LIGHT_COLOR,             // "g_vLightColor"
+    FXP_SHADOW_COLOR,            // "g_vShadowColor"
+    FXP_WORLD_VIEW,              // "g_mWorldView"
+    FXP_WORLD_VIEW_PROJECTION,   // "g_mWorldViewProjection"
+    FXP_FAR_CLIP,                // "g_fFarClip"
+    FXP_L_V,                     // "L_V"
+    FXP_TEST_F,                  // "testF"
+    FXP_E2_TEX_ADD_0,            // "E2_Tex_Add_0" to "E2_Tex_Add_3", in order
+    FXP_E2_TEX_ADD_1,
+    FXP_E2_TEX_ADD_2,
+    FXP_E2_TEX_ADD_3,
+    FXP_MESH_TEXTURE,            // "MeshTexture"
+    FX_PARAM_COUNT,
+};
+
+enum Fx_Technique : int {
+    FXT_EDGE_3,                          // "Edge_3"
+    FXT_EDGE_4,                          // "Edge_4"
+    FXT_SHADOW,                          // "Shadow"
+    FXT_SHADOW_DIR_LEFT,                 // "Shadow_DirLeft"
+    FXT_RENDER_SHADOW_VOLUME,            // "RenderShadowVolume"
+    FXT_RENDER_SHADOW_VOLUME_DIR_LEFT,   // "RenderShadowVolume_DirLeft"
+    FXT_NOMAL_DRAW,                      // "Nomal_Draw"
+    FXT_HIGHLIGHT_SHADER,                // "HighlightShader"
+    FXT_LOWPASS_SHADER,                  // "LowpassShader"
+    FX_TECHNIQUE_COUNT,
+};
+
+extern const std::array<const char *, FX_PARAM_COUNT> FX_PARAM_NAMES;
+extern const std::array<const char *, FX_TECHNIQUE_COUNT> FX_TECHNIQUE_NAMES;
+
+// A slot's effect with the handles of those names, found once when the
+// effect is loaded, so that no pass looks a name up while it draws. A name
+// the file lacks has the null handle, which the effect's setters refuse.
+struct Effect_Handles {
+    Gfx_Effect *effect;   // the effect the handles belong to (null: the slot is empty)
+    std::array<Gfx_Fx_Handle, FX_PARAM_COUNT> param;
+    std::array<Gfx_Fx_Handle, FX_TECHNIQUE_COUNT> technique;
+
+    Gfx_Fx_Handle operator[](Fx_Param p) const { return param[static_cast<size_t>(p)]; }
+    Gfx_Fx_Handle operator[](Fx_Technique t) const { return technique[static_cast<size_t>(t)]; }
+};
+
+extern std::array<Effect_Handles, EFFECT_SLOT_MAX> g_Effect_Handles;   // by Effect_Slot
+
+// Finds the handles of g_Effect[slot] (all null for an empty slot). Load_Effect
+// calls it for every effect it puts in a slot.
+void Find_Effect_Handles(int slot);
+// The slot's handles; found again first when the slot's effect is not the
+// one they were found in (an effect put there by other means). All null,
+// with a null effect, for an empty slot or a number that is not a slot.
+const Effect_Handles &Get_Effect_Handles(int slot);
+
 // ===========================================================================
 // Skinned models (render_skin*.cpp)
 //

@@ -63,7 +63,7 @@ bool Has_Loaded_Motion(int row)
     return g_Motion_Set[slot]->motions[state].loaded == 1;
 }
 
-void Draw_Id_Image(Gfx_Effect *effect, Edge_Id_Draw draw_fighter)
+void Draw_Id_Image(const Effect_Handles &fx, Edge_Id_Draw draw_fighter)
 {
     Keep_Back_Buffer();
     Gfx_Surface *id_surface = Bind_Level_0(g_Edge_Id_Target);
@@ -79,23 +79,22 @@ void Draw_Id_Image(Gfx_Effect *effect, Edge_Id_Draw draw_fighter)
     Set_Alpha_Blend_Cached();
     Set_Sampler_State_Cached(0, GFX_SAMP_MAGFILTER, GFX_TEXF_POINT);
     Set_Sampler_State_Cached(0, GFX_SAMP_MINFILTER, GFX_TEXF_POINT);
-    effect->SetTechnique("Edge_3");
+    fx.effect->SetTechnique(fx[FXT_EDGE_3]);
     for (int row = 0; row < FIGHTER_ROWS; row++)
         if (draw_fighter && Has_Loaded_Motion(row))
             draw_fighter(row);
     Restore_Back_Buffer(id_surface);
 }
 
-void Set_Edge_Sampling(Gfx_Effect *effect)
+void Set_Edge_Sampling(const Effect_Handles &fx)
 {
     const float d = EDGE_SAMPLE_SPREAD / static_cast<float>(g_Edge_Target_Size);
     const Gfx_Vector4 offsets[4] = {{-d, -d, 0.0f, 0.0f}, {d, -d, 0.0f, 0.0f}, {-d, d, 0.0f, 0.0f}, {d, d, 0.0f, 0.0f}};
-    const char *names[4] = {"E2_Tex_Add_0", "E2_Tex_Add_1", "E2_Tex_Add_2", "E2_Tex_Add_3"};
     for (int i = 0; i < 4; i++)
-        effect->SetVector(names[i], &offsets[i]);
+        fx.effect->SetVector(fx[static_cast<Fx_Param>(FXP_E2_TEX_ADD_0 + i)], &offsets[i]);
 }
 
-void Draw_Edge_Image(Gfx_Effect *effect)
+void Draw_Edge_Image(const Effect_Handles &fx)
 {
     Keep_Back_Buffer();
     Gfx_Surface *edge_surface = Bind_Level_0(g_Edge_Target);
@@ -115,14 +114,14 @@ void Draw_Edge_Image(Gfx_Effect *effect)
     Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);
     Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_INVSRCALPHA);
     Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_FALSE);
-    Set_Edge_Sampling(effect);
+    Set_Edge_Sampling(fx);
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
     Set_Render_State_Cached(GFX_RS_LIGHTING, GFX_FALSE);
     Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, GFX_TOP_SELECTARG1);
     Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG1, GFX_TA_DIFFUSE);
     Set_Texture_Stage_State_Cached(1, GFX_TSS_COLOROP, GFX_TOP_DISABLE);
     Set_Alpha_Blend_Cached();
-    effect->SetTechnique("Edge_4");
+    fx.effect->SetTechnique(fx[FXT_EDGE_4]);
     g_Device->SetStreamSource(0, g_Screen_Quad_Vb, 0, SCREEN_QUAD_STRIDE);
     g_Device->SetIndices(g_Screen_Quad_Ib);
     g_Device->SetFVF(SCREEN_QUAD_FVF);
@@ -183,16 +182,16 @@ so the pre-pass has a bracket of its own.
 */
 void Draw_Edge_Prepass(Edge_Id_Draw draw_fighter)
 {
-    Gfx_Effect *effect = Get_Effect(FX_EDGE);
-    if (!g_Device || !effect || !g_Edge_Id_Target || !g_Edge_Target)
+    const Effect_Handles &fx = Get_Effect_Handles(FX_EDGE);
+    if (!g_Device || !fx.effect || !g_Edge_Id_Target || !g_Edge_Target)
         return;
     g_Device->BeginScene();
     Set_Render_State_Cached(GFX_RS_ZENABLE, GFX_TRUE);
     Set_Render_State_Cached(GFX_RS_ZWRITEENABLE, GFX_TRUE);
     for (uint32_t i = 0; i < EDGE_STAGES; i++)
         g_Device->SetTexture(i, nullptr);
-    Draw_Id_Image(effect, draw_fighter);
-    Draw_Edge_Image(effect);
+    Draw_Id_Image(fx, draw_fighter);
+    Draw_Edge_Image(fx);
     Gfx_Surface *depth = nullptr;
     const bool has_depth = Gfx_Succeeded(g_Device->GetDepthStencilSurface(&depth)) && depth;
     Release_Object(depth);

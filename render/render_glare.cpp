@@ -93,7 +93,7 @@ void Set_Glare_Quad_States()
 }
 
 // The bright parts of the scene into the small target [0].
-void Draw_Highlight(Gfx_Effect *effect)
+void Draw_Highlight(const Effect_Handles &fx)
 {
     Gfx_Surface *back = nullptr;
     Gfx_Surface *surface = Bind_Glare_Target(g_Glare_Target[0], &back);
@@ -102,7 +102,7 @@ void Draw_Highlight(Gfx_Effect *effect)
     Clear_Glare_Target();
     g_Device->SetTexture(0, nullptr);
     g_Device->SetTexture(1, nullptr);
-    effect->SetTexture("MeshTexture", g_Screen_Copy);
+    fx.effect->SetTexture(fx[FXP_MESH_TEXTURE], g_Screen_Copy);
     Set_Glare_Quad_States();
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
     Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_SRCCOLOR);
@@ -112,7 +112,7 @@ void Draw_Highlight(Gfx_Effect *effect)
     Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
     Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
     Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE);
-    effect->SetTechnique("HighlightShader");
+    fx.effect->SetTechnique(fx[FXT_HIGHLIGHT_SHADER]);
     Run_Effect_Passes(FX_GLARE, 0, [](uint32_t) { Draw_Glare_Quad(0.0f, 0.0f, GLARE_SIZE, GLARE_SIZE, WHITE); });
     g_Device->SetVertexShader(nullptr);
     g_Device->SetPixelShader(nullptr);
@@ -121,7 +121,7 @@ void Draw_Highlight(Gfx_Effect *effect)
 
 // Five blurs, back and forth between the two small targets: each reads
 // the one it is not drawing into. The newest ends in [1], the one before in [0].
-void Draw_Lowpass(Gfx_Effect *effect)
+void Draw_Lowpass(const Effect_Handles &fx)
 {
     const float o = g_Glare_Level / GLARE_SIZE;
     for (int i = 0; i < LOWPASS_PASSES; i++) {
@@ -130,9 +130,9 @@ void Draw_Lowpass(Gfx_Effect *effect)
         Gfx_Surface *surface = Bind_Glare_Target(g_Glare_Target[even ? 1 : 0], &back);
         if (i == 0)
             Clear_Glare_Target();
-        effect->SetTexture("MeshTexture", g_Glare_Target[even ? 0 : 1]);
+        fx.effect->SetTexture(fx[FXP_MESH_TEXTURE], g_Glare_Target[even ? 0 : 1]);
         Set_Glare_Quad_States();
-        effect->SetTechnique("LowpassShader");
+        fx.effect->SetTechnique(fx[FXT_LOWPASS_SHADER]);
         Run_Effect_Passes(FX_GLARE, 0,
                           [o](uint32_t) { Draw_Glare_Quad(0.0f, 0.0f, GLARE_SIZE, GLARE_SIZE, WHITE, o, o); });
         Unbind_Glare_Target(surface, back);
@@ -253,9 +253,9 @@ void Draw_Glare()
     Release_Object(g_Back_Buffer_Save);
     Set_Glare_Base_States();
     if (Has_Glare_Objects()) {
-        Gfx_Effect *effect = Get_Effect(FX_GLARE);
-        Draw_Highlight(effect);
-        Draw_Lowpass(effect);
+        const Effect_Handles &fx = Get_Effect_Handles(FX_GLARE);
+        Draw_Highlight(fx);
+        Draw_Lowpass(fx);
         Draw_Star();
         Draw_Full_Glare();
     } else {

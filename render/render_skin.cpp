@@ -133,8 +133,8 @@ bool Set_Scene_Texture(int material, int row, bool use_effect, int slot)
         return false;
     }
     if (use_effect) {
-        if (Gfx_Effect *effect = Get_Effect(slot))
-            effect->SetTexture("g_txScene", picture);
+        if (const Effect_Handles &fx = Get_Effect_Handles(slot); fx.effect)
+            fx.effect->SetTexture(fx[FXP_TX_SCENE], picture);
     } else if (g_Device) {
         g_Device->SetTexture(0, picture);
     }
@@ -262,15 +262,15 @@ int Set_Skin_Buffers(const Model_Work &model)
     return ok;
 }
 
-void Set_Skin_Bones(Gfx_Effect *effect, int bone_count, const Gfx_Matrix *bones)
+void Set_Skin_Bones(const Effect_Handles &fx, int bone_count, const Gfx_Matrix *bones)
 {
     std::array<Gfx_Matrix, BONE_MAX> view_bones;
     const int count = bones ? std::clamp(bone_count, 0, BONE_MAX) : 0;
     for (int i = 0; i < count; i++)
         Matrix_Multiply(&view_bones[static_cast<size_t>(i)], &bones[i], &g_View_Matrix);
     if (count > 0)
-        effect->SetMatrixArray("mWorldMatrixArray", view_bones.data(), static_cast<uint32_t>(count));
-    effect->SetMatrix("mViewProj", &g_Proj_Matrix);
+        fx.effect->SetMatrixArray(fx[FXP_WORLD_MATRIX_ARRAY], view_bones.data(), static_cast<uint32_t>(count));
+    fx.effect->SetMatrix(fx[FXP_VIEW_PROJ], &g_Proj_Matrix);
 }
 
 void Set_Skin_Stages()
@@ -327,13 +327,13 @@ void Set_Skin_Alpha_Test(const Char_Work &cw, int material)
     Set_Render_State_Cached(GFX_RS_ALPHAFUNC, GFX_CMP_GREATEREQUAL);
 }
 
-void Apply_Palette_Highlight(Gfx_Effect *effect, int material)
+void Apply_Palette_Highlight(const Effect_Handles &fx, int material)
 {
     if (g_Palette_Blink >= PALETTE_BLINK_FRAMES || static_cast<uint32_t>(material) != g_Palette_Material)
         return;
     const float v = g_Palette_Blink % 2 == 0 ? 1.0f : 0.0f;
     const Gfx_Vector4 colour = {v, v, v, 1.0f};
-    effect->SetVector("MaterialDiffuse", &colour);
+    fx.effect->SetVector(fx[FXP_MATERIAL_DIFFUSE], &colour);
 }
 
 void Run_Skin_Material(int slot, uint32_t flags, const Model_Work &model, int material, int row,

@@ -9,21 +9,21 @@ namespace {
 constexpr int CHAR_EDGE_SHINE = 3;   // material 3 of character 3 keeps its shine in the id pass
 constexpr int SHINE_MATERIAL = 3;
 
-void Set_Edge_Colour(Gfx_Effect *effect, const Gfx_Vector4 &colour)
+void Set_Edge_Colour(const Effect_Handles &fx, const Gfx_Vector4 &colour)
 {
-    effect->SetVector("MaterialDiffuse", &colour);
-    effect->SetVector("MaterialAmbient", &colour);
+    fx.effect->SetVector(fx[FXP_MATERIAL_DIFFUSE], &colour);
+    fx.effect->SetVector(fx[FXP_MATERIAL_AMBIENT], &colour);
 }
 
-void Set_Edge_Light(Gfx_Effect *effect, float edge_add)
+void Set_Edge_Light(const Effect_Handles &fx, float edge_add)
 {
     const Gfx_Vector4 light = Get_Light_View();
     const Gfx_Vector4 white = {1.0f, 1.0f, 1.0f, 1.0f};
-    effect->SetVector("lhtDir", &light);
-    effect->SetVector("lightDiffuse", &white);
-    effect->SetInt("CurNumBones", 2);
-    effect->SetFloat("Edge_Add", edge_add);
-    effect->SetInt("Slopes_Value", g_Slopes_Value);
+    fx.effect->SetVector(fx[FXP_LHT_DIR], &light);
+    fx.effect->SetVector(fx[FXP_LIGHT_DIFFUSE], &white);
+    fx.effect->SetInt(fx[FXP_CUR_NUM_BONES], 2);
+    fx.effect->SetFloat(fx[FXP_EDGE_ADD], edge_add);
+    fx.effect->SetInt(fx[FXP_SLOPES_VALUE], g_Slopes_Value);
 }
 
 /*
@@ -61,11 +61,11 @@ void Draw_Char_Edge_Id(Model_Work *model, const Skinned_Draw_Args &a)
     const Char_Work *cw = Get_Char_Work(a.row);
     if (!g_Device || !cw || !Is_Skin_Drawable(model))
         return;
-    Gfx_Effect *effect = Get_Effect(a.slot);
-    if (!effect || !Set_Skin_Buffers(*model))
+    const Effect_Handles &fx = Get_Effect_Handles(a.slot);
+    if (!fx.effect || !Set_Skin_Buffers(*model))
         return;
-    Set_Skin_Bones(effect, a.bone_count, a.bones);
-    effect->SetFloat("Tex1_UV_Y", 0.0f);
+    Set_Skin_Bones(fx, a.bone_count, a.bones);
+    fx.effect->SetFloat(fx[FXP_TEX1_UV_Y], 0.0f);
     Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
     Set_Texture_Stage_State_Cached(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
     Set_Texture_Stage_State_Cached(0, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
@@ -73,7 +73,7 @@ void Draw_Char_Edge_Id(Model_Work *model, const Skinned_Draw_Args &a)
     Set_Sampler_State_Cached(0, GFX_SAMP_MAGFILTER, GFX_TEXF_LINEAR);
     Set_Sampler_State_Cached(0, GFX_SAMP_MINFILTER, GFX_TEXF_LINEAR);
     Set_Sampler_State_Cached(0, GFX_SAMP_MIPFILTER, GFX_TEXF_NONE);
-    effect->SetTechnique("Edge_3");
+    fx.effect->SetTechnique(fx[FXT_EDGE_3]);
     Set_Texture_Stage_State_Cached(1, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
     Set_Texture_Stage_State_Cached(1, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
     Set_Texture_Stage_State_Cached(1, GFX_TSS_COLORARG2, GFX_TA_CURRENT);
@@ -96,16 +96,16 @@ void Draw_Char_Edge_Id(Model_Work *model, const Skinned_Draw_Args &a)
         Bind_Skin_Textures(*model, m, a.row, *cw);
         Gfx_Color_Value t = Get_Tinted_Colour(model->materials[m], a.colour_divisor);
         Adjust_Toon_Colour(&t, *cw, m, Get_Skin_Material_Kind(*cw, m), a.colour_divisor);
-        Set_Edge_Colour(effect, To_Vector(t));
-        Apply_Palette_Highlight(effect, m);
-        Set_Edge_Light(effect, a.edge_add);
-        effect->SetInt("Kami_Pika", 0);
+        Set_Edge_Colour(fx, To_Vector(t));
+        Apply_Palette_Highlight(fx, m);
+        Set_Edge_Light(fx, a.edge_add);
+        fx.effect->SetInt(fx[FXP_KAMI_PIKA], 0);
         if (cw->char_id == CHAR_EDGE_SHINE && m == SHINE_MATERIAL && a.colour_divisor == 1.0f)
-            effect->SetInt("Kami_Pika", 1);
+            fx.effect->SetInt(fx[FXP_KAMI_PIKA], 1);
         running += step;
         const int index = Get_Costume_Material_Index(cw->char_id, cw->costume, m);
         const int group = index >= 0 ? g_Edge_Id_Group[static_cast<size_t>(index)] : -1;
-        effect->SetFloat("ID_Z", group != -1 ? static_cast<float>(group + 1) * step : running);
+        fx.effect->SetFloat(fx[FXP_ID_Z], group != -1 ? static_cast<float>(group + 1) * step : running);
         Bind_Flash_Textures();
         Run_Skin_Material(a.slot, GFX_FX_DONOTSAVESTATE, *model, m, a.row);
         if (cw->char_id == 42 && cw->costume == 0 && m == 5)
@@ -127,11 +127,11 @@ void Draw_Char_Outline(Model_Work *model, const Skinned_Draw_Args &a)
     const Char_Work *cw = Get_Char_Work(a.row);
     if (!g_Device || !cw || !Is_Skin_Drawable(model))
         return;
-    Gfx_Effect *effect = Get_Effect(a.slot);
-    if (!effect)
+    const Effect_Handles &fx = Get_Effect_Handles(a.slot);
+    if (!fx.effect)
         return;
     Set_Skin_Buffers(*model);
-    Set_Skin_Bones(effect, a.bone_count, a.bones);
+    Set_Skin_Bones(fx, a.bone_count, a.bones);
     const Flash_Colour colour = Get_Outline_Colour(*cw, a.colour_divisor);
     for (int m = 0; m < model->material_count; m++) {
         if (Check_Material_Hidden(a.row, m))
@@ -143,8 +143,8 @@ void Draw_Char_Outline(Model_Work *model, const Skinned_Draw_Args &a)
         g_Device->SetTexture(0, picture ? picture : g_White_Texture);
         if (colour.kind != FLASH_NONE)
             Bind_Flash_Textures();
-        Set_Edge_Colour(effect, {colour.r, colour.g, colour.b, model->materials[m].Diffuse.a});
-        Set_Edge_Light(effect, a.edge_add);
+        Set_Edge_Colour(fx, {colour.r, colour.g, colour.b, model->materials[m].Diffuse.a});
+        Set_Edge_Light(fx, a.edge_add);
         const Skin_Pass_Hook no_bias = [] { Set_Render_State_Cached(GFX_RS_DEPTHBIAS, 0); };
         Run_Skin_Material(a.slot, GFX_FX_DONOTSAVESTATE, *model, m, a.row, no_bias, no_bias);
         Clear_Skin_Shaders();

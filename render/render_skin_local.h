@@ -43,12 +43,12 @@ Gfx_Texture *Get_Toon_Ramp(int char_id, int material);
 // box ("Draw0止まりました" ...). 1 when all three were set.
 int Set_Skin_Buffers(const Model_Work &model);
 // "mWorldMatrixArray" (bone i x view, up to BONE_MAX) and "mViewProj" (the projection).
-void Set_Skin_Bones(Gfx_Effect *effect, int bone_count, const Gfx_Matrix *bones);
+void Set_Skin_Bones(const Effect_Handles &fx, int bone_count, const Gfx_Matrix *bones);
 // The stage and sampler states before the material loop.
 void Set_Skin_Stages();
 // What a shadow volume's effect reads of the frame: its colours, the camera,
 // the light's place in view space, and how far the volume reaches.
-void Set_Volume_Frame(Gfx_Effect *effect, float far_clip);
+void Set_Volume_Frame(const Effect_Handles &fx, float far_clip);
 // Stage 1 the toon ramp, stage 0 the picture (or a face picture), or white
 // with SELECTARG2 for a material without one.
 void Bind_Skin_Textures(const Model_Work &model, int material, int row, const Char_Work &cw);
@@ -66,7 +66,7 @@ Gfx_Vector4 Get_Light_View();
 // Alpha test off (ref 128, greater-or-equal), on for the materials that need it.
 void Set_Skin_Alpha_Test(const Char_Work &cw, int material);
 // The palette changer's blink of its selected material.
-void Apply_Palette_Highlight(Gfx_Effect *effect, int material);
+void Apply_Palette_Highlight(const Effect_Handles &fx, int material);
 // One effect run of a material: every pass draws the material's range
 // when Check_Material_Drawn lets it. The hooks (may be empty) run in each
 // pass right before and right after the draw attempt.

@@ -60,12 +60,12 @@ void Read_Lit_Keys()
         g_Lit_LV += LIT_LV_STEP;
 }
 
-const char *Volume_Technique(const Char_Work &cw)
+Fx_Technique Volume_Technique(const Char_Work &cw)
 {
     const bool two_sided = (g_Device_Caps.StencilCaps & GFX_STENCILCAPS_TWOSIDED) != 0;
     if (g_Mirror_Mode == 0 || cw.facing == 1)
-        return two_sided ? "Shadow" : "RenderShadowVolume";
-    return two_sided ? "Shadow_DirLeft" : "RenderShadowVolume_DirLeft";
+        return two_sided ? FXT_SHADOW : FXT_RENDER_SHADOW_VOLUME;
+    return two_sided ? FXT_SHADOW_DIR_LEFT : FXT_RENDER_SHADOW_VOLUME_DIR_LEFT;
 }
 
 // The flat colour of the lit pass: the flash, or character 6's win glow.
@@ -77,16 +77,16 @@ Flash_Colour Get_Lit_Flash(const Char_Work &cw, float colour_divisor)
     return flash;
 }
 
-void Set_Lit_Material(Gfx_Effect *effect, const Model_Work &model, int m, int kind, const Char_Work &cw,
+void Set_Lit_Material(const Effect_Handles &fx, const Model_Work &model, int m, int kind, const Char_Work &cw,
                       const Skinned_Draw_Args &a)
 {
     Gfx_Texture *ramp = Get_Toon_Ramp(cw.char_id, m);
-    effect->SetTexture("Toon_txScene", ramp);
+    fx.effect->SetTexture(fx[FXP_TOON_TX_SCENE], ramp);
     Gfx_Texture *picture = model.textures[m];
     if (!picture)
-        effect->SetTexture("g_txScene", g_White_Texture);
+        fx.effect->SetTexture(fx[FXP_TX_SCENE], g_White_Texture);
     else if (!Set_Scene_Texture(m, a.row, true, FX_SHADOW_VOLUME))
-        effect->SetTexture("g_txScene", picture);
+        fx.effect->SetTexture(fx[FXP_TX_SCENE], picture);
 
     Gfx_Color_Value t = Get_Tinted_Colour(model.materials[m], a.colour_divisor);
     const float shade =
@@ -103,9 +103,9 @@ void Set_Lit_Material(Gfx_Effect *effect, const Model_Work &model, int m, int ki
     const Flash_Colour flash = Get_Lit_Flash(cw, a.colour_divisor);
     if (flash.kind != FLASH_NONE) {
         const Gfx_Vector4 flat = {flash.r, flash.g, flash.b, t.a};
-        effect->SetVector("g_vMatColor", &flat);
-        effect->SetTexture("g_txScene", g_White_Texture);
-        effect->SetTexture("Toon_txScene", g_White_Texture);
+        fx.effect->SetVector(fx[FXP_MAT_COLOR], &flat);
+        fx.effect->SetTexture(fx[FXP_TX_SCENE], g_White_Texture);
+        fx.effect->SetTexture(fx[FXP_TOON_TX_SCENE], g_White_Texture);
         Bind_Flash_Textures();
     } else {
         if (cw.char_id == GLOW_CHAR) {
@@ -115,33 +115,33 @@ void Set_Lit_Material(Gfx_Effect *effect, const Model_Work &model, int m, int ki
             t.b += g * 0.5f;
         }
         const Gfx_Vector4 colour = To_Vector(t);
-        effect->SetVector("g_vMatColor", &colour);
+        fx.effect->SetVector(fx[FXP_MAT_COLOR], &colour);
     }
     Set_Skin_Alpha_Test(cw, m);
     const Gfx_Vector4 light = Get_Light_View();
-    effect->SetVector("g_vLightView", &light);
-    effect->SetVector("lightDiffuse", &WHITE);
-    effect->SetInt("CurNumBones", 2);
-    effect->SetFloat("Edge_Add", a.edge_add);
-    effect->SetInt("Slopes_Value", Get_Slopes(cw, m, a.colour_divisor));
+    fx.effect->SetVector(fx[FXP_LIGHT_VIEW], &light);
+    fx.effect->SetVector(fx[FXP_LIGHT_DIFFUSE], &WHITE);
+    fx.effect->SetInt(fx[FXP_CUR_NUM_BONES], 2);
+    fx.effect->SetFloat(fx[FXP_EDGE_ADD], a.edge_add);
+    fx.effect->SetInt(fx[FXP_SLOPES_VALUE], Get_Slopes(cw, m, a.colour_divisor));
 }
 
 }  // namespace
 
-void Set_Volume_Frame(Gfx_Effect *effect, float far_clip)
+void Set_Volume_Frame(const Effect_Handles &fx, float far_clip)
 {
-    effect->SetVector("g_vShadowColor", &VOLUME_COLOUR);
-    effect->SetVector("g_vLightColor", &VOLUME_COLOUR);
+    fx.effect->SetVector(fx[FXP_SHADOW_COLOR], &VOLUME_COLOUR);
+    fx.effect->SetVector(fx[FXP_LIGHT_COLOR], &VOLUME_COLOUR);
     Gfx_Matrix view_proj;
     Matrix_Multiply(&view_proj, &g_View_Matrix, &g_Proj_Matrix);
-    effect->SetMatrix("g_mWorldViewProjection", &view_proj);
-    effect->SetMatrix("g_mWorldView", &g_View_Matrix);
+    fx.effect->SetMatrix(fx[FXP_WORLD_VIEW_PROJECTION], &view_proj);
+    fx.effect->SetMatrix(fx[FXP_WORLD_VIEW], &g_View_Matrix);
     const Gfx_Vector4 light_pos = {g_Light_Pos_Offset[0], g_Light_Pos_Offset[1], g_Light_Pos_Offset[2], 1.0f};
     Gfx_Vector4 light_view;
     Vec4_Transform(&light_view, &light_pos, &g_View_Matrix);
-    effect->SetVector("g_vLightView", &light_view);
-    effect->SetFloat("Tex1_UV_Y", 0.0f);
-    effect->SetFloat("g_fFarClip", far_clip);
+    fx.effect->SetVector(fx[FXP_LIGHT_VIEW], &light_view);
+    fx.effect->SetFloat(fx[FXP_TEX1_UV_Y], 0.0f);
+    fx.effect->SetFloat(fx[FXP_FAR_CLIP], far_clip);
 }
 
 /*
@@ -159,19 +159,19 @@ void Draw_Char_Shadow_Volume(Model_Work *model, const Skinned_Draw_Args &a)
     const Char_Work *cw = Get_Char_Work(a.row);
     if (!g_Device || !cw || !model || !model->shadow_mesh)
         return;
-    Gfx_Effect *effect = Get_Effect(a.slot);
-    if (!effect)
+    const Effect_Handles &fx = Get_Effect_Handles(a.slot);
+    if (!fx.effect)
         return;
-    Set_Skin_Bones(effect, a.bone_count, a.bones);
-    Set_Volume_Frame(effect, VOLUME_FAR_CLIP);
+    Set_Skin_Bones(fx, a.bone_count, a.bones);
+    Set_Volume_Frame(fx, VOLUME_FAR_CLIP);
     g_Device->SetFVF(SKIN_VERTEX_FVF);
-    effect->SetTechnique(Volume_Technique(*cw));
+    fx.effect->SetTechnique(fx[Volume_Technique(*cw)]);
     g_Device->SetTexture(1, Get_Toon_Ramp(cw->char_id, 0));
     g_Device->SetTexture(0, nullptr);
-    effect->SetVector("lightDiffuse", &WHITE);
-    effect->SetInt("CurNumBones", 2);
-    effect->SetFloat("Edge_Add", a.edge_add);
-    effect->SetInt("Slopes_Value", g_Slopes_Value);
+    fx.effect->SetVector(fx[FXP_LIGHT_DIFFUSE], &WHITE);
+    fx.effect->SetInt(fx[FXP_CUR_NUM_BONES], 2);
+    fx.effect->SetFloat(fx[FXP_EDGE_ADD], a.edge_add);
+    fx.effect->SetInt(fx[FXP_SLOPES_VALUE], g_Slopes_Value);
     Gfx_Mesh *mesh = model->shadow_mesh;
     Run_Effect_Passes(a.slot, 0, [mesh](uint32_t) { mesh->DrawSubset(0); });
     Clear_Skin_Shaders();
@@ -193,21 +193,21 @@ void Draw_Char_Nomal(Model_Work *model, const Skinned_Draw_Args &a)
     const Char_Work *cw = Get_Char_Work(a.row);
     if (!g_Device || !cw || !Is_Skin_Drawable(model))
         return;
-    Gfx_Effect *effect = Get_Effect(a.slot);
-    if (!effect)
+    const Effect_Handles &fx = Get_Effect_Handles(a.slot);
+    if (!fx.effect)
         return;
     Set_Skin_Buffers(*model);
-    Set_Skin_Bones(effect, a.bone_count, a.bones);
-    effect->SetFloat("Tex1_UV_Y", 0.0f);
+    Set_Skin_Bones(fx, a.bone_count, a.bones);
+    fx.effect->SetFloat(fx[FXP_TEX1_UV_Y], 0.0f);
     Set_Skin_Stages();
     const bool flashing = Get_Flash_Colour(*cw, a.colour_divisor, FLASH_LIST_EDGE_LIT).kind != FLASH_NONE;
-    effect->SetVector("g_vLightColor", &LIT_LIGHT_COLOUR);
+    fx.effect->SetVector(fx[FXP_LIGHT_COLOR], &LIT_LIGHT_COLOUR);
     Read_Lit_Keys();
-    effect->SetFloat("L_V", g_Lit_LV);
-    effect->SetFloat("Tex1_UV_Y", 0.0f);
+    fx.effect->SetFloat(fx[FXP_L_V], g_Lit_LV);
+    fx.effect->SetFloat(fx[FXP_TEX1_UV_Y], 0.0f);
     g_Device->SetFVF(SKIN_VERTEX_FVF);
-    effect->SetTechnique("Nomal_Draw");
-    effect->SetVector("lightDiffuse", &WHITE);
+    fx.effect->SetTechnique(fx[FXT_NOMAL_DRAW]);
+    fx.effect->SetVector(fx[FXP_LIGHT_DIFFUSE], &WHITE);
     for (int m = 0; m < model->material_count; m++) {
         if (Check_Material_Hidden(a.row, m))
             continue;
@@ -216,7 +216,7 @@ void Draw_Char_Nomal(Model_Work *model, const Skinned_Draw_Args &a)
             Clear_Skin_Shaders();
             continue;
         }
-        Set_Lit_Material(effect, *model, m, kind, *cw, a);
+        Set_Lit_Material(fx, *model, m, kind, *cw, a);
         Run_Skin_Material(a.slot, GFX_FX_DONOTSAVESTATE, *model, m, a.row);
         Clear_Skin_Shaders();
     }

@@ -49,10 +49,10 @@ void Add_Win_Glow(Gfx_Color_Value *c, int row)
     c->b += g * 0.5f;
 }
 
-void Set_Toon_Colour(Gfx_Effect *effect, const Gfx_Vector4 &colour)
+void Set_Toon_Colour(const Effect_Handles &fx, const Gfx_Vector4 &colour)
 {
-    effect->SetVector("MaterialDiffuse", &colour);
-    effect->SetVector("MaterialAmbient", &colour);
+    fx.effect->SetVector(fx[FXP_MATERIAL_DIFFUSE], &colour);
+    fx.effect->SetVector(fx[FXP_MATERIAL_AMBIENT], &colour);
 }
 
 // "Power1" of the halo pass; false when the rendering type leaves it as it was.
@@ -80,18 +80,18 @@ bool Get_Halo_Power(const Char_Work &cw, const Gfx_Material &m, int material, in
 }
 
 // The light and shape parameters every toon material takes.
-void Set_Toon_Shape(Gfx_Effect *effect, float edge_add, int shine)
+void Set_Toon_Shape(const Effect_Handles &fx, float edge_add, int shine)
 {
     const Gfx_Vector4 light = Get_Light_View();
     const Gfx_Vector4 white = {1.0f, 1.0f, 1.0f, 1.0f};
-    effect->SetVector("lhtDir", &light);
-    effect->SetVector("lightDiffuse", &white);
-    effect->SetInt("CurNumBones", 2);
-    effect->SetFloat("Edge_Add", edge_add);
-    effect->SetInt("Slopes_Value", g_Slopes_Value);
-    effect->SetInt("Kami_Pika", 0);
+    fx.effect->SetVector(fx[FXP_LHT_DIR], &light);
+    fx.effect->SetVector(fx[FXP_LIGHT_DIFFUSE], &white);
+    fx.effect->SetInt(fx[FXP_CUR_NUM_BONES], 2);
+    fx.effect->SetFloat(fx[FXP_EDGE_ADD], edge_add);
+    fx.effect->SetInt(fx[FXP_SLOPES_VALUE], g_Slopes_Value);
+    fx.effect->SetInt(fx[FXP_KAMI_PIKA], 0);
     if (shine)
-        effect->SetInt("Kami_Pika", 1);
+        fx.effect->SetInt(fx[FXP_KAMI_PIKA], 1);
 }
 
 // Which materials a toon run takes, by kind.
@@ -108,14 +108,14 @@ bool Toon_Takes(int slot, int kind, bool flashing, float colour_divisor)
 }
 
 // One material of the main toon pass, from its colour to its run.
-void Draw_Toon_Material(Gfx_Effect *effect, int slot, Model_Work &model, int m, int kind, const Char_Work &cw,
+void Draw_Toon_Material(const Effect_Handles &fx, int slot, Model_Work &model, int m, int kind, const Char_Work &cw,
                        const Skinned_Draw_Args &a, const Flash_Colour &flash)
 {
     Bind_Skin_Textures(model, m, a.row, cw);
     Gfx_Color_Value t = Get_Tinted_Colour(model.materials[m], a.colour_divisor);
     Adjust_Toon_Colour(&t, cw, m, kind, a.colour_divisor);
     if (flash.kind != FLASH_NONE) {
-        Set_Toon_Colour(effect, {flash.r, flash.g, flash.b, t.a});
+        Set_Toon_Colour(fx, {flash.r, flash.g, flash.b, t.a});
         if (flash.kind == FLASH_BURST)
             Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
         Bind_Flash_Textures();
@@ -123,15 +123,15 @@ void Draw_Toon_Material(Gfx_Effect *effect, int slot, Model_Work &model, int m, 
         if (cw.char_id == GLOW_CHAR_A || cw.char_id == GLOW_CHAR_B)
             Add_Win_Glow(&t, a.row);
         Set_Skin_Alpha_Test(cw, m);
-        Set_Toon_Colour(effect, To_Vector(t));
+        Set_Toon_Colour(fx, To_Vector(t));
     }
-    Apply_Palette_Highlight(effect, m);
-    Set_Toon_Shape(effect, a.edge_add, Is_Shine(cw, m, a.colour_divisor));
+    Apply_Palette_Highlight(fx, m);
+    Set_Toon_Shape(fx, a.edge_add, Is_Shine(cw, m, a.colour_divisor));
     if (slot == FX_TOON_EX) {
         float power = 0.0f;
         if (Get_Halo_Power(cw, model.materials[m], m, kind, &power))
-            effect->SetFloat("Power1", power);
-        effect->SetInt("ColorCheck", 0);
+            fx.effect->SetFloat(fx[FXP_POWER1], power);
+        fx.effect->SetInt(fx[FXP_COLOR_CHECK], 0);
     }
     Run_Skin_Material(slot, GFX_FX_DONOTSAVESTATE, model, m, a.row);
     if (cw.char_id == TWO_SIDED_CHAR && cw.costume == 0 && m == TWO_SIDED_AFTER)
@@ -141,28 +141,28 @@ void Draw_Toon_Material(Gfx_Effect *effect, int slot, Model_Work &model, int m, 
 
 // The anime pass's two colours: the ambient lit by the stage light, the
 // diffuse by light 0.
-void Set_Anime_Colours(Gfx_Effect *effect, const Gfx_Material &mat)
+void Set_Anime_Colours(const Effect_Handles &fx, const Gfx_Material &mat)
 {
     const Gfx_Color_Value s = Get_Stage_Light_Factor();
     const Gfx_Color_Value &light = g_Light0.Diffuse;
     const Gfx_Color_Value &a = mat.Ambient, &d = mat.Diffuse, &e = mat.Emissive;
     const Gfx_Vector4 ambient = {a.r * s.r + e.r, a.g * s.g + e.g, a.b * s.b + e.b, a.a};
     const Gfx_Vector4 diffuse = {d.r * light.r, d.g * light.g, d.b * light.b, d.a};
-    effect->SetVector("MaterialAmbient", &ambient);
-    effect->SetVector("MaterialDiffuse", &diffuse);
+    fx.effect->SetVector(fx[FXP_MATERIAL_AMBIENT], &ambient);
+    fx.effect->SetVector(fx[FXP_MATERIAL_DIFFUSE], &diffuse);
 }
 
 // An environment material reflects the sky's cube map (on stage 0, by the
 // camera-space reflection) over toon ramp 0 added on stage 1, both colours
 // lit by the stage light.
-void Set_Environment_Material(Gfx_Effect *effect, const Gfx_Material &mat)
+void Set_Environment_Material(const Effect_Handles &fx, const Gfx_Material &mat)
 {
     const Gfx_Color_Value s = Get_Stage_Light_Factor();
     const Gfx_Color_Value &a = mat.Ambient, &d = mat.Diffuse, &e = mat.Emissive;
     const Gfx_Vector4 ambient = {a.r * s.r + e.r, a.g * s.g + e.g, a.b * s.b + e.b, a.a + e.a};
     const Gfx_Vector4 diffuse = {d.r * s.r + e.r, d.g * s.g + e.g, d.b * s.b + e.b, d.a};
-    effect->SetVector("MaterialAmbient", &ambient);
-    effect->SetVector("MaterialDiffuse", &diffuse);
+    fx.effect->SetVector(fx[FXP_MATERIAL_AMBIENT], &ambient);
+    fx.effect->SetVector(fx[FXP_MATERIAL_DIFFUSE], &diffuse);
     g_Device->SetTexture(1, g_Toon_Texture[0]);
     for (uint32_t sampler = 0; sampler < 2; sampler++) {
         Set_Sampler_State_Cached(sampler, GFX_SAMP_MAGFILTER, GFX_TEXF_LINEAR);
@@ -189,7 +189,7 @@ void Bind_Own_Picture(const Model_Work &model, int material)
 
 // One material of the plain pass: its ramp and own picture (never a face),
 // the tinted colour, and for characters 4 and 12 white light added on top.
-void Set_Plain_Material(Gfx_Effect *effect, const Model_Work &model, int m, int kind, const Char_Work &cw,
+void Set_Plain_Material(const Effect_Handles &fx, const Model_Work &model, int m, int kind, const Char_Work &cw,
                         float colour_divisor)
 {
     g_Device->SetTexture(1, Get_Toon_Ramp(cw.char_id, m));
@@ -200,10 +200,10 @@ void Set_Plain_Material(Gfx_Effect *effect, const Model_Work &model, int m, int 
         t.g *= KIND1_FACTOR;
         t.b *= KIND1_FACTOR;
     }
-    Set_Toon_Colour(effect, To_Vector(t));
+    Set_Toon_Colour(fx, To_Vector(t));
     if (cw.char_id != ADD_CHAR_A && cw.char_id != ADD_CHAR_B)
         return;
-    Set_Toon_Colour(effect, {1.0f, 1.0f, 1.0f, t.a});
+    Set_Toon_Colour(fx, {1.0f, 1.0f, 1.0f, t.a});
     const bool fixed_part = cw.char_id == ADD_CHAR_B &&
                             ((m == 18 && (cw.costume == 0 || cw.costume == 1)) || (m == 15 && cw.costume == 2));
     if (fixed_part)
@@ -235,12 +235,12 @@ void Draw_Char_Toon(Model_Work *model, const Skinned_Draw_Args &a)
     int slot = a.slot;
     if (g_Custom.halo_shader == 1 && slot == FX_TOON && !flashing && (a.colour_divisor == 1.0f || cw->hit_react == 1))
         slot = FX_TOON_EX;
-    Gfx_Effect *effect = Get_Effect(slot);
-    if (!effect)
+    const Effect_Handles &fx = Get_Effect_Handles(slot);
+    if (!fx.effect)
         return;
     Set_Skin_Buffers(*model);
-    Set_Skin_Bones(effect, a.bone_count, a.bones);
-    effect->SetFloat("Tex1_UV_Y", 0.0f);
+    Set_Skin_Bones(fx, a.bone_count, a.bones);
+    fx.effect->SetFloat(fx[FXP_TEX1_UV_Y], 0.0f);
     Set_Skin_Stages();
     for (int m = 0; m < model->material_count; m++) {
         const int kind = Get_Skin_Material_Kind(*cw, m);
@@ -250,7 +250,7 @@ void Draw_Char_Toon(Model_Work *model, const Skinned_Draw_Args &a)
         }
         if (Check_Material_Hidden(a.row, m))
             continue;
-        Draw_Toon_Material(effect, slot, *model, m, kind, *cw, a, flash);
+        Draw_Toon_Material(fx, slot, *model, m, kind, *cw, a, flash);
         Clear_Skin_Shaders();
     }
     if (cw->char_id == GLOW_CHAR_A) {
@@ -279,14 +279,14 @@ void Draw_Char_Toon_Plain(Model_Work *model, const Skinned_Draw_Args &a)
     const Char_Work *cw = Get_Char_Work(a.row);
     if (!g_Device || !cw || !Is_Skin_Drawable(model))
         return;
-    Gfx_Effect *effect = Get_Effect(a.slot);
-    if (!effect)
+    const Effect_Handles &fx = Get_Effect_Handles(a.slot);
+    if (!fx.effect)
         return;
     const bool flashing = Get_Flash_Colour(*cw, a.colour_divisor, FLASH_LIST_TOON).kind != FLASH_NONE;
     const bool additive = cw->char_id == ADD_CHAR_A || cw->char_id == ADD_CHAR_B;
     Set_Skin_Buffers(*model);
-    Set_Skin_Bones(effect, a.bone_count, a.bones);
-    effect->SetFloat("Tex1_UV_Y", 0.0f);
+    Set_Skin_Bones(fx, a.bone_count, a.bones);
+    fx.effect->SetFloat(fx[FXP_TEX1_UV_Y], 0.0f);
     Set_Skin_Stages();
     for (int m = 0; m < model->material_count; m++) {
         const int kind = Get_Skin_Material_Kind(*cw, m);
@@ -298,8 +298,8 @@ void Draw_Char_Toon_Plain(Model_Work *model, const Skinned_Draw_Args &a)
         }
         if (!Check_Material_Hidden(a.row, m) || flashing)
             continue;
-        Set_Plain_Material(effect, *model, m, kind, *cw, a.colour_divisor);
-        Set_Toon_Shape(effect, a.edge_add, 0);
+        Set_Plain_Material(fx, *model, m, kind, *cw, a.colour_divisor);
+        Set_Toon_Shape(fx, a.edge_add, 0);
         Run_Skin_Material(a.slot, GFX_FX_DONOTSAVESTATE, *model, m, a.row);
         Clear_Skin_Shaders();
     }
@@ -326,12 +326,12 @@ void Draw_Char_Anime(Model_Work *model, int row, int bone_count, const Gfx_Matri
     const Char_Work *cw = Get_Char_Work(row);
     if (!g_Device || !cw || !Is_Skin_Drawable(model))
         return;
-    Gfx_Effect *effect = Get_Effect(FX_ANIME);
-    if (!effect)
+    const Effect_Handles &fx = Get_Effect_Handles(FX_ANIME);
+    if (!fx.effect)
         return;
     const bool flashing = Get_Flash_Colour(*cw, 1.0f, FLASH_LIST_ANIME).kind != FLASH_NONE;
     Set_Skin_Buffers(*model);
-    Set_Skin_Bones(effect, bone_count, bones);
+    Set_Skin_Bones(fx, bone_count, bones);
     for (int m = 0; m < model->material_count; m++) {
         if (flashing || Get_Skin_Material_Kind(*cw, m) != 2)
             continue;
@@ -339,18 +339,18 @@ void Draw_Char_Anime(Model_Work *model, int row, int bone_count, const Gfx_Matri
         g_Device->SetTexture(0, picture ? picture : g_White_Texture);
         const int index = Get_Char_Material_Index(cw->char_id, m);
         if (index >= 0 && g_Anime_Material[static_cast<size_t>(index)] == 1) {
-            Set_Environment_Material(effect, model->materials[m]);
+            Set_Environment_Material(fx, model->materials[m]);
         } else {
-            Set_Anime_Colours(effect, model->materials[m]);
-            Apply_Palette_Highlight(effect, m);
+            Set_Anime_Colours(fx, model->materials[m]);
+            Apply_Palette_Highlight(fx, m);
         }
         const Gfx_Vector4 light_view = Get_Light_View();
         const Gfx_Vector4 no_light = {0.0f, 0.0f, 0.0f, 1.0f};
-        effect->SetVector("lhtDir", &light_view);
-        effect->SetVector("lightDiffuse", &no_light);
-        effect->SetFloat("Dif_Alp", 1.0f);
+        fx.effect->SetVector(fx[FXP_LHT_DIR], &light_view);
+        fx.effect->SetVector(fx[FXP_LIGHT_DIFFUSE], &no_light);
+        fx.effect->SetFloat(fx[FXP_DIF_ALP], 1.0f);
         Set_Alpha_Blend_Cached();
-        effect->SetInt("Slopes_Value", g_Slopes_Value);
+        fx.effect->SetInt(fx[FXP_SLOPES_VALUE], g_Slopes_Value);
         Run_Skin_Material(FX_ANIME, GFX_FX_DONOTSAVESTATE, *model, m, row, nullptr,
                           [] { Set_Render_State_Cached(GFX_RS_DEPTHBIAS, 0); });
         Clear_Skin_Shaders();

@@ -59,11 +59,11 @@ Gfx_Matrix Get_Stage_World(const Gfx_Vector3 &shift)
 }
 
 // The stage has no pose: each of its bone matrices is the world matrix.
-void Set_Stage_Bones(Gfx_Effect *effect, int bone_count, const Gfx_Vector3 &shift)
+void Set_Stage_Bones(const Effect_Handles &fx, int bone_count, const Gfx_Vector3 &shift)
 {
     std::array<Gfx_Matrix, BONE_MAX> bones;
     bones.fill(Get_Stage_World(shift));
-    Set_Skin_Bones(effect, std::clamp(bone_count, 0, BONE_MAX), bones.data());
+    Set_Skin_Bones(fx, std::clamp(bone_count, 0, BONE_MAX), bones.data());
 }
 
 Gfx_Texture *Get_Mob_Ramp(int mob, int material)
@@ -122,18 +122,18 @@ void Finish_Model_Draw()
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_CW);
 }
 
-void Set_Toon_Material(Gfx_Effect *effect, const Gfx_Color_Value &t, float edge_add)
+void Set_Toon_Material(const Effect_Handles &fx, const Gfx_Color_Value &t, float edge_add)
 {
     const Gfx_Vector4 colour = To_Vector(t);
-    effect->SetVector("MaterialDiffuse", &colour);
-    effect->SetVector("MaterialAmbient", &colour);
+    fx.effect->SetVector(fx[FXP_MATERIAL_DIFFUSE], &colour);
+    fx.effect->SetVector(fx[FXP_MATERIAL_AMBIENT], &colour);
     const Gfx_Vector4 light = Get_Light_View();
-    effect->SetVector("lhtDir", &light);
-    effect->SetVector("lightDiffuse", &WHITE);
-    effect->SetInt("CurNumBones", 2);
-    effect->SetFloat("Edge_Add", edge_add);
-    effect->SetInt("Slopes_Value", 0);
-    effect->SetInt("Kami_Pika", 0);
+    fx.effect->SetVector(fx[FXP_LHT_DIR], &light);
+    fx.effect->SetVector(fx[FXP_LIGHT_DIFFUSE], &WHITE);
+    fx.effect->SetInt(fx[FXP_CUR_NUM_BONES], 2);
+    fx.effect->SetFloat(fx[FXP_EDGE_ADD], edge_add);
+    fx.effect->SetInt(fx[FXP_SLOPES_VALUE], 0);
+    fx.effect->SetInt(fx[FXP_KAMI_PIKA], 0);
 }
 
 // "Power1" of a mob's halo pass from its halo mode (draw_variant); false
@@ -171,25 +171,25 @@ bool Is_Toon_Slot(int slot)
 }
 
 // After the bones ("mViewProj" comes with them), before the material loop.
-void Set_Toon_Frame(Gfx_Effect *effect)
+void Set_Toon_Frame(const Effect_Handles &fx)
 {
-    effect->SetFloat("Tex1_UV_Y", 0.0f);
+    fx.effect->SetFloat(fx[FXP_TEX1_UV_Y], 0.0f);
     Set_Skin_Stages();
 }
 
 // The shadow volume of a model whose bone matrices are already given.
-void Draw_Model_Volume(Model_Work *model, Gfx_Effect *effect, int slot, float edge_add)
+void Draw_Model_Volume(Model_Work *model, const Effect_Handles &fx, int slot, float edge_add)
 {
-    Set_Volume_Frame(effect, g_Far_Clip);
+    Set_Volume_Frame(fx, g_Far_Clip);
     g_Device->SetFVF(SKIN_VERTEX_FVF);
     const bool two_sided = (g_Device_Caps.StencilCaps & GFX_STENCILCAPS_TWOSIDED) != 0;
-    effect->SetTechnique(two_sided ? "Shadow" : "RenderShadowVolume");
+    fx.effect->SetTechnique(fx[two_sided ? FXT_SHADOW : FXT_RENDER_SHADOW_VOLUME]);
     g_Device->SetTexture(1, g_Toon_Texture[0]);
     g_Device->SetTexture(0, nullptr);
-    effect->SetVector("lightDiffuse", &WHITE);
-    effect->SetInt("CurNumBones", 2);
-    effect->SetFloat("Edge_Add", edge_add);
-    effect->SetInt("Slopes_Value", 0);
+    fx.effect->SetVector(fx[FXP_LIGHT_DIFFUSE], &WHITE);
+    fx.effect->SetInt(fx[FXP_CUR_NUM_BONES], 2);
+    fx.effect->SetFloat(fx[FXP_EDGE_ADD], edge_add);
+    fx.effect->SetInt(fx[FXP_SLOPES_VALUE], 0);
     Gfx_Mesh *mesh = model->shadow_mesh;
     Run_Effect_Passes(slot, 0, [mesh](uint32_t) {
         if (mesh)
@@ -208,36 +208,36 @@ template <typename Ramp_Of, typename Set_Bones>
 void Draw_Model_Nomal(Model_Work *model, const Skinned_Draw_Args &a, float *level, bool stage, Ramp_Of ramp_of,
                       Set_Bones set_bones)
 {
-    Gfx_Effect *effect = Get_Effect(a.slot);
-    if (!g_Device || !effect || !Is_Skin_Drawable(model))
+    const Effect_Handles &fx = Get_Effect_Handles(a.slot);
+    if (!g_Device || !fx.effect || !Is_Skin_Drawable(model))
         return;
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
     Set_Skin_Buffers(*model);
-    set_bones(effect);
-    effect->SetFloat("Tex1_UV_Y", 0.0f);
+    set_bones(fx);
+    fx.effect->SetFloat(fx[FXP_TEX1_UV_Y], 0.0f);
     Set_Skin_Stages();
-    effect->SetVector("g_vLightColor", &LIT_LIGHT_COLOUR);
+    fx.effect->SetVector(fx[FXP_LIGHT_COLOR], &LIT_LIGHT_COLOUR);
     if (Is_Tuning_Key_Held(VK_HOME))
         *level -= LV_STEP;
     if (Is_Tuning_Key_Held(VK_END))
         *level += LV_STEP;
-    effect->SetFloat("L_V", *level);
+    fx.effect->SetFloat(fx[FXP_L_V], *level);
     g_Device->SetFVF(SKIN_VERTEX_FVF);
-    effect->SetTechnique("Nomal_Draw");
-    effect->SetVector("lightDiffuse", &WHITE);
+    fx.effect->SetTechnique(fx[FXT_NOMAL_DRAW]);
+    fx.effect->SetVector(fx[FXP_LIGHT_DIFFUSE], &WHITE);
     for (int m = 0; m < model->material_count; m++) {
         if (a.slot == FX_SHADOW_VOLUME) {
-            effect->SetTexture("Toon_txScene", ramp_of(m));
-            effect->SetTexture("g_txScene", Get_Picture_Or_White(*model, m));
+            fx.effect->SetTexture(fx[FXP_TOON_TX_SCENE], ramp_of(m));
+            fx.effect->SetTexture(fx[FXP_TX_SCENE], Get_Picture_Or_White(*model, m));
             const Gfx_Color_Value t = Get_Tinted_Colour(model->materials[m], a.colour_divisor);
             const Gfx_Vector4 colour = {t.r * LIT_SHADE, t.g * LIT_SHADE, t.b * LIT_SHADE, t.a};
-            effect->SetVector("g_vMatColor", &colour);
+            fx.effect->SetVector(fx[FXP_MAT_COLOR], &colour);
             const Gfx_Vector4 light = Get_Light_View();
-            effect->SetVector("g_vLightView", &light);
-            effect->SetVector("lightDiffuse", &WHITE);
-            effect->SetInt("CurNumBones", 2);
-            effect->SetFloat("Edge_Add", a.edge_add);
-            effect->SetInt("Slopes_Value", 0);
+            fx.effect->SetVector(fx[FXP_LIGHT_VIEW], &light);
+            fx.effect->SetVector(fx[FXP_LIGHT_DIFFUSE], &WHITE);
+            fx.effect->SetInt(fx[FXP_CUR_NUM_BONES], 2);
+            fx.effect->SetFloat(fx[FXP_EDGE_ADD], a.edge_add);
+            fx.effect->SetInt(fx[FXP_SLOPES_VALUE], 0);
             if (stage)
                 Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
             Set_Alpha_Test_On();
@@ -261,24 +261,24 @@ Gfx_Texture *Stage_Ramp(int)
 void Draw_Obj_Toon(Model_Work *model, const Skinned_Draw_Args &a)
 {
     const int slot = Get_Toon_Slot(a.slot, a.colour_divisor);
-    Gfx_Effect *effect = Get_Effect(slot);
-    if (!g_Device || !effect || !Is_Skin_Drawable(model))
+    const Effect_Handles &fx = Get_Effect_Handles(slot);
+    if (!g_Device || !fx.effect || !Is_Skin_Drawable(model))
         return;
     Set_Render_State_Cached(GFX_RS_CULLMODE, a.colour_divisor == OUTLINE_COLOUR_DIVISOR ? GFX_CULL_CCW : GFX_CULL_NONE);
     Set_Skin_Buffers(*model);
-    Set_Skin_Bones(effect, a.bone_count, a.bones);
-    Set_Toon_Frame(effect);
+    Set_Skin_Bones(fx, a.bone_count, a.bones);
+    Set_Toon_Frame(fx);
     for (int m = 0; m < model->material_count; m++) {
         if (Is_Toon_Slot(slot)) {
             Bind_Model_Textures(*model, m, Get_Mob_Ramp(a.row, m));
             const Gfx_Color_Value t = Get_Tinted_Colour(model->materials[m], a.colour_divisor);
             Set_Alpha_Test_On();
-            Set_Toon_Material(effect, t, a.edge_add);
+            Set_Toon_Material(fx, t, a.edge_add);
             if (slot == FX_TOON_EX) {
                 float power = 0.0f;
                 if (Get_Mob_Halo_Power(a.row, model->materials[m], &power))
-                    effect->SetFloat("Power1", power);
-                effect->SetInt("ColorCheck", 0);
+                    fx.effect->SetFloat(fx[FXP_POWER1], power);
+                fx.effect->SetInt(fx[FXP_COLOR_CHECK], 0);
             }
             Run_Model_Material(slot, *model, m);
         }
@@ -289,19 +289,19 @@ void Draw_Obj_Toon(Model_Work *model, const Skinned_Draw_Args &a)
 
 void Draw_Obj_Shadow_Volume(Model_Work *model, const Skinned_Draw_Args &a)
 {
-    Gfx_Effect *effect = Get_Effect(a.slot);
-    if (!g_Device || !effect || !model)
+    const Effect_Handles &fx = Get_Effect_Handles(a.slot);
+    if (!g_Device || !fx.effect || !model)
         return;
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_CW);
-    Set_Skin_Bones(effect, a.bone_count, a.bones);
-    Draw_Model_Volume(model, effect, a.slot, a.edge_add);
+    Set_Skin_Bones(fx, a.bone_count, a.bones);
+    Draw_Model_Volume(model, fx, a.slot, a.edge_add);
 }
 
 void Draw_Obj_Nomal(Model_Work *model, const Skinned_Draw_Args &a)
 {
     Draw_Model_Nomal(
         model, a, &g_Mob_LV, false, [&a](int m) { return Get_Mob_Ramp(a.row, m); },
-        [&a](Gfx_Effect *effect) { Set_Skin_Bones(effect, a.bone_count, a.bones); });
+        [&a](const Effect_Handles &fx) { Set_Skin_Bones(fx, a.bone_count, a.bones); });
 }
 
 // ---------------------------------------------------------------------------
@@ -318,26 +318,26 @@ void Draw_Stage_Toon(Model_Work *model, const Skinned_Draw_Args &a)
     if (Is_Stage_Skipped())
         return;
     const int slot = Get_Toon_Slot(a.slot, a.colour_divisor);
-    Gfx_Effect *effect = Get_Effect(slot);
-    if (!g_Device || !effect || !Is_Skin_Drawable(model))
+    const Effect_Handles &fx = Get_Effect_Handles(slot);
+    if (!g_Device || !fx.effect || !Is_Skin_Drawable(model))
         return;
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
     Set_Skin_Buffers(*model);
-    Set_Stage_Bones(effect, a.bone_count, {0.0f, 0.0f, 0.0f});
-    Set_Toon_Frame(effect);
+    Set_Stage_Bones(fx, a.bone_count, {0.0f, 0.0f, 0.0f});
+    Set_Toon_Frame(fx);
     for (int m = 0; m < model->material_count; m++) {
         if (Is_Toon_Slot(slot)) {
             Bind_Model_Textures(*model, m, g_Toon_Texture[0]);
             const Gfx_Color_Value t = Get_Tinted_Colour(model->materials[m], a.colour_divisor);
             Set_Alpha_Test_On();
-            Set_Toon_Material(effect, t, a.edge_add);
+            Set_Toon_Material(fx, t, a.edge_add);
             if (Is_Tuning_Key_Held('A'))
                 g_Stage_TestF += TESTF_STEP;
             if (Is_Tuning_Key_Held('S'))
                 g_Stage_TestF -= TESTF_STEP;
-            effect->SetFloat("testF", g_Stage_TestF);
+            fx.effect->SetFloat(fx[FXP_TEST_F], g_Stage_TestF);
             if (slot == FX_TOON_EX)
-                effect->SetFloat("Power1", HALO_FIXED);
+                fx.effect->SetFloat(fx[FXP_POWER1], HALO_FIXED);
             Run_Model_Material(slot, *model, m);
         }
         Clear_Skin_Shaders();
@@ -376,12 +376,12 @@ void Draw_Stage_Shadow_Volume(Model_Work *model, const Skinned_Draw_Args &a)
 {
     if (Is_Stage_Skipped())
         return;
-    Gfx_Effect *effect = Get_Effect(a.slot);
-    if (!g_Device || !effect || !model)
+    const Effect_Handles &fx = Get_Effect_Handles(a.slot);
+    if (!g_Device || !fx.effect || !model)
         return;
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_CW);
-    Set_Stage_Bones(effect, a.bone_count, STAGE_VOLUME_SHIFT);
-    Draw_Model_Volume(model, effect, a.slot, a.edge_add);
+    Set_Stage_Bones(fx, a.bone_count, STAGE_VOLUME_SHIFT);
+    Draw_Model_Volume(model, fx, a.slot, a.edge_add);
 }
 
 void Draw_Stage_Nomal(Model_Work *model, const Skinned_Draw_Args &a)
@@ -389,5 +389,5 @@ void Draw_Stage_Nomal(Model_Work *model, const Skinned_Draw_Args &a)
     if (Is_Stage_Skipped())
         return;
     Draw_Model_Nomal(model, a, &g_Stage_LV, true, Stage_Ramp,
-                     [&a](Gfx_Effect *effect) { Set_Stage_Bones(effect, a.bone_count, {0.0f, 0.0f, 0.0f}); });
+                     [&a](const Effect_Handles &fx) { Set_Stage_Bones(fx, a.bone_count, {0.0f, 0.0f, 0.0f}); });
 }

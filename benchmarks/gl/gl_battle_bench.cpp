@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "gl_bench.h"
@@ -16,7 +17,8 @@
 namespace {
 
 // One frame is one repetition, so the statistics below are over frame
-// times: the median and the 99th percentile against the 16.7 ms period.
+// times: the median and the 99th percentile against the 16.7 ms period,
+// for the whole frame (real time) and for the main thread's CPU time.
 constexpr int FRAMES = 600;
 
 double Percentile(const std::vector<double> &v, double p)
@@ -78,6 +80,15 @@ struct Battle_Bench_Scene {
     }
 };
 
+// CPU time of the calling thread in milliseconds: the main thread's share
+// of a frame, without llvmpipe's rasterising threads.
+double Thread_Cpu_Ms()
+{
+    timespec t = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 Battle_Bench_Scene &Scene()
 {
     static Battle_Bench_Scene scene;
@@ -90,10 +101,15 @@ void BM_Gl_Battle_Frame(benchmark::State &state)
         state.SkipWithError("no OpenGL 3.3 core context, no demo data or the scene did not load");
         return;
     }
+    double main_ms = 0.0;
     for (auto _ : state) {
+        const double start = Thread_Cpu_Ms();
         Draw_Battle();
         Finish_Gl_Device(g_Device);
+        main_ms += Thread_Cpu_Ms() - start;
     }
+    // Per repetition (one frame), so its median and p99 come with the frame's.
+    state.counters["main_thread_ms"] = main_ms;
 }
 BENCHMARK(BM_Gl_Battle_Frame)
     ->ArgName("set")

@@ -148,6 +148,12 @@ public:
     virtual const char *GetSource() = 0;
 };
 
+// A shader constant's number on one device (see GetShaderConstantByName).
+struct Gfx_Constant_Handle {
+    int32_t index;   // -1: none
+    bool valid() const { return index >= 0; }
+};
+
 // One draw call as the device saw it (draw hooks of the recording backend).
 struct Gfx_Draw_Call {
     Gfx_Primitive_Type type;
@@ -309,6 +315,14 @@ public:
     // Copies up to count values; NOT_FOUND for a name never set.
     virtual Gfx_Result GetShaderConstantF(const char *name, float *values, uint32_t count) = 0;
     virtual Gfx_Result GetShaderConstantI(const char *name, int32_t *values, uint32_t count) = 0;
+    // The same constants by number, as registers are: a name gets its number
+    // once and keeps it for the device's life (a reset clears the values,
+    // not the numbers), so that code setting constants at every draw looks
+    // no name up. A null or empty name gives none; the setters refuse none
+    // (INVALID_CALL) and any number the device did not give.
+    virtual Gfx_Constant_Handle GetShaderConstantByName(const char *name) = 0;
+    virtual Gfx_Result SetShaderConstantF(Gfx_Constant_Handle constant, const float *values, uint32_t count) = 0;
+    virtual Gfx_Result SetShaderConstantI(Gfx_Constant_Handle constant, const int32_t *values, uint32_t count) = 0;
 };
 
 class Gfx_Direct3D : public Gfx_Unknown {

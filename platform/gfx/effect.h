@@ -227,7 +227,9 @@ public:
     }
 };
 
-// Reads an effect file and makes its shaders on the device. flags: 0.
+// Reads an effect file, makes its shaders on the device and finds the
+// device constants its passes set (GetShaderConstantByName), so, like
+// every call that sets constants, on the thread that draws. flags: 0.
 // INVALID_DATA for a file that breaks the format, with the line and reason
 // in errors (when not null).
 Gfx_Result Create_Effect(Gfx_Device *device, const void *data, uint32_t size, uint32_t flags, Gfx_Effect **effect,

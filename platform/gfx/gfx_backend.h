@@ -317,10 +317,11 @@ struct Gfx_Core_Stream {
 };
 
 struct Gfx_Shader_Constant {
+    std::string name;
     int is_int;
     std::vector<float> floats;
     std::vector<int32_t> ints;
-    uint32_t revision;   // constants_revision when the value last changed (0: never set)
+    uint32_t revision;   // constants_revision when the value last changed (0: not set since the make or the reset)
 };
 
 // Everything the device holds between calls. Bound objects carry a
@@ -347,7 +348,8 @@ struct Gfx_Core_State {
     Gfx_Core_Pixel_Shader *pixel_shader;
     Gfx_Core_Surface *render_target[GFX_MAX_RENDER_TARGETS];
     Gfx_Core_Surface *depth_stencil;
-    std::unordered_map<std::string, Gfx_Shader_Constant> shader_constants;
+    std::vector<Gfx_Shader_Constant> shader_constants;   // by number (Gfx_Constant_Handle)
+    std::unordered_map<std::string, int32_t> constant_numbers;   // name -> number, kept through resets
     uint32_t constants_revision;   // grows whenever a constant's value changes; never 0 once the device is made
     int in_scene;
 };
@@ -459,10 +461,20 @@ public:
     Gfx_Result SetShaderConstantI(const char *name, const int32_t *values, uint32_t count) override;
     Gfx_Result GetShaderConstantF(const char *name, float *values, uint32_t count) override;
     Gfx_Result GetShaderConstantI(const char *name, int32_t *values, uint32_t count) override;
+    Gfx_Constant_Handle GetShaderConstantByName(const char *name) override;
+    Gfx_Result SetShaderConstantF(Gfx_Constant_Handle constant, const float *values, uint32_t count) override;
+    Gfx_Result SetShaderConstantI(Gfx_Constant_Handle constant, const int32_t *values, uint32_t count) override;
 
     // ---- for backends and their tests
 
     const Gfx_Core_State &Core_State() const { return state; }
+    // The constant of a number (null for none or one the device did not give).
+    const Gfx_Shader_Constant *Shader_Constant(Gfx_Constant_Handle constant) const
+    {
+        return constant.index >= 0 && static_cast<size_t>(constant.index) < state.shader_constants.size()
+                   ? &state.shader_constants[static_cast<size_t>(constant.index)]
+                   : nullptr;
+    }
     Gfx_Core_Surface *Back_Buffer() const { return back_buffer; }
     Gfx_Core_Surface *Auto_Depth() const { return auto_depth; }
     const Gfx_Present_Params &Present_Params() const { return present_params; }

@@ -176,7 +176,13 @@ void Gfx_Core_Device::Set_Default_States()
     state.lights.clear();
     state.light_set.clear();
     state.light_enabled.clear();
-    state.shader_constants.clear();
+    // Values go, numbers stay: effects and programs keep the numbers they found.
+    for (Gfx_Shader_Constant &c : state.shader_constants) {
+        c.is_int = 0;
+        c.floats.clear();
+        c.ints.clear();
+        c.revision = 0;
+    }
     state.constants_revision++;
     state.fvf = 0;
     state.layout = Decode_Fvf(0);

@@ -243,8 +243,11 @@ Gfx_Result Gfx_Core_Device::SetTexture(uint32_t sampler, Gfx_Base_Texture *textu
     if (sampler >= GFX_MAX_SAMPLERS)
         return Refuse("SetTexture");
     if (texture) {
-        Gfx_Core_Texture *t = Own_Texture(texture);
-        Gfx_Core_Cube_Texture *c = Own_Cube_Texture(texture);
+        // Cast only to the kind the texture says it is: a cast that fails
+        // compares type names, at every bind of a frame.
+        const Gfx_Resource_Type type = texture->GetType();
+        Gfx_Core_Texture *t = type == GFX_RTYPE_TEXTURE ? Own_Texture(texture) : nullptr;
+        Gfx_Core_Cube_Texture *c = type == GFX_RTYPE_CUBETEXTURE ? Own_Cube_Texture(texture) : nullptr;
         // System-memory textures are never drawn from.
         if ((!t && !c) || (t && t->pool == GFX_POOL_SYSTEMMEM) || (c && c->pool == GFX_POOL_SYSTEMMEM))
             return Refuse("SetTexture");
@@ -319,11 +322,21 @@ Gfx_Result Gfx_Core_Device::GetPixelShader(Gfx_Pixel_Shader **shader)
     return GFX_OK;
 }
 
-Gfx_Result Gfx_Core_Device::SetShaderConstantF(const char *name, const float *values, uint32_t count)
+Gfx_Constant_Handle Gfx_Core_Device::GetShaderConstantByName(const char *name)
 {
-    if (!name || !*name || !values || count == 0)
+    if (!name || !*name)
+        return {-1};
+    const auto [it, added] = state.constant_numbers.try_emplace(name, static_cast<int32_t>(state.shader_constants.size()));
+    if (added)
+        state.shader_constants.push_back({it->first, 0, {}, {}, 0});
+    return {it->second};
+}
+
+Gfx_Result Gfx_Core_Device::SetShaderConstantF(Gfx_Constant_Handle constant, const float *values, uint32_t count)
+{
+    if (!Shader_Constant(constant) || !values || count == 0)
         return Refuse("SetShaderConstantF");
-    Gfx_Shader_Constant &c = state.shader_constants[name];
+    Gfx_Shader_Constant &c = state.shader_constants[static_cast<size_t>(constant.index)];
     // A value set again unchanged keeps its revision: backends upload only what changed.
     const bool same = !c.is_int && c.revision && c.floats.size() == count &&
                       std::memcmp(c.floats.data(), values, count * sizeof(float)) == 0;
@@ -334,15 +347,15 @@ Gfx_Result Gfx_Core_Device::SetShaderConstantF(const char *name, const float *va
         c.revision = ++state.constants_revision;
     }
     if (log_on)
-        Log_Call("SetShaderConstantF %s %u", name, count);
+        Log_Call("SetShaderConstantF %s %u", c.name.c_str(), count);
     return GFX_OK;
 }
 
-Gfx_Result Gfx_Core_Device::SetShaderConstantI(const char *name, const int32_t *values, uint32_t count)
+Gfx_Result Gfx_Core_Device::SetShaderConstantI(Gfx_Constant_Handle constant, const int32_t *values, uint32_t count)
 {
-    if (!name || !*name || !values || count == 0)
+    if (!Shader_Constant(constant) || !values || count == 0)
         return Refuse("SetShaderConstantI");
-    Gfx_Shader_Constant &c = state.shader_constants[name];
+    Gfx_Shader_Constant &c = state.shader_constants[static_cast<size_t>(constant.index)];
     const bool same = c.is_int && c.revision && c.ints.size() == count &&
                       std::memcmp(c.ints.data(), values, count * sizeof(int32_t)) == 0;
     if (!same) {
@@ -352,19 +365,34 @@ Gfx_Result Gfx_Core_Device::SetShaderConstantI(const char *name, const int32_t *
         c.revision = ++state.constants_revision;
     }
     if (log_on)
-        Log_Call("SetShaderConstantI %s %u", name, count);
+        Log_Call("SetShaderConstantI %s %u", c.name.c_str(), count);
     return GFX_OK;
+}
+
+Gfx_Result Gfx_Core_Device::SetShaderConstantF(const char *name, const float *values, uint32_t count)
+{
+    if (!name || !*name || !values || count == 0)
+        return Refuse("SetShaderConstantF");
+    return SetShaderConstantF(GetShaderConstantByName(name), values, count);
+}
+
+Gfx_Result Gfx_Core_Device::SetShaderConstantI(const char *name, const int32_t *values, uint32_t count)
+{
+    if (!name || !*name || !values || count == 0)
+        return Refuse("SetShaderConstantI");
+    return SetShaderConstantI(GetShaderConstantByName(name), values, count);
 }
 
 Gfx_Result Gfx_Core_Device::GetShaderConstantF(const char *name, float *values, uint32_t count)
 {
     if (!name || !values)
         return Refuse("GetShaderConstantF");
-    const auto it = state.shader_constants.find(name);
-    if (it == state.shader_constants.end() || it->second.is_int)
+    const auto it = state.constant_numbers.find(name);
+    const Gfx_Shader_Constant *c = it == state.constant_numbers.end() ? nullptr : Shader_Constant({it->second});
+    if (!c || !c->revision || c->is_int)
         return GFX_ERR_NOT_FOUND;
-    const size_t n = std::min<size_t>(count, it->second.floats.size());
-    std::memcpy(values, it->second.floats.data(), n * sizeof(float));
+    const size_t n = std::min<size_t>(count, c->floats.size());
+    std::memcpy(values, c->floats.data(), n * sizeof(float));
     return GFX_OK;
 }
 
@@ -372,10 +400,11 @@ Gfx_Result Gfx_Core_Device::GetShaderConstantI(const char *name, int32_t *values
 {
     if (!name || !values)
         return Refuse("GetShaderConstantI");
-    const auto it = state.shader_constants.find(name);
-    if (it == state.shader_constants.end() || !it->second.is_int)
+    const auto it = state.constant_numbers.find(name);
+    const Gfx_Shader_Constant *c = it == state.constant_numbers.end() ? nullptr : Shader_Constant({it->second});
+    if (!c || !c->revision || !c->is_int)
         return GFX_ERR_NOT_FOUND;
-    const size_t n = std::min<size_t>(count, it->second.ints.size());
-    std::memcpy(values, it->second.ints.data(), n * sizeof(int32_t));
+    const size_t n = std::min<size_t>(count, c->ints.size());
+    std::memcpy(values, c->ints.data(), n * sizeof(int32_t));
     return GFX_OK;
 }

@@ -17,6 +17,11 @@ struct Param_Value {
     int dirty = 1;
 };
 
+struct Sampler_Constants {
+    Gfx_Constant_Handle unit;    // the sampler uniform: its unit
+    Gfx_Constant_Handle bound;   // fx_Bound_<sampler>
+};
+
 struct Saved_State {
     std::vector<Gfx_Fx_State_Def> render;
     std::vector<std::pair<uint32_t, Gfx_Base_Texture *>> textures;   // unit, texture (a reference)
@@ -203,6 +208,14 @@ public:
     std::vector<Param_Value> values;
     std::vector<Gfx_Vertex_Shader *> vertex_shaders;   // by code block (null for other stages)
     std::vector<Gfx_Pixel_Shader *> pixel_shaders;
+    // The device constants the passes set, found by name when the effect is
+    // made: the device keeps their numbers through a reset, so these stay
+    // right for the effect's whole life.
+    std::vector<Gfx_Constant_Handle> param_constants;      // by parameter
+    std::vector<Sampler_Constants> sampler_constants;      // by sampler
+    Gfx_Constant_Handle viewport_constant = {-1};
+
+    void Find_Constants();
 
 private:
     bool Valid_Technique(Gfx_Fx_Handle t) const
@@ -274,7 +287,7 @@ void Core_Effect::Upload(int param)
     stats.uploads++;
     switch (d.type) {
     case GFX_FXP_INT:
-        device->SetShaderConstantI(d.name.c_str(), &v.int_value, 1);
+        device->SetShaderConstantI(param_constants[static_cast<size_t>(param)], &v.int_value, 1);
         return;
     case GFX_FXP_TEXTURE:
         return;   // bound through its samplers
@@ -282,7 +295,7 @@ void Core_Effect::Upload(int param)
         // Arrays send the elements the program set (all of them before that).
         const uint32_t width = d.type == GFX_FXP_MATRIX ? 16 : (d.type == GFX_FXP_VECTOR ? 4 : 1);
         const uint32_t elements = d.elements ? (v.elements_set ? v.elements_set : d.elements) : 1;
-        device->SetShaderConstantF(d.name.c_str(), v.floats.data(), width * elements);
+        device->SetShaderConstantF(param_constants[static_cast<size_t>(param)], v.floats.data(), width * elements);
         return;
     }
     }
@@ -301,7 +314,7 @@ void Core_Effect::Apply_Values(int only_dirty)
         const Gfx_Fx_Sampler_Def &sm = file.samplers[static_cast<size_t>(s)];
         if (!only_dirty) {
             const int32_t unit = static_cast<int32_t>(sm.unit);
-            device->SetShaderConstantI(sm.name.c_str(), &unit, 1);
+            device->SetShaderConstantI(sampler_constants[static_cast<size_t>(s)].unit, &unit, 1);
         }
         int32_t bound = 0;
         if (sm.texture_param >= 0) {
@@ -317,15 +330,25 @@ void Core_Effect::Apply_Values(int only_dirty)
                 device->SetTexture(sm.unit, bound ? t : nullptr);
             Release_Object(t);
         }
-        device->SetShaderConstantI(sm.bound_name.c_str(), &bound, 1);
+        device->SetShaderConstantI(sampler_constants[static_cast<size_t>(s)].bound, &bound, 1);
     }
     if (pass.uses_viewport) {
         Gfx_Viewport vp = {};
         device->GetViewport(&vp);
         const float viewport[4] = {static_cast<float>(vp.X), static_cast<float>(vp.Y), static_cast<float>(vp.Width),
                                    static_cast<float>(vp.Height)};
-        device->SetShaderConstantF("fx_Viewport", viewport, 4);
+        device->SetShaderConstantF(viewport_constant, viewport, 4);
     }
+}
+
+void Core_Effect::Find_Constants()
+{
+    for (const Gfx_Fx_Param_Def &d : file.params)
+        param_constants.push_back(device->GetShaderConstantByName(d.name.c_str()));
+    for (const Gfx_Fx_Sampler_Def &sm : file.samplers)
+        sampler_constants.push_back(
+            {device->GetShaderConstantByName(sm.name.c_str()), device->GetShaderConstantByName(sm.bound_name.c_str())});
+    viewport_constant = device->GetShaderConstantByName("fx_Viewport");
 }
 
 void Core_Effect::Forget_Saved()
@@ -464,6 +487,7 @@ Gfx_Result Create_Effect(Gfx_Device *device, const void *data, uint32_t size, ui
         v.int_value = d.int_value;
         e->values.push_back(std::move(v));
     }
+    e->Find_Constants();
     e->vertex_shaders.assign(e->file.codes.size(), nullptr);
     e->pixel_shaders.assign(e->file.codes.size(), nullptr);
     for (size_t c = 0; c < e->file.codes.size(); c++) {

@@ -187,7 +187,7 @@ extern const char GL_FIXED_BLOCK_GLSL[];   // its declaration in GLSL
 
 // A linked program with what the draw needs to feed it.
 struct Gl_Uniform {
-    std::string name;        // without "[0]"
+    Gfx_Constant_Handle constant;   // the device constant of its name (without "[0]")
     GLint location;
     GLenum type;
     GLint size;              // array length
@@ -196,9 +196,18 @@ struct Gl_Uniform {
 };
 
 // A uniform block of an array constant in one program.
+// The uniform buffer of one array constant, shared by every program that declares it.
+struct Gl_Array_Buffer {
+    GLuint buffer;
+    GLuint binding;
+    uint32_t size;       // bytes allocated
+    uint32_t revision;   // revision of the constant the buffer holds (0: none)
+};
+
 struct Gl_Block_Use {
-    std::string name;   // the constant's name
-    uint32_t size;      // bytes the block needs
+    Gfx_Constant_Handle constant;   // the device constant the block holds
+    uint32_t size;                  // bytes the block needs
+    Gl_Array_Buffer *buffer;        // the shared buffer of that constant
 };
 
 struct Gl_Program {
@@ -335,12 +344,6 @@ private:
     void Upload_Array_Blocks(const Gl_Program &program);
     // The buffer of an array constant, made (or grown to size bytes) on first
     // need; null when every binding is taken.
-    struct Gl_Array_Buffer {
-        GLuint buffer;
-        GLuint binding;
-        uint32_t size;       // bytes allocated
-        uint32_t revision;   // revision of the constant the buffer holds (0: none)
-    };
     Gl_Array_Buffer *Array_Buffer(const std::string &name, uint32_t size);
     void Set_Clip_Adjust(Gl_Program &program);
     void Bind_Program_Textures(const Gl_Program &program, const Gl_Fixed_Key &key);

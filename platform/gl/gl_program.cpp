@@ -296,7 +296,7 @@ int Gl_Device::Link_Program(const Gl_Fixed_Key &key, Gfx_Core_Vertex_Shader *ver
         std::string n = name;
         if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0)
             n.resize(n.size() - 3);
-        out->uniforms.push_back({n, location, type, size, 0, -1});
+        out->uniforms.push_back({GetShaderConstantByName(n.c_str()), location, type, size, 0, -1});
     }
     // The array blocks: each reads the buffer of its constant's name.
     GLint blocks = 0;
@@ -309,14 +309,14 @@ int Gl_Device::Link_Program(const Gl_Fixed_Key &key, Gfx_Core_Vertex_Shader *ver
             continue;
         GLint bytes = 0;
         glGetActiveUniformBlockiv(program, static_cast<GLuint>(i), GL_UNIFORM_BLOCK_DATA_SIZE, &bytes);
-        Gl_Block_Use use = {name + prefix, static_cast<uint32_t>(bytes)};
-        const Gl_Array_Buffer *buffer = Array_Buffer(use.name, use.size);
+        const uint32_t size = static_cast<uint32_t>(bytes);
+        Gl_Array_Buffer *buffer = Array_Buffer(name + prefix, size);
         if (!buffer) {
             std::fprintf(stderr, "gl: no uniform-buffer binding left for %s\n", name);
             continue;
         }
         glUniformBlockBinding(program, static_cast<GLuint>(i), buffer->binding);
-        out->blocks.push_back(std::move(use));
+        out->blocks.push_back({GetShaderConstantByName(name + prefix), size, buffer});
     }
     out->clip_adjust = glGetUniformLocation(program, "gfx_Clip_Adjust");
     out->clip_adjust_sent[0] = -1.0f;   // no viewport has that size: the first draw sends it
@@ -432,13 +432,13 @@ void Gl_Device::Upload_Constants(Gl_Program &program)
     const Gfx_Core_State &st = Core_State();
     if (program.constants_revision == st.constants_revision)
         return;
-    const auto &constants = st.shader_constants;
     program.unit_target.fill(0);
     std::vector<float> floats;
     std::vector<GLint> ints;
     for (Gl_Uniform &u : program.uniforms) {
-        const auto found = constants.find(u.name);
-        const Gfx_Shader_Constant *c = found == constants.end() ? nullptr : &found->second;
+        const Gfx_Shader_Constant *c = Shader_Constant(u.constant);
+        if (c && !c->revision)
+            c = nullptr;   // not set since the device was made or reset
         if (Is_Sampler(u.type)) {
             // A sampler parameter holds the sampler number; one never set reads sampler 0.
             int unit = 0;
@@ -490,7 +490,7 @@ void Gl_Device::Upload_Constants(Gl_Program &program)
     program.constants_revision = st.constants_revision;
 }
 
-Gl_Device::Gl_Array_Buffer *Gl_Device::Array_Buffer(const std::string &name, uint32_t size)
+Gl_Array_Buffer *Gl_Device::Array_Buffer(const std::string &name, uint32_t size)
 {
     auto found = array_buffers.find(name);
     if (found == array_buffers.end()) {
@@ -519,19 +519,18 @@ Gl_Device::Gl_Array_Buffer *Gl_Device::Array_Buffer(const std::string &name, uin
 // buffer per name, filled when the constant changed.
 void Gl_Device::Upload_Array_Blocks(const Gl_Program &program)
 {
-    const auto &constants = Core_State().shader_constants;
     for (const Gl_Block_Use &use : program.blocks) {
-        const auto found = constants.find(use.name);
-        if (found == constants.end() || found->second.is_int || found->second.floats.empty())
+        const Gfx_Shader_Constant *c = Shader_Constant(use.constant);
+        if (!c || !c->revision || c->is_int || c->floats.empty())
             continue;
-        Gl_Array_Buffer *b = Array_Buffer(use.name, use.size);
-        if (!b || b->revision == found->second.revision)
+        Gl_Array_Buffer *b = use.buffer;
+        if (b->revision == c->revision)
             continue;
-        const std::vector<float> &values = found->second.floats;
+        const std::vector<float> &values = c->floats;
         const size_t bytes = std::min<size_t>(values.size() * sizeof(float), b->size);
         glBindBuffer(GL_UNIFORM_BUFFER, b->buffer);
         glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes), values.data());
-        b->revision = found->second.revision;
+        b->revision = c->revision;
         counters.constant_uploads++;
     }
 }

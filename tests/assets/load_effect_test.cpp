@@ -3,6 +3,7 @@
 #include "tests/assets/assets_fixture.h"
 
 #include "platform/gfx/effect.h"
+#include "render/render.h"
 
 #include <string>
 #include <vector>
@@ -56,6 +57,31 @@ TEST_F(LoadEffect, FillsTheSlotFromTheStoredName)
     // Loaded again, the slot's first effect is released.
     Load_Effect("Utility\\Toon_SkinnedMesh_2.fx", FX_EDGE);
     EXPECT_EQ(Live(GFX_CORE_VERTEX_SHADER), 1);
+}
+
+// The passes draw with the handles Load_Effect found; a file loaded again
+// in the slot, with its parameters in another order, brings its own.
+TEST_F(LoadEffect, FindsTheHandlesOfTheNamesThePassesSet)
+{
+    Write_Effect("Utility\\Toon_SkinnedMesh_2.dat", SMALL_EFFECT);
+    Load_Effect("Utility\\Toon_SkinnedMesh_2.fx", FX_EDGE);
+    const Effect_Handles &h = g_Effect_Handles[FX_EDGE];
+    ASSERT_NE(g_Effect[FX_EDGE], nullptr);
+    EXPECT_EQ(h.effect, g_Effect[FX_EDGE]);
+    EXPECT_EQ(h[FXT_EDGE_3].index, g_Effect[FX_EDGE]->GetTechniqueByName("Edge_3").index);
+    EXPECT_EQ(h[FXP_MATERIAL_DIFFUSE].index, 0);
+    EXPECT_FALSE(h[FXP_EDGE_ADD].valid());   // not in this file
+    EXPECT_FALSE(h[FXT_EDGE_4].valid());
+
+    std::string reordered = SMALL_EFFECT;
+    reordered.replace(reordered.find("param"), 0, "param float Edge_Add = 0\n");
+    Write_Effect("Utility\\Toon_SkinnedMesh_2.dat", reordered);
+    Load_Effect("Utility\\Toon_SkinnedMesh_2.fx", FX_EDGE);
+    EXPECT_EQ(h.effect, g_Effect[FX_EDGE]);
+    EXPECT_EQ(h[FXP_EDGE_ADD].index, 0);
+    EXPECT_EQ(h[FXP_MATERIAL_DIFFUSE].index, 1);
+    const Gfx_Vector4 red = {1.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(h.effect->SetVector(h[FXP_MATERIAL_DIFFUSE], &red), GFX_OK);
 }
 
 TEST_F(LoadEffect, MissingFileLeavesTheSlotAndTraces)

@@ -549,6 +549,54 @@ TEST_F(DeviceReset, ManagedResourcesSurviveAndStatesReturnToDefaults)
     EXPECT_EQ(white->Release(), 0u);
 }
 
+// Effects and GL programs keep the numbers they found once: a reset must
+// clear the values without giving the numbers out again.
+TEST_F(DeviceReset, ConstantNumbersOutliveTheirValues)
+{
+    const Gfx_Constant_Handle proj = device->GetShaderConstantByName("mViewProj");
+    const Gfx_Constant_Handle bones = device->GetShaderConstantByName("CurNumBones");
+    ASSERT_TRUE(proj.valid());
+    ASSERT_TRUE(bones.valid());
+    EXPECT_NE(proj.index, bones.index);
+    EXPECT_EQ(device->GetShaderConstantByName("mViewProj").index, proj.index);
+    const float m[16] = {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1};
+    ASSERT_EQ(device->SetShaderConstantF(proj, m, 16), GFX_OK);
+    float back[16] = {};
+    ASSERT_EQ(device->GetShaderConstantF("mViewProj", back, 16), GFX_OK);   // one constant, by number or by name
+    EXPECT_EQ(back[5], 2.0f);
+
+    Gfx_Present_Params p = Windowed_Params(GFX_FMT_D24S8);
+    ASSERT_EQ(device->Reset(&p), GFX_OK);
+    EXPECT_EQ(device->GetShaderConstantF("mViewProj", back, 16), GFX_ERR_NOT_FOUND);
+    // A name first seen after the reset takes a number of its own.
+    const int32_t seven = 7, two = 2;
+    ASSERT_EQ(device->SetShaderConstantI("Slopes_Value", &seven, 1), GFX_OK);
+    ASSERT_EQ(device->SetShaderConstantI(bones, &two, 1), GFX_OK);
+    int32_t n = 0;
+    ASSERT_EQ(device->GetShaderConstantI("CurNumBones", &n, 1), GFX_OK);
+    EXPECT_EQ(n, 2);
+    ASSERT_EQ(device->GetShaderConstantI("Slopes_Value", &n, 1), GFX_OK);
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(device->GetShaderConstantF("mViewProj", back, 16), GFX_ERR_NOT_FOUND);
+}
+
+TEST_F(DeviceReset, ConstantSettersRefuseNumbersTheDeviceDidNotGive)
+{
+    EXPECT_FALSE(device->GetShaderConstantByName("").valid());
+    EXPECT_FALSE(device->GetShaderConstantByName(nullptr).valid());
+    const float f = 1.0f;
+    const int32_t i = 1;
+    const uint32_t refused = core->Stats().refused_calls;
+    const Gfx_Constant_Handle known = device->GetShaderConstantByName("Edge_Add");
+    for (const Gfx_Constant_Handle h : {Gfx_Constant_Handle{-1}, Gfx_Constant_Handle{known.index + 1000}}) {
+        EXPECT_EQ(device->SetShaderConstantF(h, &f, 1), GFX_ERR_INVALID_CALL);
+        EXPECT_EQ(device->SetShaderConstantI(h, &i, 1), GFX_ERR_INVALID_CALL);
+    }
+    EXPECT_EQ(device->SetShaderConstantF(known, nullptr, 1), GFX_ERR_INVALID_CALL);
+    EXPECT_EQ(device->SetShaderConstantF(known, &f, 0), GFX_ERR_INVALID_CALL);
+    EXPECT_EQ(core->Stats().refused_calls - refused, 6u);
+}
+
 TEST_F(DeviceReset, DefaultPoolResourcesMustBeReleasedFirst)
 {
     Gfx_Texture *target = nullptr;

@@ -265,6 +265,72 @@ TEST_F(GfxEffect, ParametersRefuseWrongNamesTypesAndSizes)
     effect->End();
 }
 
+// The drawing finds its handles once, when an effect is made, and keeps
+// them through the windowed/fullscreen switch's reset.
+TEST_F(GfxEffect, HandlesFoundAtCreationStayRightAfterAReset)
+{
+    ASSERT_EQ(Make(TWO_TECHNIQUES), GFX_OK) << errors;
+    const Gfx_Fx_Handle edge = effect->GetParameterByName("Edge_Add");
+    const Gfx_Fx_Handle diffuse = effect->GetParameterByName("MaterialDiffuse");
+    const Gfx_Fx_Handle outline = effect->GetTechniqueByName("Outline");
+    ASSERT_TRUE(edge.valid() && diffuse.valid() && outline.valid());
+
+    ASSERT_EQ(device->Reset(&params), GFX_OK);
+    EXPECT_EQ(effect->OnResetDevice(), GFX_OK);
+    // Names the device first sees after the reset must not take the effect's constants.
+    const float other = 9.0f;
+    ASSERT_EQ(device->SetShaderConstantF("Not_In_The_Effect", &other, 1), GFX_OK);
+
+    ASSERT_EQ(effect->SetFloat(edge, 0.25f), GFX_OK);
+    const Gfx_Vector4 red = {1.0f, 0.0f, 0.0f, 1.0f};
+    ASSERT_EQ(effect->SetVector(diffuse, &red), GFX_OK);
+    ASSERT_EQ(effect->SetTechnique(outline), GFX_OK);
+    uint32_t passes = 0;
+    ASSERT_EQ(effect->Begin(&passes, GFX_FX_DONOTSAVESTATE), GFX_OK);
+    ASSERT_EQ(passes, 2u);
+    ASSERT_EQ(effect->BeginPass(0), GFX_OK);
+    EXPECT_EQ(Constant("Edge_Add", 1), std::vector<float>{0.25f});
+    EXPECT_EQ(Constant("MaterialDiffuse", 4), (std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(Constant("Not_In_The_Effect", 1), std::vector<float>{9.0f});
+    int32_t unit = -1;
+    EXPECT_EQ(device->GetShaderConstantI("s_Scene", &unit, 1), GFX_OK);
+    EXPECT_EQ(unit, 2);
+    EXPECT_EQ(Render_State(GFX_RS_CULLMODE), static_cast<uint32_t>(GFX_CULL_CW));   // Outline's first pass
+    effect->EndPass();
+    ASSERT_EQ(effect->BeginPass(1), GFX_OK);
+    EXPECT_EQ(Constant("fx_Viewport", 4), (std::vector<float>{0, 0, 640, 480}));
+    effect->EndPass();
+    effect->End();
+}
+
+// An unknown name gives the null handle, and every setter refuses it (as
+// it does a handle past the effect's parameters) without touching anything.
+TEST_F(GfxEffect, TheNullHandleIsRefusedByEverySetter)
+{
+    ASSERT_EQ(Make(TWO_TECHNIQUES), GFX_OK) << errors;
+    const Gfx_Fx_Handle none = effect->GetParameterByName("NoSuchName");
+    EXPECT_FALSE(none.valid());
+    EXPECT_FALSE(effect->GetParameterByName(nullptr).valid());
+    EXPECT_FALSE(effect->GetTechniqueByName("NoSuchTechnique").valid());
+    Gfx_Texture *scene = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &scene), GFX_OK);
+    const Gfx_Matrix m = {};
+    const Gfx_Vector4 v = {};
+    for (const Gfx_Fx_Handle h : {none, Gfx_Fx_Handle{static_cast<int32_t>(effect->GetParameterCount())}}) {
+        SCOPED_TRACE(h.index);
+        EXPECT_EQ(effect->SetFloat(h, 1.0f), GFX_ERR_INVALID_CALL);
+        EXPECT_EQ(effect->SetInt(h, 1), GFX_ERR_INVALID_CALL);
+        EXPECT_EQ(effect->SetVector(h, &v), GFX_ERR_INVALID_CALL);
+        EXPECT_EQ(effect->SetMatrix(h, &m), GFX_ERR_INVALID_CALL);
+        EXPECT_EQ(effect->SetMatrixArray(h, &m, 1), GFX_ERR_INVALID_CALL);
+        EXPECT_EQ(effect->SetVectorArray(h, &v, 1), GFX_ERR_INVALID_CALL);
+        EXPECT_EQ(effect->SetTexture(h, scene), GFX_ERR_INVALID_CALL);
+        EXPECT_EQ(effect->SetTechnique(h), GFX_ERR_INVALID_CALL);
+    }
+    EXPECT_EQ(effect->GetTechniqueName(effect->GetCurrentTechnique()), std::string("Toon"));
+    EXPECT_EQ(scene->Release(), 0u);   // the refused SetTexture kept no reference
+}
+
 TEST_F(GfxEffect, TextureParametersHoldAReference)
 {
     ASSERT_EQ(Make(TWO_TECHNIQUES), GFX_OK) << errors;

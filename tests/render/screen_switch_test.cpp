@@ -176,6 +176,10 @@ TEST_F(ToggleScreenMode, WithGlareTheGlareEffectAndTargetsComeBack)
     ASSERT_NE(g_Effect[FX_GLARE], nullptr);
     ASSERT_TRUE(Toggle_Screen_Mode());
     EXPECT_NE(g_Effect[FX_GLARE], nullptr);
+    // The reloaded effect comes with its own handles, not the released one's.
+    const Effect_Handles &h = g_Effect_Handles[FX_GLARE];
+    EXPECT_EQ(h.effect, g_Effect[FX_GLARE]);
+    EXPECT_TRUE(h[FXT_HIGHLIGHT_SHADER].valid() && h[FXT_LOWPASS_SHADER].valid() && h[FXP_MESH_TEXTURE].valid());
     for (Gfx_Texture *t : g_Glare_Target)
         EXPECT_EQ(Width_Of(t), 256u);
     EXPECT_EQ(Width_Of(g_Glare_Full_Target), 640u);
