@@ -561,6 +561,22 @@ extern int g_Stage_Gimmick;   // 1: the stage's weather layers are drawn over th
 // no device.
 void Tick_Battle_Presentation();
 
+// The round banners. The battle starts both sequences: at a round start
+// g_Round_Phase := ROUND_INTRO, g_Round_Banner_Zoom := ROUND_BANNER_ZOOM_START,
+// g_Round_Banner_Alpha := 0 and g_Ko_Timer := Ms_To_Frames(2000); at a
+// knock-out g_Round_Phase := ROUND_KO, the zoom and alpha as at a round
+// start, g_Ko_Banner_Frames := 0, g_Ko_Banner_Grow := 0 and g_Ko_Timer :=
+// Ms_To_Frames(2000) (battle_hud_tick.cpp).
+inline constexpr float ROUND_BANNER_ZOOM_START = 4.0f;
+extern float g_Round_Banner_Alpha;   // 0-255: the banner is drawn in (a, a, a, a), a truncated
+extern float g_Round_Banner_Zoom;    // step timer of the intro, down from ROUND_BANNER_ZOOM_START
+extern int g_Ko_Banner_Frames;       // drawn frames since the knock-out
+extern float g_Ko_Banner_Grow;       // extra scale of the knock-out banner while it fades out
+
+// The round intro steps ROUND_INTRO -> ... -> ROUND_FIGHT and the knock-out
+// banner's timing; nothing in the other phases. Run in frames that are shown.
+void Step_Round_Banners();
+
 // One 64-bit checksum over every record a battle writes (fighter rows,
 // object tables, stage mobs, round state, camera, random state). Equal
 // states give equal sums on every run; padding and pointers do not count.

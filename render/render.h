@@ -811,10 +811,10 @@ void Draw_Pause_Help();
 // scene and presents.
 //
 // What ages with the battle runs in Tick_Battle_Hud, which the battle's
-// presentation tick calls: the intro steps that hand the round to the fight,
-// the knock-out banner, the combo counters' fade and the readout timers. A
-// battle that is not drawn therefore still leaves its intro; the drawing
-// draws what the tick left.
+// presentation tick calls: the intro steps that hand the round to the fight
+// and the knock-out banner (Step_Round_Banners, battle_hud_tick.cpp), the
+// combo counters' fade and the readout timers. A battle that is not drawn
+// therefore still leaves its intro; the drawing draws what the tick left.
 // ===========================================================================
 
 // The readouts over each fighter, shown while their timers run.
@@ -850,25 +850,10 @@ extern int g_Gauge_Pulse;         // 0-50, pulse of the life-bar colour
 extern int g_Gauge_Pulse_Dir;     // +1 or -1
 extern int g_Net_Strip_Alpha;     // alpha of the strips behind the network overlay
 
-// The round banners. The battle starts both sequences: at a round start
-// g_Round_Phase := ROUND_INTRO, g_Round_Banner_Zoom := ROUND_BANNER_ZOOM_START,
-// g_Round_Banner_Alpha := 0 and g_Ko_Timer := Ms_To_Frames(2000); at a
-// knock-out g_Round_Phase := ROUND_KO, the zoom and alpha as at a round
-// start, g_Ko_Banner_Frames := 0, g_Ko_Banner_Grow := 0 and g_Ko_Timer :=
-// Ms_To_Frames(2000).
-inline constexpr float ROUND_BANNER_ZOOM_START = 4.0f;
-extern float g_Round_Banner_Alpha;   // 0-255: the banner is drawn in (a, a, a, a), a truncated
-extern float g_Round_Banner_Zoom;    // step timer of the intro, down from ROUND_BANNER_ZOOM_START
-extern int g_Ko_Banner_Frames;       // drawn frames since the knock-out
-extern float g_Ko_Banner_Grow;       // extra scale of the knock-out banner while it fades out
-
 // Once per battle frame, from the presentation tick: the readout timers count
 // down, and on frames that are drawn (g_Draw_Frame 1) the round banners step
 // and the combo counters fade. g_Hud_Frame says what the HUD then shows.
 void Tick_Battle_Hud();
-// The round intro steps ROUND_INTRO -> ... -> ROUND_FIGHT and the knock-out
-// banner's timing; nothing in the other phases.
-void Step_Round_Banners();
 
 // The 2D layer of a battle frame, inside the open scene: draws, ends the
 // scene and presents (when g_Draw_Frame is 1).
