@@ -1,5 +1,7 @@
-// battle_hud_tick.cpp -- the HUD's counters that run with the battle: the round intro and knock-out banners
+// battle_hud_tick.cpp -- the HUD's counters that run with the battle: the round intro and knock-out
+// banners before the frame is drawn, the readout timers and the combo counters' fade after it
 #include "battle/battle.h"
+#include "battle/battle_local.h"
 
 #include <algorithm>
 
@@ -27,6 +29,19 @@ constexpr float KO_ZOOM_END = 1.5f;
 constexpr float KO_ALPHA_IN = 10.0f;
 constexpr float KO_ALPHA_OUT = 20.0f;
 constexpr float KO_GROW_STEP = 0.1f;
+
+constexpr int COMBO_COUNTER_MIN_HITS = 2;   // a single hit shows no counter
+constexpr int COMBO_FADE_STEP = 8;          // 32 frames in, 32 frames out
+constexpr int COMBO_ALPHA_MAX = 255;
+constexpr int COMBO_HOLD_FRAMES = 62;
+
+// Phases of combo_show.
+enum Combo_Show : int {
+    COMBO_HIDDEN = 0,
+    COMBO_FADING_IN = 1,
+    COMBO_HOLDING = 2,
+    COMBO_FADING_OUT = 3,
+};
 
 void Step_Intro()
 {
@@ -71,6 +86,38 @@ void Step_Ko_Banner()
         g_Round_Banner_Alpha = std::min(g_Round_Banner_Alpha + KO_ALPHA_IN, BANNER_ALPHA_MAX);
 }
 
+// The battle restarts a counter by setting combo_show 1 with
+// combo_show_timer 0; the last fade value is left for it to reset.
+void Step_Combo_Counter(Char_Work &cw)
+{
+    switch (cw.combo_show) {
+    case COMBO_FADING_IN:
+        cw.combo_show_timer += COMBO_FADE_STEP;
+        if (cw.combo_show_timer >= COMBO_ALPHA_MAX) {
+            cw.combo_show_timer = COMBO_ALPHA_MAX;
+            cw.combo_show = COMBO_HOLDING;
+            cw.combo_hold_timer = COMBO_HOLD_FRAMES;
+        }
+        break;
+    case COMBO_HOLDING:
+        cw.combo_hold_timer -= 1;
+        if (cw.combo_hold_timer <= 0)
+            cw.combo_show = COMBO_FADING_OUT;
+        break;
+    case COMBO_FADING_OUT:
+        cw.combo_show_timer -= COMBO_FADE_STEP;
+        if (cw.combo_show_timer <= 0) {
+            cw.combo_hits_shown = 0;
+            cw.combo_damage_shown = 0.0f;
+            cw.combo_show = COMBO_HIDDEN;
+            cw.combo_escapable = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 void Step_Round_Banners()
@@ -79,4 +126,32 @@ void Step_Round_Banners()
         Step_Intro();
     else if (g_Round_Phase == ROUND_KO)
         Step_Ko_Banner();
+}
+
+bool Is_Combo_Counter_Shown(const Char_Work &cw)
+{
+    return cw.combo_show >= COMBO_FADING_IN && cw.combo_hits_shown >= COMBO_COUNTER_MIN_HITS;
+}
+
+/*
+Age_Hud_Counters
+
+A readout drawn while its timer ran is counted down after the frame, in
+every battle frame: a readout of n frames is drawn n times. A combo
+counter fades only after a shown frame drew it, so a counter of one hit
+waits for its second.
+*/
+void Age_Hud_Counters()
+{
+    for (int row = 0; row < FIGHTER_ROWS; row++) {
+        Char_Work &cw = g_Char_Work[row];
+        for (int Char_Work::*timer : HUD_READOUT_TIMERS)
+            if (cw.*timer > 0)
+                cw.*timer -= 1;
+    }
+    if (g_Draw_Frame != 1)
+        return;
+    for (int row = 0; row < FIGHTER_ROWS; row++)
+        if (Is_Combo_Counter_Shown(g_Char_Work[row]))
+            Step_Combo_Counter(g_Char_Work[row]);
 }

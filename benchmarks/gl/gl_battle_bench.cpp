@@ -1,11 +1,13 @@
-// gl_battle_bench.cpp -- whole battle frames (Draw_Battle, HUD and present) at 640 x 480 on OpenGL with the demo
-// data: two fighters on stage 0 with its mobs, under the demo settings and under the stencil settings
+// gl_battle_bench.cpp -- whole battle frames (the presentation steps around Draw_Battle, HUD and present) at
+// 640 x 480 on OpenGL with the demo data: two fighters on stage 0 with its mobs, under the demo settings and
+// under the stencil settings
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "gl_bench.h"
+#include "battle/battle.h"
 #include "platform/gl/gl_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
@@ -91,7 +93,7 @@ void BM_Gl_Battle_Frame(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        Draw_Battle();
+        Present_Battle_Frame(Draw_Battle);
         Finish_Gl_Device(g_Device);
     }
 }

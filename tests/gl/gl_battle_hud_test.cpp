@@ -79,7 +79,6 @@ protected:
         g_Main_Window = nullptr;
         for (Char_Work &cw : g_Char_Work)
             cw = {};
-        g_Hud_Frame = {};
     }
 
     // One battle frame of the HUD over a cleared back buffer, as the battle
@@ -89,8 +88,10 @@ protected:
         g_Device->Clear(0, nullptr, Get_Frame_Clear_Flags(), BACKGROUND, 1.0f, 0);
         g_Device->BeginScene();
         Invalidate_State_Caches();
-        Tick_Battle_Hud();
-        Draw_Battle_Hud();
+        Present_Battle_Frame([] {
+            Draw_Battle_Hud();
+            return 1;
+        });
         ASSERT_EQ(Read_Gl_Back_Buffer(g_Device, &pixels, &width, &height), 1);
         ASSERT_EQ(width, 640u);
         ASSERT_EQ(height, 480u);
