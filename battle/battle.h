@@ -367,7 +367,7 @@ enum Shot_State : int {
     SHOT_LIVE = 1,
     SHOT_LIVE_2 = 2,     // a second live phase, by kind
     SHOT_RETURN = 3,     // flying back to its owner (kind 4)
-    SHOT_VANISH = 100,   // fading out; the presentation tick frees it
+    SHOT_VANISH = 100,   // fading out; the ageing after the drawn frame frees it
 };
 
 struct Obj_Work {
@@ -530,7 +530,7 @@ void Clear_Reaction_Flags(int row);
 void Apply_Damage(int row, int amount, bool scaled, float step);
 
 // ===========================================================================
-// Battle frame values used by the objects and the presentation tick
+// Battle frame values used by the objects and the presentation
 // (battle_globals.cpp)
 // ===========================================================================
 
@@ -548,18 +548,85 @@ extern float g_Balance_Meter; // -100..100: pressure on row 1 moves it toward -1
 extern int g_Stage_Gimmick;   // 1: the stage's weather layers are drawn over the battle; no stage sets it
 
 // ===========================================================================
-// Presentation tick and state checksum
+// The battle frame's presentation (battle_tick.cpp, battle_hud_tick.cpp)
+//
+// Every battle frame that goes on in the battle scene (also during hit-stop
+// and super freezes, not while paused) is presented in three steps, with or
+// without a device:
+//   Advance_Battle_Presentation   what the frame takes before it is drawn:
+//                                 the camera, the stage mobs' clocks, the
+//                                 trail of a flying weapon, the round intro
+//                                 and knock-out banners;
+//   the drawing                   which reads the battle and ages nothing
+//                                 (some pictures take a random turn from
+//                                 the game's one generator);
+//   Age_Battle_Presentation       every effect record drawn this frame ages
+//                                 (the knock-out backdrop, spheres, shots,
+//                                 smoke, dust, marks, freezes, trails, each
+//                                 fighter's effects, the HUD's counters), in
+//                                 the order the frame draws them.
+// An effect is drawn with its values as they stand and still drawn in the
+// frame that ends it. Where a record takes its step before it is drawn,
+// the drawing shows it through the Get_Shown_* values below, which take
+// that step on a copy; the ageing takes the same step on the record.
 // ===========================================================================
 
-// The battle state that ages once per drawn battle frame: the camera, super-start
-// freezes, hit marks, the air-dash ring, the knock-out backdrop, vanishing
-// and growing shots, trails spawned by shots, smoke, dust, sparks,
-// particles, auras, the stage mobs' clocks and the HUD's counters (round
-// intro and knock-out banners, combo counters, readouts: Tick_Battle_Hud).
-// Draw_Battle calls it first, so it runs when the frame is drawn (also
-// during hit-stop and freezes, not while paused); it draws nothing and needs
-// no device.
-void Tick_Battle_Presentation();
+void Advance_Battle_Presentation();
+void Age_Battle_Presentation();
+// The three steps in their order; draw may be null for a frame that is not drawn.
+void Present_Battle_Frame(int (*draw)());
+
+// The knock-out picture's zoom in the frame being drawn: row 0's fade one
+// step on, whichever fighter won.
+float Get_Shown_Ko_Zoom();
+// A knock-out backdrop that still runs once this frame's step has grown it:
+// what the passes after the backdrop's own (the sphere, the second sky) see.
+bool Is_Ko_Backdrop_Held();
+// The sphere of kind 13 (slot 1) grows before it is drawn.
+float Get_Shown_Sphere_Size(const Obj_Work &s);
+float Get_Shown_Dust_Scale(const Obj_Work &dust);
+// The super-start flash shows the freeze left after this frame's step.
+int Get_Shown_Freeze(const Char_Work &cw);
+float Get_Shown_Dash_Ring_Size(const Char_Work &cw);
+// Hit particles and particle bursts move before they are drawn.
+std::array<float, 2> Get_Shown_Hit_Particle_Pos(const Char_Work &cw, int i);
+Obj_Work Get_Shown_Particle(const Obj_Work &p);
+// A shot as the second shot layer meets it: the first layer has faded it.
+Obj_Work Get_Second_Layer_Shot(int slot, const Obj_Work &s);
+// The combo counter is drawn, and fades, while it holds two hits or more.
+bool Is_Combo_Counter_Shown(const Char_Work &cw);
+
+// The readouts over each fighter, drawn while their timers run.
+enum Hud_Readout : int {
+    READOUT_COUNTER_HIT = 0,      // counter_hit_timer: "Positive Counter"
+    READOUT_TRADE_HIT = 1,        // trade_hit_timer: "Negative Counter"
+    READOUT_ESCAPE_PENALTY = 2,   // escape_penalty_timer: "Escape Penalty"
+    READOUT_THROW = 3,            // throw_show_timer: the throw factor
+    HUD_READOUT_COUNT = 4,
+};
+inline constexpr int Char_Work::*HUD_READOUT_TIMERS[HUD_READOUT_COUNT] = {
+    &Char_Work::counter_hit_timer,
+    &Char_Work::trade_hit_timer,
+    &Char_Work::escape_penalty_timer,
+    &Char_Work::throw_show_timer,
+};
+
+// The round banners. The battle starts both sequences: at a round start
+// g_Round_Phase := ROUND_INTRO, g_Round_Banner_Zoom := ROUND_BANNER_ZOOM_START,
+// g_Round_Banner_Alpha := 0 and g_Ko_Timer := Ms_To_Frames(2000); at a
+// knock-out g_Round_Phase := ROUND_KO, the zoom and alpha as at a round
+// start, g_Ko_Banner_Frames := 0, g_Ko_Banner_Grow := 0 and g_Ko_Timer :=
+// Ms_To_Frames(2000). The banners step in frames that are shown
+// (g_Draw_Frame 1), before they are drawn (battle_hud_tick.cpp).
+inline constexpr float ROUND_BANNER_ZOOM_START = 4.0f;
+extern float g_Round_Banner_Alpha;   // 0-255: the banner is drawn in (a, a, a, a), a truncated
+extern float g_Round_Banner_Zoom;    // step timer of the intro, down from ROUND_BANNER_ZOOM_START
+extern int g_Ko_Banner_Frames;       // drawn frames since the knock-out
+extern float g_Ko_Banner_Grow;       // extra scale of the knock-out banner while it fades out
+
+// The round intro steps ROUND_INTRO -> ... -> ROUND_FIGHT and the knock-out
+// banner's timing; nothing in the other phases.
+void Step_Round_Banners();
 
 // One 64-bit checksum over every record a battle writes (fighter rows,
 // object tables, stage mobs, round state, camera, random state). Equal

@@ -11,6 +11,10 @@
 struct Motion;
 
 
+// The HUD's counters after the frame is drawn: the readout timers in every
+// frame, the fade of each combo counter drawn in a shown frame.
+void Age_Hud_Counters();
+
 // 1 while player row holds down: its stick's down flag or its down key
 // (the message slot in network play).
 int Is_Down_Held(int row);

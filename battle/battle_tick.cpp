@@ -1,10 +1,10 @@
-// battle_tick.cpp -- the battle state that ages once per drawn battle frame
+// battle_tick.cpp -- the battle frame's presentation: what it takes before the frame is drawn, and the
+// ageing of every effect record after it
 #include "battle/battle.h"
+#include "battle/battle_local.h"
 
 #include "assets/assets.h"
 #include "render/render.h"
-#include "shell/shell.h"
-#include "sound/sound.h"
 
 #include <cmath>
 
@@ -65,10 +65,6 @@ constexpr Spark_Kind_End SPARK_END[] = {
     {1, 8.0f}, {6, 8.0f}, {2, 8.0f}, {4, 6.0f}, {5, 3.0f}, {10, 4.0f}, {11, 6.0f}, {12, 6.0f}, {3, 10.0f},
 };
 
-struct Frame_Conditions {
-    bool mobs_run;    // the drawing animates the stage mobs this frame
-};
-
 bool Is_Live_Or_Vanishing(const Obj_Work &s)
 {
     return s.state == SHOT_LIVE || s.state == SHOT_VANISH;
@@ -92,46 +88,14 @@ bool Is_Sphere_Active()
     return false;
 }
 
-// Decided before anything ages, as the drawing decides what it shows.
-Frame_Conditions Get_Frame_Conditions()
+// The frame draws (and so animates) the stage mobs, decided as the drawing
+// decides it: before anything of the frame has aged.
+bool Do_Mobs_Run()
 {
     bool backdrop = Any_Fighter(&Char_Work::super_backdrop);
     bool stage_hidden = (Is_Sphere_Active() && !backdrop) || g_Custom.grey_clear == 1;
     bool mobs_allowed = !stage_hidden && !backdrop && !Any_Fighter(&Char_Work::hit_react);
-    return {mobs_allowed && g_Custom.no_shader == 0 && g_Custom.stage_objects == 1};
-}
-
-// The knock-out-by-super picture grows on row 0's fade value whoever won;
-// the music stays silent until it has grown past its end.
-void Age_Ko_Backdrop()
-{
-    if (!Any_Fighter(&Char_Work::super_backdrop))
-        return;
-    Char_Work &row0 = g_Char_Work[0];
-    row0.super_backdrop_fade += BACKDROP_ZOOM_STEP;
-    g_Sound.Set_Bgm_Volume(BGM_INDEX, 0.0f);
-    if (row0.super_backdrop_fade > BACKDROP_ZOOM_END) {
-        g_Sound.Set_Bgm_Volume(BGM_INDEX, g_Master_Volume);
-        for (int row = 0; row < FIGHTER_ROWS; row++)
-            g_Char_Work[row].super_backdrop = 0;
-    }
-}
-
-void Grow_Spheres()
-{
-    if (Any_Fighter(&Char_Work::super_backdrop))
-        return;
-    for (auto &bank : g_Shot) {
-        Obj_Work &s = bank[SPHERE_SLOT];
-        if (s.kind != KIND_SPHERE || !Is_Live_Or_Vanishing(s))
-            continue;
-        s.size += SPHERE_GROWTH;
-        if (s.size >= SPHERE_SIZE_MAX) {
-            s.size = SPHERE_SIZE_MAX;
-            if (s.timer == 0)
-                s.state = SHOT_FREE;
-        }
-    }
+    return mobs_allowed && g_Custom.no_shader == 0 && g_Custom.stage_objects == 1;
 }
 
 void Tick_Stage_Mobs()
@@ -141,15 +105,9 @@ void Tick_Stage_Mobs()
             Update_Stage_Object(i);
 }
 
-void Vanish_Step(Obj_Work &s)
-{
-    s.fade -= VANISH_STEP;
-    if (s.fade <= 0.0f)
-        s.state = SHOT_FREE;
-}
-
-// One trail record a frame behind a flying kind-2 weapon, in the owner's
-// row; taken-over weapons (banks 2 and 3) have no trail row.
+// One trail record behind a flying kind-2 weapon, in the owner's row, as the
+// weapon is drawn; taken-over weapons (banks 2 and 3) have no trail row.
+// The frame then draws the new trail with the others.
 void Spawn_Weapon_Trail(int bank, const Obj_Work &s)
 {
     if (bank >= FIGHTER_ROWS)
@@ -168,30 +126,77 @@ void Spawn_Weapon_Trail(int bank, const Obj_Work &s)
     }
 }
 
-// The shots drawn right after the fighters: kinds 0, 1, 2 and 29.
-void Age_Shot_Layer_1(int bank, int slot, Obj_Work &s)
+void Spawn_Weapon_Trails()
 {
+    for (int bank = 0; bank < SHOT_BANK_COUNT; bank++) {
+        const Obj_Work &s = g_Shot[bank][0];
+        if (s.kind == 2 && s.state == SHOT_LIVE)
+            Spawn_Weapon_Trail(bank, s);
+    }
+}
+
+// The knock-out-by-super picture grows on row 0's fade value whoever won;
+// the music stays silent until it has grown past its end.
+void Age_Ko_Backdrop()
+{
+    if (!Any_Fighter(&Char_Work::super_backdrop))
+        return;
+    Char_Work &row0 = g_Char_Work[0];
+    row0.super_backdrop_fade = Get_Shown_Ko_Zoom();
+    g_Sound.Set_Bgm_Volume(BGM_INDEX, 0.0f);
+    if (row0.super_backdrop_fade > BACKDROP_ZOOM_END) {
+        g_Sound.Set_Bgm_Volume(BGM_INDEX, g_Master_Volume);
+        for (int row = 0; row < FIGHTER_ROWS; row++)
+            g_Char_Work[row].super_backdrop = 0;
+    }
+}
+
+void Grow_Spheres()
+{
+    if (Any_Fighter(&Char_Work::super_backdrop))
+        return;
+    for (auto &bank : g_Shot) {
+        Obj_Work &s = bank[SPHERE_SLOT];
+        if (s.kind != KIND_SPHERE || !Is_Live_Or_Vanishing(s))
+            continue;
+        s.size = Get_Shown_Sphere_Size(s);
+        if (s.size >= SPHERE_SIZE_MAX) {
+            s.size = SPHERE_SIZE_MAX;
+            if (s.timer == 0)
+                s.state = SHOT_FREE;
+        }
+    }
+}
+
+void Vanish_Step(Obj_Work &s)
+{
+    s.fade -= VANISH_STEP;
+    if (s.fade <= 0.0f)
+        s.state = SHOT_FREE;
+}
+
+// The shots drawn right after the fighters (kinds 0, 1, 2 and 29) that fade
+// in this layer.
+bool Fades_In_Layer_1(int slot, const Obj_Work &s)
+{
+    if (s.state != SHOT_VANISH)
+        return false;
     switch (s.kind) {
     case 0:
     case 29:
-        if (slot <= 1 && s.state == SHOT_VANISH)
-            Vanish_Step(s);
-        break;
+        return slot <= 1;
     case 1:
-        if (slot == 0 && s.state == SHOT_VANISH)
-            Vanish_Step(s);
-        break;
     case 2:
-        if (slot != 0)
-            break;
-        if (s.state == SHOT_LIVE)
-            Spawn_Weapon_Trail(bank, s);
-        else if (s.state == SHOT_VANISH)
-            Vanish_Step(s);
-        break;
+        return slot == 0;
     default:
-        break;
+        return false;
     }
+}
+
+void Age_Shot_Layer_1(int slot, Obj_Work &s)
+{
+    if (Fades_In_Layer_1(slot, s))
+        Vanish_Step(s);
 }
 
 // A size that is not above zero has no box: such an explosion ends.
@@ -297,9 +302,9 @@ void Age_Shot_Layer_2(int slot, Obj_Work &s)
 template <typename Layer>
 void Age_Shots(Layer layer)
 {
-    for (int bank = 0; bank < SHOT_BANK_COUNT; bank++)
+    for (auto &bank : g_Shot)
         for (int slot = 0; slot < SHOT_SLOT_COUNT; slot++)
-            layer(bank, slot, g_Shot[bank][slot]);
+            layer(slot, bank[slot]);
 }
 
 void Age_Smoke()
@@ -322,12 +327,14 @@ void Age_Landing_Dust()
     for (Obj_Work &d : g_Landing_Dust) {
         if (d.active != 1)
             continue;
-        d.scale += DUST_STEP;
+        d.scale = Get_Shown_Dust_Scale(d);
         if (d.scale > DUST_END)
             d.active = 0;
     }
 }
 
+// The mark is counted down before it is drawn, and drawn in the frame
+// that ends it: counting after the drawing shows the same frames.
 void Age_Hit_Mark(Char_Work &cw)
 {
     if (cw.hit_mark_shown != 1)
@@ -357,7 +364,7 @@ void Age_Dash_Ring(Char_Work &cw)
 {
     if (cw.dash_ring_active != 1)
         return;
-    cw.dash_ring_size += 1.0f;
+    cw.dash_ring_size = Get_Shown_Dash_Ring_Size(cw);
     if (cw.dash_ring_size >= DASH_RING_END)
         cw.dash_ring_active = 0;
 }
@@ -386,26 +393,27 @@ void Age_Sparks(Char_Work &cw)
     }
 }
 
-// The 50 particles of a burst share the life of the first; the stored
-// angle goes into sin and cos as it is. A particle of a kind other than 1
-// or 2 has no look and no end: it ends at once.
+bool Is_Hit_Particle_Kind(int kind)
+{
+    return kind == 1 || kind == 2;
+}
+
+// The 50 particles of a burst share the life of the first. A particle of
+// a kind other than 1 or 2 has no look and no end: it ends at once.
 void Age_Hit_Particles(Char_Work &cw)
 {
     for (int &kind : cw.hit_particle_kind)
-        if (kind != 1 && kind != 2)
+        if (!Is_Hit_Particle_Kind(kind))
             kind = 0;
-    int first = cw.hit_particle_kind[0];
-    if (first != 1 && first != 2)
+    if (!Is_Hit_Particle_Kind(cw.hit_particle_kind[0]))
         return;
     for (int i = 0; i < HIT_PARTICLE_SLOT_COUNT; i++) {
-        int kind = cw.hit_particle_kind[i];
-        if (kind != 1 && kind != 2)
+        if (!Is_Hit_Particle_Kind(cw.hit_particle_kind[i]))
             continue;
-        float a = cw.hit_particle_angle[i];
+        const std::array<float, 2> moved = Get_Shown_Hit_Particle_Pos(cw, i);
+        cw.hit_particle_pos[i][0] = moved[0];
+        cw.hit_particle_pos[i][1] = moved[1];
         float &s = cw.hit_particle_scale[i];
-        float reach = HIT_PARTICLE_REACH * s * cw.hit_particle_speed[i];
-        cw.hit_particle_pos[i][0] += reach * std::sin(-a);
-        cw.hit_particle_pos[i][1] += reach * std::cos(-a);
         s *= HIT_PARTICLE_SHRINK;
         if (!(s > 0.0f))
             cw.hit_particle_kind[i] = 0;
@@ -424,19 +432,12 @@ void Age_Mode_Aura(Obj_Row<MODE_AURA_COUNT> &auras)
     }
 }
 
-// A particle that falls through the floor stays on it and turns.
 void Age_Particles(Obj_Row<PARTICLE_COUNT> &particles)
 {
     for (Obj_Work &p : particles) {
         if (p.active != 1)
             continue;
-        float g = p.angle * PARTICLE_DEG_TO_RAD;
-        p.pos_x += std::sin(g) * static_cast<float>(p.dir) * p.speed;
-        p.pos_y += std::cos(g) * p.speed;
-        if (p.pos_y < 0.0f) {
-            p.pos_y = 0.0f;
-            p.angle -= PARTICLE_BOUNCE_TURN;
-        }
+        p = Get_Shown_Particle(p);
         p.scale -= PARTICLE_FADE;
         if (p.scale <= 0.0f)
             p.active = 0;
@@ -465,35 +466,115 @@ void Age_Fighter_Effects(int row)
 
 }  // namespace
 
-/*
-Tick_Battle_Presentation
+float Get_Shown_Ko_Zoom()
+{
+    return g_Char_Work[0].super_backdrop_fade + BACKDROP_ZOOM_STEP;
+}
 
-The steps follow the order in which the battle frame draws what they age,
-so that each sees what the steps before it changed: the backdrop, the
-sphere, the mobs, the first shot layer, smoke and dust, the marks and
-freezes, the trails, each fighter's effects, the second shot layer, and
-last the HUD's counters (the round intro, the knock-out banner, the combo
-counters and the readouts).
+bool Is_Ko_Backdrop_Held()
+{
+    return Any_Fighter(&Char_Work::super_backdrop) && !(Get_Shown_Ko_Zoom() > BACKDROP_ZOOM_END);
+}
+
+float Get_Shown_Sphere_Size(const Obj_Work &s)
+{
+    return s.size + SPHERE_GROWTH;
+}
+
+float Get_Shown_Dust_Scale(const Obj_Work &dust)
+{
+    return dust.scale + DUST_STEP;
+}
+
+int Get_Shown_Freeze(const Char_Work &cw)
+{
+    return cw.freeze - FREEZE_STEP;
+}
+
+float Get_Shown_Dash_Ring_Size(const Char_Work &cw)
+{
+    return cw.dash_ring_size + 1.0f;
+}
+
+// The stored angle goes into sin and cos as it is.
+std::array<float, 2> Get_Shown_Hit_Particle_Pos(const Char_Work &cw, int i)
+{
+    const float a = cw.hit_particle_angle[i];
+    const float reach = HIT_PARTICLE_REACH * cw.hit_particle_scale[i] * cw.hit_particle_speed[i];
+    return {cw.hit_particle_pos[i][0] + reach * std::sin(-a), cw.hit_particle_pos[i][1] + reach * std::cos(-a)};
+}
+
+// A particle that falls through the floor stays on it and turns.
+Obj_Work Get_Shown_Particle(const Obj_Work &p)
+{
+    Obj_Work moved = p;
+    const float g = p.angle * PARTICLE_DEG_TO_RAD;
+    moved.pos_x += std::sin(g) * static_cast<float>(p.dir) * p.speed;
+    moved.pos_y += std::cos(g) * p.speed;
+    if (moved.pos_y < 0.0f) {
+        moved.pos_y = 0.0f;
+        moved.angle -= PARTICLE_BOUNCE_TURN;
+    }
+    return moved;
+}
+
+Obj_Work Get_Second_Layer_Shot(int slot, const Obj_Work &s)
+{
+    Obj_Work met = s;
+    Age_Shot_Layer_1(slot, met);
+    return met;
+}
+
+/*
+Advance_Battle_Presentation
+
+The camera is computed before the frame is drawn, from where the fighters
+stand after the battle update. The mobs run their clocks right before they
+are posed, only in frames that draw them; a flying weapon leaves its trail
+as it is drawn, and the trail is drawn in the same frame. The round intro
+and the knock-out banner step before they are drawn, in shown frames only.
 */
-void Tick_Battle_Presentation()
+void Advance_Battle_Presentation()
 {
     Update_Battle_Camera();
-    const Frame_Conditions frame = Get_Frame_Conditions();
+    if (Do_Mobs_Run())
+        Tick_Stage_Mobs();
+    Spawn_Weapon_Trails();
+    if (g_Draw_Frame == 1)
+        Step_Round_Banners();
+}
+
+/*
+Age_Battle_Presentation
+
+The steps follow the order in which the frame draws what they age, so that
+each sees what the steps before it changed: the backdrop, the sphere, the
+first shot layer, smoke and dust, the marks and freezes, the trails, each
+fighter's effects, the second shot layer, and last the HUD's counters.
+*/
+void Age_Battle_Presentation()
+{
     Age_Ko_Backdrop();
     Grow_Spheres();
-    if (frame.mobs_run)
-        Tick_Stage_Mobs();
-    Age_Shots([](int bank, int slot, Obj_Work &s) { Age_Shot_Layer_1(bank, slot, s); });
+    Age_Shots(Age_Shot_Layer_1);
     Age_Smoke();
     Age_Landing_Dust();
     for (int row = 0; row < FIGHTER_ROWS; row++)
         Age_Hit_Mark(g_Char_Work[row]);
     for (int row = 0; row < FIGHTER_ROWS; row++)
         if (g_Char_Work[row].freeze > 0)
-            g_Char_Work[row].freeze -= FREEZE_STEP;
+            g_Char_Work[row].freeze = Get_Shown_Freeze(g_Char_Work[row]);
     Age_Trails();
     for (int row = 0; row < FIGHTER_ROWS; row++)
         Age_Fighter_Effects(row);
-    Age_Shots([](int, int slot, Obj_Work &s) { Age_Shot_Layer_2(slot, s); });
-    Tick_Battle_Hud();
+    Age_Shots(Age_Shot_Layer_2);
+    Age_Hud_Counters();
+}
+
+void Present_Battle_Frame(int (*draw)())
+{
+    Advance_Battle_Presentation();
+    if (draw)
+        draw();
+    Age_Battle_Presentation();
 }

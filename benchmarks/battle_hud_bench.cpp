@@ -51,7 +51,6 @@ public:
         Release_Test_Device();
         for (Char_Work &cw : g_Char_Work)
             cw = {};
-        g_Hud_Frame = {};
     }
 };
 
@@ -93,7 +92,6 @@ void BM_Draw_Battle_Hud(benchmark::State &state)
     for (auto _ : state) {
         g_Device->BeginScene();
         Invalidate_State_Caches();
-        Tick_Battle_Hud();
         Draw_Battle_Hud();
     }
     g_Game_Mode = GAME_MODE_ARCADE;

@@ -171,8 +171,8 @@ int Set_View_State();
 // Looks at the fighters from the front, follows their midpoint, rises when
 // one jumps high and pulls back and lifts as they separate, widening the
 // distance the movement code allows between them (g_Camera_Span). The
-// battle's presentation tick runs Update_Battle_Camera once per battle
-// frame, after both fighters are posed; the battle drawing gives the view
+// battle runs Update_Battle_Camera once per battle frame, before the frame
+// is drawn (Advance_Battle_Presentation); the battle drawing gives the view
 // to the device again with Set_Battle_View when something else changed it.
 // ===========================================================================
 
@@ -253,13 +253,13 @@ bool Recover_Lost_Device();
 // render_ribbon.cpp, render_backdrop.cpp, render_shots.cpp,
 // render_shot_effects.cpp, render_glare.cpp)
 //
-// Draw_Battle runs Tick_Battle_Presentation first, which ages the effect
-// records, trails, hit marks, freezes, the dash ring, the knock-out
-// backdrop and the vanishing and growing shots. These routines then draw
-// the records as the tick left them and change none of them: a record the
-// tick ended this frame is not drawn. What only the drawing keeps (the wave
-// phase, the effect pulse, the ribbon history, the flame flicker) lives
-// here. Random draws for picture jitter stay in drawing order.
+// The battle frame draws every record as it stands, before the battle ages
+// it (Age_Battle_Presentation), so a record is still drawn in the frame
+// that ends it. These routines change no battle record; a record that takes
+// its step before it is drawn is drawn at its Get_Shown_* value. What only
+// the drawing keeps (the wave phase, the effect pulse, the ribbon history,
+// the flame flicker) lives here. Random draws for picture jitter stay in
+// drawing order.
 //
 // Draw_Battle calls them in this order (the numbers are its steps):
 //    2  Advance_Wave_Phase
@@ -391,10 +391,12 @@ void Draw_Glare();
 /*
 Draw_Battle
 
-Runs the battle's presentation tick, poses both fighters, then draws the
-frame in a fixed order by the graphics options (shadow technique, edges,
-glare, no shader, plain stage, stage objects) and hands over to the HUD,
-which ends the scene and presents. Returns 1.
+Poses both fighters, then draws the frame as the battle stands (after the
+battle's Advance_Battle_Presentation, before its ageing) in a fixed order
+by the graphics options (shadow technique, edges, glare, no shader, plain
+stage, stage objects) and hands over to the HUD, which ends the scene and
+presents. It ages no battle record; the jitter of some pictures still
+draws on the game's random generator. Returns 1.
 */
 int Draw_Battle();
 
@@ -876,7 +878,7 @@ void Draw_Pause_Help();
 
 // ===========================================================================
 // Battle HUD (render_hud.cpp, render_hud_parts.cpp, render_hud_gauge.cpp,
-// render_hud_tick.cpp, render_round_banner.cpp, render_move_list.cpp)
+// render_round_banner.cpp, render_move_list.cpp)
 //
 // The 2D layer over the battle: life bars with their damage trails, round
 // markers, portraits, stocks and super gauges, the balance marker, the round
@@ -885,35 +887,11 @@ void Draw_Pause_Help();
 // move list. Draw_Battle_Hud is the last step of Draw_Battle: it ends the
 // scene and presents.
 //
-// What ages with the battle runs in Tick_Battle_Hud, which the battle's
-// presentation tick calls: the intro steps that hand the round to the fight,
-// the knock-out banner, the combo counters' fade and the readout timers. A
-// battle that is not drawn therefore still leaves its intro; the drawing
-// draws what the tick left.
+// What times the HUD with the battle is the battle's (battle_hud_tick.cpp):
+// the round intro and the knock-out banner step before the frame is drawn,
+// the readout timers and the combo counters' fade run after it, so the HUD
+// draws the banners as stepped and the readouts and counters as they stand.
 // ===========================================================================
-
-// The readouts over each fighter, shown while their timers run.
-enum Hud_Readout : int {
-    READOUT_COUNTER_HIT = 0,      // counter_hit_timer: "Positive Counter"
-    READOUT_TRADE_HIT = 1,        // trade_hit_timer: "Negative Counter"
-    READOUT_ESCAPE_PENALTY = 2,   // escape_penalty_timer: "Escape Penalty"
-    READOUT_THROW = 3,            // throw_show_timer: the throw factor
-    HUD_READOUT_COUNT = 4,
-};
-
-// What the HUD shows of a fighter in the frame being drawn. The tick takes
-// it before it ages the counters behind it, so that a readout of n frames is
-// drawn n times and the combo counter is drawn at the fade it had before the
-// frame's step (its last frame still shows its hits).
-struct Hud_Row_Frame {
-    std::array<uint8_t, HUD_READOUT_COUNT> readout;   // 1: drawn this frame
-    uint8_t combo;            // 1: the combo counter is drawn this frame
-    int combo_hits;           // combo_hits_shown as drawn
-    float combo_damage;       // combo_damage_shown as drawn
-    int combo_alpha;          // combo_show_timer as drawn, 0-255
-    int combo_escapable;      // 2: the damage line is red
-};
-extern std::array<Hud_Row_Frame, FIGHTER_ROWS> g_Hud_Frame;
 
 // Presentation counters of the HUD: they run while the HUD draws and never
 // reset, not even between battles.
@@ -925,33 +903,13 @@ extern int g_Gauge_Pulse;         // 0-50, pulse of the life-bar colour
 extern int g_Gauge_Pulse_Dir;     // +1 or -1
 extern int g_Net_Strip_Alpha;     // alpha of the strips behind the network overlay
 
-// The round banners. The battle starts both sequences: at a round start
-// g_Round_Phase := ROUND_INTRO, g_Round_Banner_Zoom := ROUND_BANNER_ZOOM_START,
-// g_Round_Banner_Alpha := 0 and g_Ko_Timer := Ms_To_Frames(2000); at a
-// knock-out g_Round_Phase := ROUND_KO, the zoom and alpha as at a round
-// start, g_Ko_Banner_Frames := 0, g_Ko_Banner_Grow := 0 and g_Ko_Timer :=
-// Ms_To_Frames(2000).
-inline constexpr float ROUND_BANNER_ZOOM_START = 4.0f;
-extern float g_Round_Banner_Alpha;   // 0-255: the banner is drawn in (a, a, a, a), a truncated
-extern float g_Round_Banner_Zoom;    // step timer of the intro, down from ROUND_BANNER_ZOOM_START
-extern int g_Ko_Banner_Frames;       // drawn frames since the knock-out
-extern float g_Ko_Banner_Grow;       // extra scale of the knock-out banner while it fades out
-
-// Once per battle frame, from the presentation tick: the readout timers count
-// down, and on frames that are drawn (g_Draw_Frame 1) the round banners step
-// and the combo counters fade. g_Hud_Frame says what the HUD then shows.
-void Tick_Battle_Hud();
-// The round intro steps ROUND_INTRO -> ... -> ROUND_FIGHT and the knock-out
-// banner's timing; nothing in the other phases.
-void Step_Round_Banners();
-
 // The 2D layer of a battle frame, inside the open scene: draws, ends the
 // scene and presents (when g_Draw_Frame is 1).
 void Draw_Battle_Hud();
 // The top of the screen: life bars, damage trails, round markers, panels,
 // portraits. Nothing when g_Draw_Frame is not 1.
 void Draw_Life_Gauges();
-// The combo counter of row 0 or 1 as g_Hud_Frame holds it.
+// The combo counter of row 0 or 1 as its row holds it.
 void Draw_Combo_Counter(int row);
 // The banner of the current intro step or of the knock-out.
 void Draw_Round_Banners();

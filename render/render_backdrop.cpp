@@ -141,14 +141,16 @@ void Draw_Plain_Fill()
     g_Sprite->End();
 }
 
-// The knock-out picture grows on row 0's fade value, which the presentation
-// tick advances (and ends, with the music) whichever fighter won.
+// The knock-out picture grows on row 0's fade value whichever fighter won;
+// the frame grows it before it draws it, so the frame that ends the
+// backdrop still shows it at its largest. The battle keeps the value (and
+// the music) after the frame.
 void Draw_Ko_Backdrop()
 {
     Set_Render_State_Cached(GFX_RS_ZWRITEENABLE, GFX_FALSE);
     Set_Render_State_Cached(GFX_RS_FOGENABLE, GFX_FALSE);
     Draw_Plain_Fill();
-    const float zoom = g_Char_Work[0].super_backdrop_fade;
+    const float zoom = Get_Shown_Ko_Zoom();
     Draw_Sprite_2D(Get_Texture_Entry(TEX_KO), 0, 0, SHEET_SIZE, SHEET_SIZE, KO_CENTRE_X, KO_CENTRE_Y, zoom, zoom, 0.0f,
                    0xFFFFFFFF, BLEND_ADD);
     Set_Render_State_Cached(GFX_RS_ZWRITEENABLE, GFX_TRUE);
@@ -177,6 +179,13 @@ void Finish_Backdrop()
 
 }  // namespace
 
+/*
+Draw_Stage_Backdrop
+
+The second pass comes after the main pass has grown the knock-out
+backdrop: in the frame whose growth ends it, that pass already sees it
+ended.
+*/
 void Draw_Stage_Backdrop(int pass)
 {
     if (!g_Device)
@@ -187,7 +196,7 @@ void Draw_Stage_Backdrop(int pass)
     Disable_Device_Lights();
     const bool main = pass == BACKDROP_MAIN;
     const bool hit_react = Any_Fighter(&Char_Work::hit_react);
-    const bool backdrop = Any_Fighter(&Char_Work::super_backdrop);
+    const bool backdrop = main ? Any_Fighter(&Char_Work::super_backdrop) : Is_Ko_Backdrop_Held();
     const bool sphere = Is_Sphere_Active();
     if (!(main && hit_react) && !backdrop && !(main && sphere)) {
         if (g_Stage_Type >= 0 && g_Stage_Type < SKY_TYPES)

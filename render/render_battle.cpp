@@ -191,7 +191,7 @@ bool Are_Mobs_Drawn(const Battle_Frame &f)
     return f.mobs_allowed && g_Custom.stage_objects == 1;
 }
 
-// The mobs' own clocks run in the presentation tick; here they are posed and drawn.
+// The mobs' own clocks run before the frame is drawn; here they are posed and drawn.
 void Draw_Fighters_And_Mobs(const Battle_Frame &f)
 {
     For_Each_Fighter(Char_DS);
@@ -349,7 +349,6 @@ void Draw_Shots_And_Effects()
 
 int Draw_Battle()
 {
-    Tick_Battle_Presentation();
     for (int row = 0; row < FIGHTER_ROWS; row++)
         Pose_Fighter(row);
     Advance_Wave_Phase();

@@ -45,14 +45,6 @@ constexpr uint32_t BEAM_COLOR = 0xFFFFFFD4;
 constexpr int BEAM_SLOTS = 2;           // slots 0 and 1 of each bank may be beams
 constexpr uint32_t BEAM_ALPHA_REF = 128;
 
-bool Any_Fighter_Backdrop()
-{
-    for (int row = 0; row < FIGHTER_ROWS; row++)
-        if (g_Char_Work[static_cast<size_t>(row)].super_backdrop == 1)
-            return true;
-    return false;
-}
-
 void Draw_Beam(int bank, const Obj_Work &s)
 {
     g_Device->SetTexture(0, nullptr);
@@ -114,12 +106,13 @@ void Draw_Blob_Shadows()
 Draw_Sphere_Shots
 
 Every kind-13 record sets clockwise culling, as the stage passes after it
-expect; only slot 1 carries the sphere. Its growth and end belong to the
-presentation tick.
+expect; only slot 1 carries the sphere. It grows before it is drawn, and
+it is drawn once more in the frame the knock-out backdrop ends; its growth
+and end are the battle's.
 */
 void Draw_Sphere_Shots()
 {
-    if (Any_Fighter_Backdrop())
+    if (Is_Ko_Backdrop_Held())
         return;
     for (const auto &bank : g_Shot) {
         for (int slot = 0; slot < SHOT_SLOT_COUNT; slot++) {
@@ -130,8 +123,9 @@ void Draw_Sphere_Shots()
             if (slot != SPHERE_SLOT || !Is_Shot_Shown(s))
                 continue;
             const float yaw = SPHERE_YAW - SPHERE_SPIN * g_Wave_Phase * static_cast<float>(s.dir) / g_Deg_To_Rad;
-            Draw_Mesh_Slot_Ypr(ROW_SPHERE, s.pos_x, s.pos_y, s.pos_z, s.size, s.size, s.size, 0.0f, yaw, 0.0f,
-                               TEX_SPHERE, BLEND_ALPHA);
+            const float size = Get_Shown_Sphere_Size(s);
+            Draw_Mesh_Slot_Ypr(ROW_SPHERE, s.pos_x, s.pos_y, s.pos_z, size, size, size, 0.0f, yaw, 0.0f, TEX_SPHERE,
+                               BLEND_ALPHA);
         }
     }
 }
@@ -168,15 +162,16 @@ void Draw_Smoke_Objects()
     }
 }
 
-// The dust stays where its fighter stands, on the floor.
+// The dust stays where its fighter stands, on the floor; it grows before it is drawn.
 void Draw_Landing_Dust()
 {
     for (int row = 0; row < FIGHTER_ROWS; row++) {
         const Obj_Work &d = g_Landing_Dust[static_cast<size_t>(row)];
         if (d.active != 1)
             continue;
-        Draw_Mesh_Slot(ROW_BILLBOARD, g_Char_Work[static_cast<size_t>(row)].pos_x, 0.0f, 0.0f, d.scale, d.scale,
-                       d.scale, DUST_ANGLE, MESH_AXIS_X, TEX_DUST, BLEND_MODULATE_ALPHA, g_Default_Material);
+        const float a = Get_Shown_Dust_Scale(d);
+        Draw_Mesh_Slot(ROW_BILLBOARD, g_Char_Work[static_cast<size_t>(row)].pos_x, 0.0f, 0.0f, a, a, a, DUST_ANGLE,
+                       MESH_AXIS_X, TEX_DUST, BLEND_MODULATE_ALPHA, g_Default_Material);
     }
 }
 

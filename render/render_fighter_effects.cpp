@@ -129,14 +129,14 @@ void Draw_Spark_8(int row)
                MESH_AXIS_Z, TEX_FLAME, BLEND_MODULATE_ALPHA);
 }
 
-// The freeze itself is counted down by the presentation tick: the flash
-// shows the frames that are left.
+// The flash counts the freeze down before it is drawn (the battle keeps the
+// count): it shows the frames that are left, the last one below zero.
 void Draw_Super_Flash(int row)
 {
     const Char_Work &cw = Fighter(row);
     if (cw.freeze <= 0)
         return;
-    const float f = static_cast<float>(cw.freeze);
+    const float f = static_cast<float>(Get_Shown_Freeze(cw));
     const float facing = static_cast<float>(cw.facing);
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
     const Gfx_Vector3 root = Get_Joint_Pos(row, 0);
@@ -213,12 +213,13 @@ void Draw_Flame_1(int row)
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_CW);
 }
 
+// The ring grows before it is drawn, and is drawn in the frame it ends.
 void Draw_Dash_Ring(int row)
 {
     const Char_Work &cw = Fighter(row);
     if (cw.dash_ring_active != 1)
         return;
-    const float n = cw.dash_ring_size;
+    const float n = Get_Shown_Dash_Ring_Size(cw);
     const float k = cw.dash_ring_dir;
     const float x = cw.dash_ring_pos[0], y = cw.dash_ring_pos[1] + DASH_RING_RISE, z = cw.dash_ring_pos[2];
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
@@ -250,7 +251,8 @@ void Draw_Sparks(int row)
     }
 }
 
-// The 50 particles of a burst live while the first one does.
+// The 50 particles of a burst live while the first one does; each moves
+// before it is drawn.
 void Draw_Hit_Particles(int row)
 {
     const Char_Work &cw = Fighter(row);
@@ -262,7 +264,7 @@ void Draw_Hit_Particles(int row)
         if (kind != 1 && kind != 2)
             continue;
         const float s = cw.hit_particle_scale[static_cast<size_t>(i)];
-        const auto &p = cw.hit_particle_pos[static_cast<size_t>(i)];
+        const std::array<float, 2> p = Get_Shown_Hit_Particle_Pos(cw, i);
         const double angle = kind == 1 ? 0.0 : cw.hit_particle_angle[static_cast<size_t>(i)] / g_Deg_To_Rad;
         Draw_Board(ROW_BILLBOARD, p[0], p[1], 0.0f, s, s, s, angle, MESH_AXIS_Z,
                    kind == 1 ? TEX_HIT_PARTICLE_1 : TEX_SLASH_SPARK, BLEND_MODULATE_ALPHA);
@@ -281,11 +283,13 @@ void Draw_Mode_Aura(int row)
     }
 }
 
+// A particle moves before it is drawn, then fades.
 void Draw_Particle_Bursts(int row)
 {
-    for (const Obj_Work &p : g_Particle[static_cast<size_t>(row)]) {
-        if (p.active != 1)
+    for (const Obj_Work &record : g_Particle[static_cast<size_t>(row)]) {
+        if (record.active != 1)
             continue;
+        const Obj_Work p = Get_Shown_Particle(record);
         Draw_Board(ROW_BILLBOARD, p.pos_x, p.pos_y, 0.0f, p.scale, p.scale, p.scale, 0.0, MESH_AXIS_Z, TEX_PARTICLE,
                    BLEND_MODULATE_ALPHA);
     }

@@ -271,10 +271,9 @@ void Draw_Readouts(int row)
         Gfx_Matrix identity;
         g_Sprite->SetTransform(Matrix_Identity(&identity));
     }
-    const Hud_Row_Frame &shown = g_Hud_Frame[static_cast<size_t>(row)];
     const Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
     for (int k = 0; k < HUD_READOUT_COUNT; k++) {
-        if (!shown.readout[static_cast<size_t>(k)])
+        if (cw.*HUD_READOUT_TIMERS[k] <= 0)
             continue;
         const Readout_Line &line = READOUT_LINES[k];
         char text[64];
@@ -364,7 +363,7 @@ void Draw_Battle_Hud()
     if (g_Draw_Frame == 1) {
         Draw_Stocks_And_Gauges();
         for (int row = 0; row < FIGHTER_ROWS; row++)
-            if (g_Hud_Frame[static_cast<size_t>(row)].combo)
+            if (Is_Combo_Counter_Shown(g_Char_Work[static_cast<size_t>(row)]))
                 Draw_Combo_Counter(row);
         Draw_Balance_Marker();
         Draw_Round_Banners();

@@ -185,11 +185,11 @@ void Draw_Combo_Counter(int row)
 {
     if (row < 0 || row >= FIGHTER_ROWS)
         return;
-    const Hud_Row_Frame &shown = g_Hud_Frame[static_cast<size_t>(row)];
+    const Char_Work &shown = g_Char_Work[static_cast<size_t>(row)];
     int digits = 1;
-    for (int64_t rest = shown.combo_hits / 10; rest != 0; rest /= 10)
+    for (int64_t rest = shown.combo_hits_shown / 10; rest != 0; rest /= 10)
         digits++;
-    const int a = shown.combo_alpha;
+    const int a = shown.combo_show_timer;
 
     if (Begin_Hud_Batch(GFX_SPRITE_ALPHABLEND)) {
         Set_Hud_Blend(GFX_TRUE, BLEND_ALPHA);
@@ -199,7 +199,7 @@ void Draw_Combo_Counter(int row)
         const float n = static_cast<float>(digits);
         int64_t power = 1;
         for (int i = 0; i < digits; i++, power *= 10) {
-            const int d = static_cast<int>((shown.combo_hits % (power * 10)) / power);
+            const int d = static_cast<int>((shown.combo_hits_shown % (power * 10)) / power);
             const Hud_Rect cell = {DIGIT_W * d, DIGIT_TOP, DIGIT_W * d + DIGIT_W, DIGIT_BOTTOM};
             const float step = static_cast<float>(DIGIT_W * i);
             const float x = row == 0 ? DIGIT_W * n + DIGIT_X_0 - step : DIGIT_X_1 - step;
@@ -210,7 +210,7 @@ void Draw_Combo_Counter(int row)
     }
 
     char text[48];
-    std::snprintf(text, sizeof text, "%d Damage", static_cast<int>(shown.combo_damage));
+    std::snprintf(text, sizeof text, "%d Damage", static_cast<int>(shown.combo_damage_shown));
     const int broken = shown.combo_escapable == COMBO_BROKEN;
     Draw_Hud_Text_Shadowed(DAMAGE_HEIGHT, text, DAMAGE_X[row], DAMAGE_Y,
                            broken ? Hud_Argb(a, 0x10, 0, 0) : Hud_Argb(a, 0x10, 0x10, 0x10),

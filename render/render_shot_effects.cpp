@@ -108,8 +108,8 @@ void Draw_Kind_1(int slot, const Shot_Draw &d)
         Draw_Orbit(d);
 }
 
-// Kind 4's slash shrinks from where it was thrown (the tick shrinks it and
-// sets its box); records 0 and 1 are its knives.
+// Kind 4's slash shrinks from where it was thrown (the battle shrinks it and
+// sets its box after the frame); records 0 and 1 are its knives.
 void Draw_Kind_4(int slot, const Shot_Draw &d)
 {
     const Obj_Work &s = d.s;
@@ -141,7 +141,8 @@ void Draw_Kind_11(int slot, const Shot_Draw &d)
 }
 
 // The blast of record 0 and the spinning blasts of records 6-19: wide and
-// flat as they grow (the tick grows them and frees them at their end size).
+// flat as they grow (the battle grows them after the frame and frees them at
+// their end size).
 void Draw_Kind_13(int slot, const Shot_Draw &d)
 {
     const Obj_Work &s = d.s;
@@ -152,7 +153,7 @@ void Draw_Kind_13(int slot, const Shot_Draw &d)
 }
 
 // Rings about x (records 0 and 3) and about y (records 1 and 4); their
-// growth and end belong to the shot update and the tick.
+// growth and end belong to the shot update and the battle's ageing.
 void Draw_Kind_21(int slot, const Shot_Draw &d)
 {
     const Obj_Work &s = d.s;
@@ -280,8 +281,9 @@ Draw_Effects
 
 Every kind of this layer but the rings turns culling off when one of its
 records is met, whatever the record's slot and state; the rings set their
-own. The vanish steps, growth, boxes and life counts that go with these
-pictures are the presentation tick's.
+own. A shot is drawn as the first layer left it in this frame (a fading
+kind-1 glow has lost a step there). The vanish steps, growth, boxes and
+life counts that go with these pictures are the battle's, after the frame.
 */
 void Draw_Effects()
 {
@@ -289,12 +291,12 @@ void Draw_Effects()
         return;
     for (int bank = 0; bank < SHOT_BANK_COUNT; bank++) {
         for (int slot = 0; slot < SHOT_SLOT_COUNT; slot++) {
-            const Obj_Work &s = g_Shot[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
-            if (!Has_Shot_Effect(s.kind))
+            const Obj_Work &record = g_Shot[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
+            if (!Has_Shot_Effect(record.kind))
                 continue;
-            if (s.kind != 21)
+            if (record.kind != 21)
                 Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
-            Draw_Shot_Effect(bank, slot, s);
+            Draw_Shot_Effect(bank, slot, Get_Second_Layer_Shot(slot, record));
         }
     }
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_CW);

@@ -23,7 +23,7 @@ constexpr int WEAPON_4_LAST = 5;
 Draw_Billboard
 
 The shot's picture on the board, scaled by its fade (which the vanish step
-of the presentation tick runs down), turned about y by yaw degrees.
+runs down after the frame), turned about y by yaw degrees.
 */
 void Draw_Billboard(const Obj_Work &s, float y, float scale, float yaw, int texture, int blend)
 {
@@ -58,8 +58,8 @@ void Draw_Shot_1(int slot, const Obj_Work &s)
         Draw_Billboard(s, s.pos_y, 5.0f, Spin_Yaw(s, 1.0f), TEX_SHOT_1, MESH_BLEND_DARKEN_ADD);
 }
 
-// The thrown weapon tumbles end over end toward where it flies; its trail
-// records are spawned by the presentation tick.
+// The thrown weapon tumbles end over end toward where it flies; the battle
+// spawns its trail records before the frame is drawn.
 void Draw_Shot_2(int slot, const Obj_Work &s)
 {
     if (slot != 0 || !Is_Shot_Shown(s))

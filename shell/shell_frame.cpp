@@ -151,9 +151,10 @@ void Run_Battle_Frame()
     else if (g_Char_Work[0].freeze <= 0 && g_Char_Work[1].freeze <= 0)
         Update_Battle();
 
-    // A battle frame that changed the scene is not drawn.
+    // A battle frame that changed the scene is not drawn. The battle ages its
+    // effects after the drawing, so each is drawn with the values it has.
     if (g_Scene == SCENE_BATTLE)
-        Draw_Battle();
+        Present_Battle_Frame(Draw_Battle);
 }
 
 void Dispatch_Scene()

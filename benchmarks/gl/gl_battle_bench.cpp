@@ -1,5 +1,6 @@
-// gl_battle_bench.cpp -- whole battle frames (Draw_Battle, HUD and present) at 640 x 480 on OpenGL with the demo
-// data: two fighters on stage 0 with its mobs, under the demo settings and under the stencil settings
+// gl_battle_bench.cpp -- whole battle frames (the presentation steps around Draw_Battle, HUD and present) at
+// 640 x 480 on OpenGL with the demo data: two fighters on stage 0 with its mobs, under the demo settings and
+// under the stencil settings
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "gl_bench.h"
+#include "battle/battle.h"
 #include "platform/gl/gl_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
@@ -104,7 +106,7 @@ void BM_Gl_Battle_Frame(benchmark::State &state)
     double main_ms = 0.0;
     for (auto _ : state) {
         const double start = Thread_Cpu_Ms();
-        Draw_Battle();
+        Present_Battle_Frame(Draw_Battle);
         Finish_Gl_Device(g_Device);
         main_ms += Thread_Cpu_Ms() - start;
     }

@@ -259,7 +259,7 @@ TEST_F(BattleStateChecksum, SameFramesSameSum)
         g_Char_Work[0].freeze = 25;
         for (int i = 0; i < 30; i++) {
             Update_Shots();
-            Tick_Battle_Presentation();
+            Present_Battle_Frame(nullptr);
         }
         return Battle_State_Checksum();
     };

@@ -67,7 +67,7 @@ inline void Reset_Battle_State()
     }
 }
 
-// Keeps the settings the presentation tick reads, and gives them back.
+// Keeps the settings the battle's presentation reads, and gives them back.
 class Battle_Test : public testing::Test {
 protected:
     void SetUp() override

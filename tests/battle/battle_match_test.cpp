@@ -152,7 +152,7 @@ protected:
         else if (g_Char_Work[0].freeze <= 0 && g_Char_Work[1].freeze <= 0)
             Update_Battle();
         if (g_Scene == SCENE_BATTLE)
-            Tick_Battle_Presentation();
+            Present_Battle_Frame(nullptr);
     }
 
     struct Match_Result {

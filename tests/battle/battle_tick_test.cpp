@@ -1,4 +1,4 @@
-// battle_tick_test.cpp -- what ages per drawn battle frame: freezes, marks, effects, vanishing and growing shots, mob clocks
+// battle_tick_test.cpp -- what ages per battle frame: freezes, marks, effects, vanishing and growing shots, mob clocks
 #include "battle/battle_fixture.h"
 
 #include <cmath>
@@ -11,14 +11,15 @@ namespace {
 constexpr float NO_CHECK = -12345.0f;
 constexpr int NEVER = -1;
 
+// n battle frames without the drawing.
 void Tick(int n)
 {
     for (int i = 0; i < n; i++)
-        Tick_Battle_Presentation();
+        Present_Battle_Frame(nullptr);
 }
 
-// How many drawn frames an effect lives: still live after frames - 1
-// ticks, ended after frames.
+// How many frames an effect lives: still live after frames - 1 frames,
+// ended after frames.
 struct Lifetime_Case {
     const char *name;
     void (*start)();
@@ -111,9 +112,9 @@ const Lifetime_Case LIFETIME_CASES[] = {
      67},
 };
 
-class TickBattlePresentationLifetime : public Battle_Test, public testing::WithParamInterface<Lifetime_Case> {};
+class PresentBattleFrameLifetime : public Battle_Test, public testing::WithParamInterface<Lifetime_Case> {};
 
-TEST_P(TickBattlePresentationLifetime, EndsAfterItsFrames)
+TEST_P(PresentBattleFrameLifetime, EndsAfterItsFrames)
 {
     const Lifetime_Case &c = GetParam();
     c.start();
@@ -128,7 +129,7 @@ TEST_P(TickBattlePresentationLifetime, EndsAfterItsFrames)
     EXPECT_FALSE(c.live());
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, TickBattlePresentationLifetime, testing::ValuesIn(LIFETIME_CASES),
+INSTANTIATE_TEST_SUITE_P(Effects, PresentBattleFrameLifetime, testing::ValuesIn(LIFETIME_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
 // A shot as the drawing leaves it after some frames.
@@ -185,9 +186,9 @@ const Shot_Age_Case SHOT_AGE_CASES[] = {
     {.name = "PillarWidthFromAnim", .kind = 24, .anim = 2.0f, .half_w_after = 300},
 };
 
-class TickBattlePresentationShots : public Battle_Test, public testing::WithParamInterface<Shot_Age_Case> {};
+class PresentBattleFrameShots : public Battle_Test, public testing::WithParamInterface<Shot_Age_Case> {};
 
-TEST_P(TickBattlePresentationShots, AgesShot)
+TEST_P(PresentBattleFrameShots, AgesShot)
 {
     const Shot_Age_Case &c = GetParam();
     Obj_Work &s = g_Shot[c.bank][c.slot];
@@ -210,12 +211,12 @@ TEST_P(TickBattlePresentationShots, AgesShot)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TickBattlePresentationShots, testing::ValuesIn(SHOT_AGE_CASES),
+INSTANTIATE_TEST_SUITE_P(Kinds, PresentBattleFrameShots, testing::ValuesIn(SHOT_AGE_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
-class TickBattlePresentation : public Battle_Test {};
+class PresentBattleFrame : public Battle_Test {};
 
-TEST_F(TickBattlePresentation, FreezeCountsDownByTwo)
+TEST_F(PresentBattleFrame, FreezeCountsDownByTwo)
 {
     Row0().freeze = 25;
     g_Char_Work[1].freeze = 0;
@@ -230,7 +231,7 @@ TEST_F(TickBattlePresentation, FreezeCountsDownByTwo)
 
 // A flying kind-2 weapon leaves one trail a frame, 100 units ahead, until
 // its row's ten records are taken; a taken-over one leaves none.
-TEST_F(TickBattlePresentation, WeaponLeavesTrails)
+TEST_F(PresentBattleFrame, WeaponLeavesTrails)
 {
     g_Anim_Phase = 0.5f;
     Obj_Work &w = g_Shot[1][0];
@@ -262,7 +263,7 @@ TEST_F(TickBattlePresentation, WeaponLeavesTrails)
 
 // The 50 particles of a hit burst live as long as the first: when it is
 // free the others stand still.
-TEST_F(TickBattlePresentation, HitParticlesShareTheFirstOnesLife)
+TEST_F(PresentBattleFrame, HitParticlesShareTheFirstOnesLife)
 {
     Char_Work &cw = Row0();
     for (int i = 0; i < 2; i++) {
@@ -282,7 +283,7 @@ TEST_F(TickBattlePresentation, HitParticlesShareTheFirstOnesLife)
 }
 
 // A guard particle that falls through the floor stays on it and turns.
-TEST_F(TickBattlePresentation, ParticleBouncesOffTheFloor)
+TEST_F(PresentBattleFrame, ParticleBouncesOffTheFloor)
 {
     Obj_Work &p = g_Particle[1][0];
     p.active = 1;
@@ -298,11 +299,14 @@ TEST_F(TickBattlePresentation, ParticleBouncesOffTheFloor)
     EXPECT_NEAR(p.pos_x, -50.0f, 0.01f);
 }
 
-// The drawing runs the tick before anything else, with or without a device.
-TEST_F(TickBattlePresentation, DrawBattleRunsItFirst)
+// The drawing ages nothing, with or without a device; the battle ages the
+// frame's records after it.
+TEST_F(PresentBattleFrame, AgesAfterTheDrawingNotInIt)
 {
     Row0().freeze = 25;
     Draw_Battle();
+    EXPECT_EQ(Row0().freeze, 25);
+    Present_Battle_Frame(Draw_Battle);
     EXPECT_EQ(Row0().freeze, 23);
 }
 
@@ -335,9 +339,9 @@ const Mob_Gate_Case MOB_GATE_CASES[] = {
      true},
 };
 
-class TickBattlePresentationMobs : public Battle_Test, public testing::WithParamInterface<Mob_Gate_Case> {};
+class PresentBattleFrameMobs : public Battle_Test, public testing::WithParamInterface<Mob_Gate_Case> {};
 
-TEST_P(TickBattlePresentationMobs, RunsOnlyWhenDrawn)
+TEST_P(PresentBattleFrameMobs, RunsOnlyWhenDrawn)
 {
     g_Stage_Type = 3;
     Stage_Mob &m = g_Stage_Mob[29];
@@ -350,7 +354,7 @@ TEST_P(TickBattlePresentationMobs, RunsOnlyWhenDrawn)
     EXPECT_FLOAT_EQ(g_Stage_Mob[0].clock, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Conditions, TickBattlePresentationMobs, testing::ValuesIn(MOB_GATE_CASES),
+INSTANTIATE_TEST_SUITE_P(Conditions, PresentBattleFrameMobs, testing::ValuesIn(MOB_GATE_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
 struct Mob_Case {
@@ -408,7 +412,7 @@ TEST_P(UpdateStageObject, RunsItsCycle)
 INSTANTIATE_TEST_SUITE_P(Cycles, UpdateStageObject, testing::ValuesIn(MOB_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
-TEST_F(TickBattlePresentation, UpdateStageObjectIgnoresOtherIndexes)
+TEST_F(PresentBattleFrame, UpdateStageObjectIgnoresOtherIndexes)
 {
     g_Stage_Type = 3;
     Update_Stage_Object(-1);

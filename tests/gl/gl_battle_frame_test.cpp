@@ -127,8 +127,7 @@ TEST_F(GlBattleFrame, ScreenSpaceEdgesOutlineTheFighters)
 
 // With the glare the frame is drawn off screen and brought back: the back
 // buffer shows the scene (nothing darker than without the glare, beyond the
-// screen copy's 5 bits a channel and the mobs' movement between the frames)
-// with the glare's light added.
+// screen copy's 5 bits a channel) with the glare's light added.
 TEST_F(GlBattleFrame, GlareBringsTheSceneBackWithItsLightAdded)
 {
     ASSERT_EQ(Load_Battle_Scene(BATTLE_SCENE_GLARE), 1);

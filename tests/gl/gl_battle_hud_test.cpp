@@ -114,7 +114,6 @@ protected:
         g_Main_Window = nullptr;
         for (Char_Work &cw : g_Char_Work)
             cw = {};
-        g_Hud_Frame = {};
         // The next test in this process finds the 640 x 480 window and screen.
         Move_Window(g_Gfx_Test_Window, 0, 0, static_cast<int>(SCREEN_640_480.width),
                     static_cast<int>(SCREEN_640_480.height), 0);
@@ -133,8 +132,10 @@ protected:
         g_Device->Clear(0, nullptr, Get_Frame_Clear_Flags(), BACKGROUND, 1.0f, 0);
         g_Device->BeginScene();
         Invalidate_State_Caches();
-        Tick_Battle_Hud();
-        Draw_Battle_Hud();
+        Present_Battle_Frame([] {
+            Draw_Battle_Hud();
+            return 1;
+        });
         ASSERT_EQ(Read_Gl_Back_Buffer(g_Device, &pixels, &width, &height), 1);
         ASSERT_EQ(width, static_cast<uint32_t>(g_Screen_Width));
         ASSERT_EQ(height, static_cast<uint32_t>(g_Screen_Height));

@@ -1,11 +1,16 @@
 // gl_battle_shots_test.cpp -- a scripted versus battle of the whole game on the OpenGL backend: its
 // screenshots show the fighters on the stage with their outlines and shadows and a spark on a landed hit,
-// and a second run of the same script presents the same pictures
+// a second run of the same script presents the same pictures, and a jab's spark lasts its frames
 #include "gl_game_run.h"
 
+#include "support/process.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <system_error>
 
 namespace {
@@ -196,6 +201,75 @@ TEST_F(GlBattleShots, ScriptedBattleShowsTheFightAndRunsAlikeTwice)
         ASSERT_FALSE(a.empty()) << name;
         ASSERT_TRUE(a == dir.read(std::string("shots/") + name)) << name << " differs between the two runs";
     }
+}
+
+// The same battle up to the first jab, which is the only one.
+constexpr const char *ONE_JAB_SCRIPT =
+    "5\nkey=F\n1\nkey=F\n1\nkey=RETURN\n"
+    "40\nkey=RETURN\n20\nkey=NUMPAD1\n"
+    "315\n100 key=G\n"
+    "key=RETURN\n60\n"
+    "5\nkey=ESCAPE\n";
+
+// The spark of a light jab starts at scale 1 and grows by 1.16 a frame; it
+// ends in the frame whose growth reaches 3.
+int Light_Jab_Spark_Frames()
+{
+    int frames = 0;
+    for (float s = 1.0f; s < 3.0f; s *= 1.16f)
+        frames++;
+    return frames;
+}
+
+std::vector<std::string> Sum_Lines(const std::string &trace)
+{
+    std::vector<std::string> sums;
+    size_t at = 0;
+    while (at < trace.size()) {
+        const size_t end = std::min(trace.find('\n', at), trace.size());
+        const std::string line = trace.substr(at, end - at);
+        if (line.find(" sum=") != std::string::npos)
+            sums.push_back(line);
+        at = end + 1;
+    }
+    return sums;
+}
+
+/*
+One jab lands and nothing else happens near player 2's chest: its spark is
+drawn from the frame of the hit, spawn size included, for exactly the
+frames its end value gives, and it grows on every one of them. The same
+script run headless (the recording device) advances the battle the same:
+the same checksum after every battle frame.
+*/
+TEST_F(GlBattleShots, JabSparkDrawnForTheFramesOfItsEndValue)
+{
+    Run(ONE_JAB_SCRIPT, "LP_NUM_THREADS=2 QUILLANE_SCENE_TRACE=drawn.txt");
+    const int frames = Light_Jab_Spark_Frames();
+    ASSERT_EQ(frames, 8);
+    std::vector<int> spark;
+    for (int present = HIT_PRESENT - 2; present < HIT_PRESENT + frames + 4; present++) {
+        Load_Shot(present);
+        spark.push_back(Count(HIT_X0, HIT_Y0, HIT_X1, HIT_Y1, Is_Spark));
+    }
+    for (size_t i = 0; i < spark.size(); i++) {
+        const int present = HIT_PRESENT - 2 + static_cast<int>(i);
+        const bool drawn = present >= HIT_PRESENT && present < HIT_PRESENT + frames;
+        if (!drawn) {
+            EXPECT_EQ(spark[i], 0) << "present " << present;
+            continue;
+        }
+        EXPECT_GT(spark[i], 50) << "present " << present;
+        if (present > HIT_PRESENT) {
+            EXPECT_GT(spark[i], spark[i - 1]) << "present " << present;
+        }
+    }
+
+    ASSERT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_INPUT=menu.txt QUILLANE_SCENE_TRACE=headless.txt"), 0)
+        << dir.read("err.txt");
+    const std::vector<std::string> drawn = Sum_Lines(dir.read("drawn.txt"));
+    EXPECT_GT(drawn.size(), 200u);
+    EXPECT_EQ(Sum_Lines(dir.read("headless.txt")), drawn);
 }
 
 }  // namespace

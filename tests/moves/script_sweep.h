@@ -124,8 +124,8 @@ inline void Step_Sweep_Battle()
 Run_Frame_With
 
 One frame as the frame step runs a battle, with the given battle step:
-hit-stop and super freezes hold the battle back, the presentation tick
-runs in every frame.
+hit-stop and super freezes hold the battle back, the presentation runs in
+every frame (without the drawing).
 */
 inline void Run_Frame_With(void (*battle_step)())
 {
@@ -133,7 +133,7 @@ inline void Run_Frame_With(void (*battle_step)())
         g_Hit_Stop--;
     else if (g_Char_Work[0].freeze <= 0 && g_Char_Work[1].freeze <= 0)
         battle_step();
-    Tick_Battle_Presentation();
+    Present_Battle_Frame(nullptr);
 }
 
 // One frame of only the battle steps the scripts rely on (no controls, no

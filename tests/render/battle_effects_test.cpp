@@ -47,7 +47,8 @@ const Effect_Case EFFECT_CASES[] = {
      },
      {},
      0},
-    {"SuperFlashAtTheFramesLeft", [] { Row(0).freeze = 23; }, {"m4 t28 b3 s23,23,23 p-560,500,0"}, 1},
+    // The flash counts the freeze down by 2 before it shows the frames left.
+    {"SuperFlashAtTheFramesLeft", [] { Row(0).freeze = 25; }, {"m4 t28 b3 s23,23,23 p-560,500,0"}, 1},
     {"NoSuperFlashOnceTheFreezeIsOver", [] { Row(0).freeze = -1; }, {}, 0},
     {"Char8SparkEarlyInItsState", [] { Set_Move(1, 8, 43, 1.0f); }, {"m4 t70 b3 s1.5,1.5,1 p0,0,0"}, 1},
     {"Char8SparkEndsAtClock2", [] { Set_Move(1, 8, 43, 2.0f); }, {}, 0},
@@ -79,10 +80,11 @@ const Effect_Case EFFECT_CASES[] = {
      {"m4 t70 b4 s2,2,2 p100,0,0", "m4 t70 b3 s2,2,2 p100,0,0", "m4 t70 b3 s2,2,2 p100,0,0"},
      1},
     {"Char1NoFlameAfterClock2", [] { Set_Move(0, 1, SP_4, 2.5f); }, {}, 0},
+    // The ring grows by 1 before it is drawn.
     {"AirDashRing",
      [] {
          Row(1).dash_ring_active = 1;
-         Row(1).dash_ring_size = 4.0f;
+         Row(1).dash_ring_size = 3.0f;
          Row(1).dash_ring_dir = -1.0f;
          Row(1).dash_ring_pos = {100.0f, 0.0f, 0.0f};
      },
@@ -236,9 +238,8 @@ TEST_F(BattleEffectOrder, FighterEffectsInTheFramesOrder)
     EXPECT_EQ(State(GFX_RS_CULLMODE), GFX_CULL_CW);
 }
 
-// The drawing only reads what the presentation tick aged: apart from the
-// random numbers it took, the battle is as it was after a whole frame's
-// effect drawing.
+// The drawing only reads the battle: apart from the random numbers it
+// took, the battle is as it was after a whole frame's effect drawing.
 TEST_F(BattleEffectOrder, DrawingChangesNoBattleRecord)
 {
     Start_Every_Effect();
@@ -285,13 +286,14 @@ TEST_F(BattleEffects, BlobShadowsShrinkWithHeight)
     }
 }
 
-// Only slot 1 carries the sphere; it turns with the wave phase the other way for a shot flying left.
+// Only slot 1 carries the sphere, grown by 2 before it is drawn; it turns
+// with the wave phase the other way for a shot flying left.
 TEST_F(BattleEffects, SphereOfSlot1)
 {
     Obj_Work &s = g_Shot[2][1];
     s.kind = 13;
     s.state = SHOT_LIVE;
-    s.size = 12.0f;
+    s.size = 10.0f;
     s.dir = -1;
     s.pos_x = 100.0f;
     g_Shot[3][4].kind = 13;
@@ -321,9 +323,10 @@ TEST_F(BattleEffects, SmokeOfRecords0And1AndDust)
     Draw_Smoke_Objects();
     EXPECT_EQ(Descriptions(), (std::vector<std::string>{"m15 t-1 b1 s3,3,3 p0,0,0", "m15 t-1 b1 s15,15,15 p40,0,0"}));
 
+    // The dust grows by 0.5 before it is drawn.
     seen.clear();
     g_Landing_Dust[1].active = 1;
-    g_Landing_Dust[1].scale = 5.5f;
+    g_Landing_Dust[1].scale = 5.0f;
     g_Landing_Dust[1].pos_x = 1234.0f;   // the dust stands under its fighter, whatever the record says
     Draw_Landing_Dust();
     EXPECT_EQ(Descriptions(), std::vector<std::string>{"m4 t10 b3 s5.5,5.5,5.5 p560,0,0"});

@@ -383,8 +383,8 @@ TEST_F(DrawBattleFrame, AdvancesTheWavePhaseAndTheEffectPulse)
     EXPECT_FLOAT_EQ(g_Effect_Pulse, 1.75f);   // 1.0 + 0.25 a frame, less 1.5 whenever above 2.5
 }
 
-// What a run of drawn frames ages: each record ends in the frame its
-// growth or fade says, once per drawn frame and not twice.
+// What a run of battle frames ages around their drawing: each record ends
+// in the frame its growth or fade says, once per frame and not twice.
 struct Age_Case {
     const char *name;
     void (*set)();
@@ -428,17 +428,17 @@ TEST_P(DrawBattleAgeing, EndsEachRecordInItsFrame)
     const Age_Case &c = GetParam();
     c.set();
     for (int i = 0; i < c.frames_alive; i++)
-        Draw_Battle();
+        Present_Battle_Frame(Draw_Battle);
     EXPECT_TRUE(c.alive());
-    Draw_Battle();
+    Present_Battle_Frame(Draw_Battle);
     EXPECT_FALSE(c.alive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DrawBattleAgeing, testing::ValuesIn(AGE_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
-// The mobs' clocks and the ribbon history step once per drawn frame; the
-// mobs stand still while a fighter is in a super.
+// The mobs' clocks (before the drawing) and the ribbon history (in it) step
+// once per battle frame; the mobs stand still while a fighter is in a super.
 TEST_F(DrawBattleFrame, MobsAndRibbonsStepOncePerFrame)
 {
     g_Ribbon_Count = {};
@@ -448,14 +448,14 @@ TEST_F(DrawBattleFrame, MobsAndRibbonsStepOncePerFrame)
     g_Char_Work[0].arc_trace = 10.0f;
     g_Char_Work[0].arc_trace_bone = 0;
     for (int i = 0; i < 6; i++)
-        Draw_Battle();
+        Present_Battle_Frame(Draw_Battle);
     EXPECT_NEAR(g_Stage_Mob[0].clock, 0.06f, 1e-5f);
     EXPECT_EQ(g_Ribbon_Count[0], 6);
     EXPECT_EQ(g_Ribbon_Count[1], 0);
 
     g_Char_Work[1].hit_react = 1;
     for (int i = 0; i < 6; i++)
-        Draw_Battle();
+        Present_Battle_Frame(Draw_Battle);
     EXPECT_NEAR(g_Stage_Mob[0].clock, 0.06f, 1e-5f);
     EXPECT_EQ(g_Ribbon_Count[0], 9);
     EXPECT_EQ(g_Ribbon_Full[0], 3);

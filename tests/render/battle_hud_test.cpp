@@ -23,13 +23,19 @@ void Start_Round(int round_index)
     g_Round_Index = round_index;
 }
 
-// The frame (1 = the first tick) in which each step begins.
+// A battle frame without the drawing.
+void Undrawn_Frame()
+{
+    Present_Battle_Frame(nullptr);
+}
+
+// The frame (1 = the first after the round start) in which each step begins.
 std::vector<std::pair<int, int>> Intro_Steps()
 {
     std::vector<std::pair<int, int>> steps;
     int phase = g_Round_Phase;
     for (int frame = 1; frame <= 400 && phase != ROUND_FIGHT; frame++) {
-        Tick_Battle_Hud();
+        Undrawn_Frame();
         if (g_Round_Phase != phase)
             steps.emplace_back(frame, g_Round_Phase);
         phase = g_Round_Phase;
@@ -56,7 +62,7 @@ TEST_F(BattleHud, IntroWaitsForDrawnFrames)
     Start_Round(1);
     g_Draw_Frame = -1;
     for (int i = 0; i < 300; i++)
-        Tick_Battle_Hud();
+        Undrawn_Frame();
     EXPECT_EQ(g_Round_Phase, ROUND_INTRO);
     EXPECT_FLOAT_EQ(g_Round_Banner_Zoom, ROUND_BANNER_ZOOM_START);
     EXPECT_EQ(g_Ko_Timer, 125);
@@ -65,8 +71,8 @@ TEST_F(BattleHud, IntroWaitsForDrawnFrames)
 }
 
 // A battle that is never drawn (no device at all) leaves its intro through
-// the presentation tick alone.
-TEST(TickBattleHud, HeadlessBattleLeavesTheIntro)
+// the battle's presentation steps alone.
+TEST(BattleHudWithoutDevice, HeadlessBattleLeavesTheIntro)
 {
     ASSERT_EQ(g_Device, nullptr);
     for (Char_Work &cw : g_Char_Work)
@@ -74,9 +80,9 @@ TEST(TickBattleHud, HeadlessBattleLeavesTheIntro)
     g_Draw_Frame = 1;
     Start_Round(1);
     for (int i = 0; i < 221; i++)
-        Tick_Battle_Presentation();
+        Present_Battle_Frame(Draw_Battle);
     EXPECT_EQ(g_Round_Phase, ROUND_INTRO_DUEL_HOLD);
-    Tick_Battle_Presentation();
+    Present_Battle_Frame(Draw_Battle);
     EXPECT_EQ(g_Round_Phase, ROUND_FIGHT);
     g_Camera_Target = {};
 }
@@ -109,7 +115,7 @@ TEST_P(BattleHudIntroDraw, DrawsTheBannerOfItsStep)
     Start(SCREEN_WIDE);
     Start_Round(c.round_index);
     for (int i = 1; i < c.frames; i++)
-        Tick_Battle_Hud();
+        Undrawn_Frame();
     const std::vector<Drawn_Quad> quads = Frame();
     const std::vector<Drawn_Quad> backing = Pictures(quads, g_Texture[27], 0, 0, 1024, 256);
     if (c.call_entry == 0) {
@@ -191,17 +197,28 @@ void Start_Combo(int row, int hits, float damage)
     cw.combo_damage_shown = damage;
 }
 
-// 32 frames in by 8 (clamped at 255), 62 held, 32 out; each frame shows
-// the fade it had before its step.
+// The label and the digits of a combo counter drawn in a frame.
+std::vector<Drawn_Quad> Combo_Pictures(const std::vector<Drawn_Quad> &quads, int left, int top, int right,
+                                       int bottom)
+{
+    return Pictures(quads, g_Texture[22], left, top, right, bottom);
+}
+
+// 32 frames in by 8 (clamped at 255), 62 held, 32 out; each frame draws
+// the fade it has before its step.
 TEST_F(BattleHud, ComboCounterFadesInHoldsAndFadesOut)
 {
+    Start(SCREEN_640);
     Start_Combo(1, 12, 345.6f);
     std::vector<int> drawn;
     for (int frame = 0; frame < 200 && g_Char_Work[1].combo_show != 0; frame++) {
-        Tick_Battle_Hud();
-        ASSERT_TRUE(g_Hud_Frame[1].combo);
-        EXPECT_EQ(g_Hud_Frame[1].combo_hits, 12);
-        drawn.push_back(g_Hud_Frame[1].combo_alpha);
+        const std::vector<Drawn_Quad> quads = Frame();
+        const std::vector<Drawn_Quad> label = Combo_Pictures(quads, 0, 313, 100, 375);
+        ASSERT_EQ(label.size(), 1u) << "frame " << frame;
+        // The digits 1 and 2 of 12 hits.
+        EXPECT_EQ(Combo_Pictures(quads, 32, 388, 64, 433).size(), 1u);
+        EXPECT_EQ(Combo_Pictures(quads, 64, 388, 96, 433).size(), 1u);
+        drawn.push_back(static_cast<int>(label[0].color >> 24));
     }
     ASSERT_EQ(drawn.size(), 126u);
     EXPECT_EQ(drawn[0], 0);
@@ -215,26 +232,23 @@ TEST_F(BattleHud, ComboCounterFadesInHoldsAndFadesOut)
     EXPECT_EQ(cw.combo_hits_shown, 0);
     EXPECT_FLOAT_EQ(cw.combo_damage_shown, 0.0f);
     EXPECT_EQ(cw.combo_show_timer, -1);   // kept for the next combo to reset
-    Tick_Battle_Hud();
-    EXPECT_FALSE(g_Hud_Frame[1].combo);
+    EXPECT_TRUE(Combo_Pictures(Frame(), 0, 313, 100, 375).empty());
 }
 
 TEST_F(BattleHud, ComboCounterWaitsForItsSecondHitAndForDrawnFrames)
 {
+    Start(SCREEN_640);
     Start_Combo(0, 1, 30.0f);
     for (int i = 0; i < 50; i++)
-        Tick_Battle_Hud();
-    EXPECT_FALSE(g_Hud_Frame[0].combo);
+        EXPECT_TRUE(Combo_Pictures(Frame(), 0, 313, 100, 375).empty());
     EXPECT_EQ(g_Char_Work[0].combo_show_timer, 0);
     g_Char_Work[0].combo_hits_shown = 2;
     g_Draw_Frame = -1;
     for (int i = 0; i < 50; i++)
-        Tick_Battle_Hud();
-    EXPECT_FALSE(g_Hud_Frame[0].combo);
+        EXPECT_TRUE(Combo_Pictures(Frame(), 0, 313, 100, 375).empty());
     EXPECT_EQ(g_Char_Work[0].combo_show_timer, 0);
     g_Draw_Frame = 1;
-    Tick_Battle_Hud();
-    EXPECT_TRUE(g_Hud_Frame[0].combo);
+    EXPECT_EQ(Combo_Pictures(Frame(), 0, 313, 100, 375).size(), 1u);
     EXPECT_EQ(g_Char_Work[0].combo_show_timer, 8);
 }
 
@@ -403,8 +417,10 @@ TEST_F(BattleHud, UndrawnFrameKeepsReadoutsAndFrameRateButNotThePictures)
     g_Draw_Frame = -1;
     const uint32_t presents = core->Stats().presents;
     const std::vector<Drawn_Quad> hidden = Drawn([] {
-        Tick_Battle_Hud();
-        Draw_Battle_Hud();
+        Present_Battle_Frame([] {
+            Draw_Battle_Hud();
+            return 1;
+        });
     });
     EXPECT_EQ(core->Stats().presents, presents);
     EXPECT_EQ(g_Device->EndScene(), GFX_ERR_INVALID_CALL);   // the HUD ended it

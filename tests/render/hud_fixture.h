@@ -44,7 +44,6 @@ protected:
             Release_Object(t);
         for (Char_Work &cw : g_Char_Work)
             cw = {};
-        g_Hud_Frame = {};
         Render_Test::TearDown();
     }
 
@@ -77,7 +76,6 @@ protected:
     {
         for (Char_Work &cw : g_Char_Work)
             cw = {};
-        g_Hud_Frame = {};
         g_Draw_Frame = 1;
         g_Hud_Flash_Done = 1;
         g_Brightness = 0;
@@ -123,12 +121,15 @@ protected:
         return quads;
     }
 
-    // One frame of the HUD after the battle's tick, as the battle frame runs them.
+    // One battle frame of the HUD: the battle's steps before the drawing, the
+    // HUD, then the ageing, as the battle frame runs them.
     std::vector<Drawn_Quad> Frame()
     {
         return Drawn([] {
-            Tick_Battle_Hud();
-            Draw_Battle_Hud();
+            Present_Battle_Frame([] {
+                Draw_Battle_Hud();
+                return 1;
+            });
             g_Device->BeginScene();
         });
     }

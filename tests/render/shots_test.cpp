@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DrawShots, testing::ValuesIn(SHOTS_CASES),
 const Shot_Case EFFECTS_CASES[] = {
     {"Kind1Slot0LiveInThreeLayers", 1, 0, SHOT_LIVE, 1.0f, 0.0f,
      {"m4 t70 b4 s5,5,5" + P, "m4 t70 b3 s5,5,5" + P, "m4 t70 b3 s5,5,5" + P}, 1},
-    {"Kind1Slot0Vanishing", 1, 0, SHOT_VANISH, 0.5f, 0.0f,
+    // The first layer took its step off the fade before this one draws it.
+    {"Kind1Slot0Vanishing", 1, 0, SHOT_VANISH, 0.625f, 0.0f,
      {"m4 t70 b4 s2.5,2.5,2.5" + P, "m4 t70 b1 s2.5,2.5,2.5" + P}, 1},
     // Five pictures, then four glows circling at 500 (the phase is 0).
     {"Kind1Slot1LiveWithItsOrbit", 1, 1, SHOT_LIVE, 1.0f, 0.0f,
