@@ -22,8 +22,10 @@ message and the network thread sends it. Close stops and joins the network
 thread; no call of the handler runs after Close returns.
 
 Everything the peer sends is bounded: a message longer than NET_MESSAGE_MAX
-ends the session, and so does a peer that does not open the session as the
-game's own protocol does. A third machine that asks to join is refused.
+ends the session. A peer that does not open the session as the game's own
+protocol does is dropped, and so is one that does not name itself within
+NET_HELLO_TIMEOUT_MS of connecting: the server's one seat is free again
+for the next client. A third machine that asks to join is refused.
 
 The transport is UDP (ENet, one reliable ordered channel). The environment
 variable QUILLANE_NET_PORT, when set, replaces the port a server hosts on,
@@ -54,6 +56,11 @@ inline constexpr bool Net_Failed(Net_Result r) { return r < 0; }
 inline constexpr int NET_MESSAGE_MAX = 1024;        // bytes of one message, either way
 inline constexpr int NET_NAME_SIZE = 256;           // names and the session name, UTF-8 with a terminating zero
 inline constexpr int NET_CONNECT_TIMEOUT_MS = 5000;
+// A connected client names itself within this or is dropped: as long as a
+// client waits for the server's answer.
+inline constexpr int NET_HELLO_TIMEOUT_MS = NET_CONNECT_TIMEOUT_MS;
+// Sent with every connection request; a request without it is not the game's.
+inline constexpr uint32_t NET_CONNECT_DATA = 0x514E4554;
 inline constexpr Net_Player_Id NET_SERVER_PLAYER = 1;
 inline constexpr Net_Player_Id NET_CLIENT_PLAYER = 2;
 

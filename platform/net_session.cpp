@@ -15,8 +15,6 @@
 
 namespace {
 
-// Sent with every connection request; a request without it is not the game's.
-constexpr enet_uint32 CONNECT_MAGIC = 0x514E4554;
 constexpr size_t CHANNELS = 1;
 constexpr size_t SERVER_PEER_SLOTS = 2;     // the client, and room to refuse one more politely
 constexpr size_t WAITING_DATA_MAX = 64 * 1024;
@@ -234,6 +232,23 @@ struct Session_Core {
         Call(NET_MSGID_RECEIVE, &m);
         return 1;
     }
+
+    // The network thread's loop; after_events runs after each service's events.
+    template <class Handle, class After>
+    void Run(Handle handle_event, After after_events)
+    {
+        ENetEvent event;
+        while (!stop) {
+            Flush_Outgoing();
+            int got = enet_host_service(host, &event, SERVICE_WAIT_MS);
+            while (got > 0) {
+                handle_event(event);
+                got = stop ? 0 : enet_host_check_events(host, &event);
+            }
+            if (!stop)
+                after_events();
+        }
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -331,6 +346,7 @@ public:
 private:
     Session_Core s;
     ENetPeer *pending = nullptr;   // a client that connected and has not named itself yet
+    int64_t pending_since = 0;     // when it connected
     std::atomic<int> accepted{0};  // one client per session, ever
 
     void Refuse(ENetPeer *who)
@@ -342,10 +358,21 @@ private:
 
     void Handle_Connect(const ENetEvent &event)
     {
-        if (accepted || pending || event.data != CONNECT_MAGIC)
+        if (accepted || pending || event.data != NET_CONNECT_DATA) {
             Refuse(event.peer);
-        else
-            pending = event.peer;
+            return;
+        }
+        pending = event.peer;
+        pending_since = Now_Ms();
+    }
+
+    // The one seat is held only as long as a client takes to name itself:
+    // a peer that keeps silent (its transport keeps the link alive) gives
+    // it up.
+    void Check_Pending()
+    {
+        if (pending && Now_Ms() - pending_since >= NET_HELLO_TIMEOUT_MS)
+            Refuse(pending);
     }
 
     // The pending client's first message names it; the game then decides.
@@ -416,15 +443,7 @@ private:
 
     void Run()
     {
-        ENetEvent event;
-        while (!s.stop) {
-            s.Flush_Outgoing();
-            int got = enet_host_service(s.host, &event, SERVICE_WAIT_MS);
-            while (got > 0) {
-                Handle_Event(event);
-                got = s.stop ? 0 : enet_host_check_events(s.host, &event);
-            }
-        }
+        s.Run([this](const ENetEvent &event) { Handle_Event(event); }, [this] { Check_Pending(); });
     }
 };
 
@@ -474,7 +493,7 @@ public:
         if (!s.host)
             return NET_ERR_GENERIC;
         Limit_Host(s.host);
-        ENetPeer *server = enet_host_connect(s.host, &where, CHANNELS, CONNECT_MAGIC);
+        ENetPeer *server = enet_host_connect(s.host, &where, CHANNELS, NET_CONNECT_DATA);
         Net_Result r = server ? Open_Session(server) : NET_ERR_GENERIC;
         if (Net_Failed(r)) {
             enet_host_destroy(s.host);
@@ -608,15 +627,7 @@ private:
 
     void Run()
     {
-        ENetEvent event;
-        while (!s.stop) {
-            s.Flush_Outgoing();
-            int got = enet_host_service(s.host, &event, SERVICE_WAIT_MS);
-            while (got > 0) {
-                Handle_Event(event);
-                got = s.stop ? 0 : enet_host_check_events(s.host, &event);
-            }
-        }
+        s.Run([this](const ENetEvent &event) { Handle_Event(event); }, [] {});
     }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/net_peer.h"
+#include "support/raw_net_peer.h"
 
 namespace {
 
@@ -186,6 +187,47 @@ TEST_F(NetSession, AcceptsExactlyOneClient)
     ASSERT_TRUE(server.Wait_For(NET_MSGID_DESTROY_PLAYER));
     EXPECT_EQ(third.Connect(port, "third"), NET_ERR_REFUSED);
 }
+
+/*
+A client whose transport is open holds the server's one seat until it
+names itself. One that never does, or sends what no hello is, gives the
+seat up (the silent one once NET_HELLO_TIMEOUT_MS has passed, although its
+transport keeps the link alive), and the next client gets in.
+*/
+struct Seat_Case {
+    const char *name;
+    int send_size;        // what the first client sends instead of its hello; -1 nothing
+    int dropped_within;   // ms after it connected
+};
+
+const Seat_Case SEAT_CASES[] = {
+    {"Silent", -1, NET_HELLO_TIMEOUT_MS + 2000},
+    {"EmptyHello", 0, 1000},
+};
+
+class NetSessionSeat : public NetSession, public testing::WithParamInterface<Seat_Case> {};
+
+TEST_P(NetSessionSeat, GoesToTheNextClientWhenTheFirstDoesNotNameItself)
+{
+    const Seat_Case &c = GetParam();
+    Raw_Net_Peer first;
+    ASSERT_TRUE(first.Open(port));
+    if (c.send_size >= 0)
+        first.Send(std::vector<uint8_t>(static_cast<size_t>(c.send_size), 7));
+    EXPECT_TRUE(first.Wait_Dropped(c.dropped_within));
+    Test_Net_Peer next;
+    ASSERT_EQ(next.Connect(port, "next"), NET_OK);
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_CREATE_PLAYER, 2));
+    uint64_t buffer[64] = {};
+    auto *info = reinterpret_cast<Net_Player_Info *>(buffer);
+    info->size = sizeof *info;
+    uint32_t size = sizeof buffer;
+    ASSERT_EQ(server.server->Get_Client_Info(NET_CLIENT_PLAYER, info, &size, 0), NET_OK);
+    EXPECT_STREQ(info->name, "next");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NetSessionSeat, testing::ValuesIn(SEAT_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(NetSession, EitherSideClosingTellsTheOther)
 {
