@@ -21,11 +21,14 @@ be called from any thread, also from inside the handler; they queue the
 message and the network thread sends it. Close stops and joins the network
 thread; no call of the handler runs after Close returns.
 
-Everything the peer sends is bounded: a message longer than NET_MESSAGE_MAX
-ends the session. A peer that does not open the session as the game's own
-protocol does is dropped, and so is one that does not name itself within
-NET_HELLO_TIMEOUT_MS of connecting: the server's one seat is free again
-for the next client. A third machine that asks to join is refused.
+Everything the peer sends is bounded. A message that is empty or longer
+than NET_MESSAGE_MAX (whose bytes are never taken in) reaches the handler
+as an empty message, so that the game refuses it as it refuses any other
+malformed one; nothing the peer sends after it is delivered. A peer that
+does not open the session as the game's own protocol does is dropped, and
+so is one that does not name itself within NET_HELLO_TIMEOUT_MS of
+connecting: the server's one seat is free again for the next client. A
+third machine that asks to join is refused.
 
 The transport is UDP (ENet, one reliable ordered channel). The environment
 variable QUILLANE_NET_PORT, when set, replaces the port a server hosts on,
@@ -101,8 +104,8 @@ struct Net_Msg_Terminate_Session {
 struct Net_Msg_Receive {
     uint32_t size;
     Net_Player_Id sender;
-    const uint8_t *data;       // valid only during the call
-    uint32_t data_size;        // 1 to NET_MESSAGE_MAX
+    const uint8_t *data;       // valid only during the call, never null
+    uint32_t data_size;        // 0 to NET_MESSAGE_MAX; 0 also for a message too long to carry
 };
 
 using Net_Handler = Net_Result (*)(void *context, uint32_t message_id, void *message);

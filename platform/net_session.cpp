@@ -3,8 +3,10 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -36,11 +38,59 @@ int Start_Enet()
     return s_enet_ok;
 }
 
-// Whatever a peer sends is held to these bounds by ENet itself as well.
-void Limit_Host(ENetHost *host)
+/*
+Longest_Message_In
+
+The length of the longest message a datagram carries (a fragment counts
+with its whole message), read before ENet takes the datagram: ENet drops a
+message over the host's limit without a word while its sender sends it
+again until its own time-out, so the session would hang on it. The
+sessions use neither checksums nor compression, so the commands follow the
+header directly. A datagram that does not read as ENet's gives 0 and is
+left to ENet. *peer_id is the receiving peer's index that the header names.
+*/
+size_t Longest_Message_In(const uint8_t *data, size_t size, size_t *peer_id)
 {
-    host->maximumPacketSize = NET_MESSAGE_MAX;
-    host->maximumWaitingData = WAITING_DATA_MAX;
+    if (size < offsetof(ENetProtocolHeader, sentTime))
+        return 0;
+    const uint16_t word = static_cast<uint16_t>(data[0] << 8 | data[1]);
+    if (word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)
+        return 0;
+    *peer_id = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    size_t at = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader)
+                                                             : offsetof(ENetProtocolHeader, sentTime);
+    size_t longest = 0;
+    while (at + sizeof(ENetProtocolCommandHeader) <= size) {
+        const uint8_t number = data[at] & ENET_PROTOCOL_COMMAND_MASK;
+        const size_t command_size = enet_protocol_command_size(number);
+        if (command_size == 0 || at + command_size > size)
+            break;
+        ENetProtocol command;
+        std::memcpy(&command, data + at, command_size);
+        size_t carried = 0;   // bytes of message data after the command
+        size_t length = 0;    // the whole message's
+        switch (number) {
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+            carried = length = ENET_NET_TO_HOST_16(command.sendReliable.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+            carried = length = ENET_NET_TO_HOST_16(command.sendUnreliable.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+            carried = length = ENET_NET_TO_HOST_16(command.sendUnsequenced.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+            carried = ENET_NET_TO_HOST_16(command.sendFragment.dataLength);
+            length = ENET_NET_TO_HOST_32(command.sendFragment.totalLength);
+            break;
+        default:
+            break;
+        }
+        longest = std::max(longest, length);
+        at += command_size + carried;
+    }
+    return longest;
 }
 
 int64_t Now_Ms()
@@ -92,6 +142,8 @@ struct Session_Core {
 
     ENetHost *host = nullptr;
     ENetPeer *peer = nullptr;
+    ENetPeer *oversized = nullptr;   // a peer that sent a message too long to carry (the intercept's finding)
+    int broken = 0;                  // 1 once the peer sent a message the session cannot carry
     std::thread thread;
     std::atomic<int> stop{0};
     std::atomic<int> live{0};     // 1 while the other machine is in the session
@@ -105,6 +157,46 @@ struct Session_Core {
     uint8_t application[NET_GUID_SIZE] = {};
 
     Net_Result Call(uint32_t id, void *message) { return handler ? handler(context, id, message) : NET_OK; }
+
+    // The host of a session: ENet's own bounds, and the intercept that
+    // spots the messages those bounds would drop unheard.
+    ENetHost *Create_Host(const ENetAddress *address, size_t peers)
+    {
+        host = enet_host_create(address, peers, CHANNELS, 0, 0);
+        if (!host)
+            return nullptr;
+        host->maximumPacketSize = NET_MESSAGE_MAX;
+        host->maximumWaitingData = WAITING_DATA_MAX;
+        host->intercept = Spot_Oversized_Message;
+        return host;
+    }
+
+    // A peer of this session: the intercept finds it.
+    void Adopt_Peer(ENetPeer *who) { who->data = this; }
+
+    int Service(ENetEvent *event, enet_uint32 wait_ms) { return enet_host_service(host, event, wait_ms); }
+
+    // Did who send a message too long to carry? Asked once per finding.
+    int Take_Oversized(const ENetPeer *who)
+    {
+        if (!oversized || oversized != who)
+            return 0;
+        oversized = nullptr;
+        return 1;
+    }
+
+    static int ENET_CALLBACK Spot_Oversized_Message(ENetHost *host, ENetEvent *)
+    {
+        size_t index = 0;
+        if (Longest_Message_In(host->receivedData, host->receivedDataLength, &index) <= NET_MESSAGE_MAX ||
+            index >= host->peerCount)
+            return 0;
+        ENetPeer *who = &host->peers[index];
+        if (who->data && who->state == ENET_PEER_STATE_CONNECTED && who->address.host == host->receivedAddress.host &&
+            who->address.port == host->receivedAddress.port)
+            static_cast<Session_Core *>(who->data)->oversized = who;
+        return 0;   // ENet reads the datagram as ever (and drops the message)
+    }
 
     Net_Result Initialize(void *context_in, Net_Handler handler_in)
     {
@@ -199,7 +291,7 @@ struct Session_Core {
             const int64_t until = Now_Ms() + CLOSE_LINGER_MS;
             ENetEvent event;
             while (Now_Ms() < until) {
-                int got = enet_host_service(host, &event, SERVICE_WAIT_MS);
+                int got = Service(&event, SERVICE_WAIT_MS);
                 if (got < 0 || (got > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT))
                     break;
                 if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
@@ -222,15 +314,26 @@ struct Session_Core {
         return NET_OK;
     }
 
-    // A message of the peer, bounded before the handler sees it. 0 when it
-    // breaks the bounds and the session must end.
-    int Deliver(Net_Player_Id sender, const ENetPacket *packet)
+    /*
+    Deliver
+
+    A message of the peer, bounded before the handler sees it. One that is
+    empty or too long to carry reaches the handler as empty, which no
+    message of the game is, and the session delivers nothing after it: the
+    stream is broken there.
+    */
+    void Deliver(Net_Player_Id sender, const uint8_t *data, size_t size)
     {
-        if (packet->dataLength == 0 || packet->dataLength > static_cast<size_t>(NET_MESSAGE_MAX))
-            return 0;
-        Net_Msg_Receive m = {sizeof m, sender, packet->data, static_cast<uint32_t>(packet->dataLength)};
+        static constexpr uint8_t NOTHING[1] = {};
+        if (broken)
+            return;
+        if (size == 0 || size > static_cast<size_t>(NET_MESSAGE_MAX)) {
+            broken = 1;
+            data = NOTHING;
+            size = 0;
+        }
+        Net_Msg_Receive m = {sizeof m, sender, data, static_cast<uint32_t>(size)};
         Call(NET_MSGID_RECEIVE, &m);
-        return 1;
     }
 
     // The network thread's loop; after_events runs after each service's events.
@@ -240,7 +343,7 @@ struct Session_Core {
         ENetEvent event;
         while (!stop) {
             Flush_Outgoing();
-            int got = enet_host_service(host, &event, SERVICE_WAIT_MS);
+            int got = Service(&event, SERVICE_WAIT_MS);
             while (got > 0) {
                 handle_event(event);
                 got = stop ? 0 : enet_host_check_events(host, &event);
@@ -296,10 +399,8 @@ public:
         ENetAddress where = {};
         where.host = ENET_HOST_ANY;
         where.port = static_cast<enet_uint16>(port);
-        s.host = enet_host_create(&where, SERVER_PEER_SLOTS, CHANNELS, 0, 0);
-        if (!s.host)
+        if (!s.Create_Host(&where, SERVER_PEER_SLOTS))
             return NET_ERR_HOSTING;
-        Limit_Host(s.host);
         {
             std::lock_guard<std::mutex> hold(s.lock);
             std::memcpy(s.application, desc->application, NET_GUID_SIZE);
@@ -353,6 +454,7 @@ private:
     {
         if (who == pending)
             pending = nullptr;
+        who->data = nullptr;
         enet_peer_disconnect_now(who, 0);
     }
 
@@ -364,14 +466,15 @@ private:
         }
         pending = event.peer;
         pending_since = Now_Ms();
+        s.Adopt_Peer(pending);
     }
 
     // The one seat is held only as long as a client takes to name itself:
     // a peer that keeps silent (its transport keeps the link alive) gives
-    // it up.
+    // it up, and so does one that sent what no hello is.
     void Check_Pending()
     {
-        if (pending && Now_Ms() - pending_since >= NET_HELLO_TIMEOUT_MS)
+        if (pending && (s.Take_Oversized(pending) || Now_Ms() - pending_since >= NET_HELLO_TIMEOUT_MS))
             Refuse(pending);
     }
 
@@ -422,12 +525,10 @@ private:
             Handle_Connect(event);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
-            if (event.peer == pending) {
+            if (event.peer == pending)
                 Handle_Hello(event.packet);
-            } else if (event.peer == s.peer && s.live && !s.Deliver(NET_CLIENT_PLAYER, event.packet)) {
-                enet_peer_disconnect_now(s.peer, 0);
-                Drop_Client();
-            }
+            else if (event.peer == s.peer && s.live)
+                s.Deliver(NET_CLIENT_PLAYER, event.packet->data, event.packet->dataLength);
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
@@ -443,7 +544,12 @@ private:
 
     void Run()
     {
-        s.Run([this](const ENetEvent &event) { Handle_Event(event); }, [this] { Check_Pending(); });
+        s.Run([this](const ENetEvent &event) { Handle_Event(event); },
+              [this] {
+                  Check_Pending();
+                  if (s.live && s.Take_Oversized(s.peer))
+                      s.Deliver(NET_CLIENT_PLAYER, nullptr, NET_MESSAGE_MAX + 1);
+              });
     }
 };
 
@@ -489,11 +595,11 @@ public:
         where.port = static_cast<enet_uint16>(host_address->port);
         std::memcpy(s.application, desc->application, NET_GUID_SIZE);
 
-        s.host = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
-        if (!s.host)
+        if (!s.Create_Host(nullptr, 1))
             return NET_ERR_GENERIC;
-        Limit_Host(s.host);
         ENetPeer *server = enet_host_connect(s.host, &where, CHANNELS, NET_CONNECT_DATA);
+        if (server)
+            s.Adopt_Peer(server);
         Net_Result r = server ? Open_Session(server) : NET_ERR_GENERIC;
         if (Net_Failed(r)) {
             enet_host_destroy(s.host);
@@ -561,9 +667,13 @@ private:
         int connected = 0;
         ENetEvent event;
         while (Now_Ms() < until) {
-            int got = enet_host_service(s.host, &event, CONNECT_STEP_MS);
+            int got = s.Service(&event, CONNECT_STEP_MS);
             if (got < 0)
                 return NET_ERR_GENERIC;
+            if (s.Take_Oversized(server)) {
+                enet_peer_disconnect_now(server, 0);
+                return NET_ERR_REFUSED;
+            }
             if (got == 0 || event.peer != server)
                 continue;
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
@@ -610,10 +720,8 @@ private:
     void Handle_Event(const ENetEvent &event)
     {
         if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            if (event.peer == s.peer && s.live && !s.Deliver(NET_SERVER_PLAYER, event.packet)) {
-                enet_peer_disconnect_now(s.peer, 0);
-                Drop_Server(NET_ERR_INVALIDPARAM);
-            }
+            if (event.peer == s.peer && s.live)
+                s.Deliver(NET_SERVER_PLAYER, event.packet->data, event.packet->dataLength);
             enet_packet_destroy(event.packet);
         } else if (event.type == ENET_EVENT_TYPE_CONNECT) {
             // Nobody else belongs in this session.
@@ -627,7 +735,11 @@ private:
 
     void Run()
     {
-        s.Run([this](const ENetEvent &event) { Handle_Event(event); }, [] {});
+        s.Run([this](const ENetEvent &event) { Handle_Event(event); },
+              [this] {
+                  if (s.live && s.Take_Oversized(s.peer))
+                      s.Deliver(NET_SERVER_PLAYER, nullptr, NET_MESSAGE_MAX + 1);
+              });
     }
 };
 

@@ -18,6 +18,7 @@
 
 #include "support/demo_data.h"
 #include "support/net_peer.h"
+#include "support/raw_net_peer.h"
 #include "support/work_dir.h"
 
 namespace {
@@ -332,11 +333,6 @@ auto Join_And_Send(std::vector<uint8_t> bytes)
 }
 
 const Hostile_Case HOSTILE_CASES[] = {
-    {"BadType", 1, Join_And_Send(Bytes([] { Net_Message m = Net_Input_Message({}); m.type = 9; return m; }())), 1,
-     ""},
-    {"ShortMessage", 1, Join_And_Send(std::vector<uint8_t>(100, 0)), 1, ""},
-    {"LongMessage", 1, Join_And_Send(std::vector<uint8_t>(NET_MESSAGE_SIZE + 30, 0)), 1, ""},
-    {"OneByte", 1, Join_And_Send(std::vector<uint8_t>(1, 1)), 1, ""},
     {"UnterminatedChat", 1, Join_And_Send(Chat_Unterminated()), 1, ""},
     {"SlotNotANumber", 1, Join_And_Send(Slot_Garbage()), 1, ""},
     {"EarlyClose", 1,
@@ -415,6 +411,68 @@ TEST_P(HostilePeer, EndsTheGameCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostilePeer, testing::ValuesIn(HOSTILE_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------
+
+/*
+Whatever size a packet that is no message has, from empty to far over
+the transport's limit, the game says so and closes at once, well before
+the transport's own time-out: the transport drops a packet over its limit
+unheard, and the session must spot it all the same.
+*/
+constexpr int BAD_PACKET_CLOSE_MS = 5000;
+
+struct Bad_Packet_Case {
+    const char *name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<uint8_t> Input_Of_Type(int16_t type)
+{
+    Net_Message msg = Net_Input_Message({});
+    msg.type = type;
+    return Bytes(msg);
+}
+
+const Bad_Packet_Case BAD_PACKET_CASES[] = {
+    {"Empty", {}},
+    {"OneByte", std::vector<uint8_t>(1, 1)},
+    {"Short", std::vector<uint8_t>(100, 0)},
+    {"OneShort", std::vector<uint8_t>(NET_MESSAGE_SIZE - 1, 0)},
+    {"BadType", Input_Of_Type(9)},
+    {"Long", std::vector<uint8_t>(NET_MESSAGE_SIZE + 30, 0)},
+    {"AtTheLimit", std::vector<uint8_t>(NET_MESSAGE_MAX, 0)},
+    {"OverTheLimit", std::vector<uint8_t>(NET_MESSAGE_MAX + 1, 0)},
+    {"Fragmented", std::vector<uint8_t>(4096, 0)},
+    {"OverTheWaitingRoom", std::vector<uint8_t>(70000, 0)},
+};
+
+class BadPacket : public testing::TestWithParam<Bad_Packet_Case> {};
+
+TEST_P(BadPacket, IsRefusedWithTheMessageAndTheGameClosesAtOnce)
+{
+    Scoped_Work_Dir root;
+    Game_Folder game(root, "game");
+    ASSERT_TRUE(game.ok);
+    const int port = Pick_Free_Udp_Port();
+    game.Write_Net_Custom(1, port, 1);
+    game.Start({"QUILLANE_NET_PORT=" + std::to_string(port)});
+    ASSERT_TRUE(game.Wait_For_Trace("Net_Wait\n"));
+    Raw_Net_Peer peer;
+    ASSERT_TRUE(peer.Open(port));
+    ASSERT_TRUE(peer.Hello("guest", NET_APP_GUID));
+    ASSERT_TRUE(peer.Wait_Messages(1));   // the game's first message
+    peer.Send(GetParam().bytes);
+    EXPECT_EQ(game.Wait(BAD_PACKET_CLOSE_MS), 0) << game.Read("err.txt");
+    const std::string err = game.Read("err.txt");
+    EXPECT_NE(err.find(BAD_MESSAGE_BOX), std::string::npos) << err;
+    const std::string trace = game.Read("Game_Debug.txt");
+    EXPECT_NE(trace.find("Net_Err_Msg\n"), std::string::npos);
+    EXPECT_EQ(trace.substr(trace.size() - 3), "End") << "shut down in order";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadPacket, testing::ValuesIn(BAD_PACKET_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
 }  // namespace

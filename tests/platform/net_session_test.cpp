@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/net_peer.h"
@@ -203,6 +205,7 @@ struct Seat_Case {
 const Seat_Case SEAT_CASES[] = {
     {"Silent", -1, NET_HELLO_TIMEOUT_MS + 2000},
     {"EmptyHello", 0, 1000},
+    {"HelloFarTooLong", 4096, 1000},
 };
 
 class NetSessionSeat : public NetSession, public testing::WithParamInterface<Seat_Case> {};
@@ -228,6 +231,37 @@ TEST_P(NetSessionSeat, GoesToTheNextClientWhenTheFirstDoesNotNameItself)
 
 INSTANTIATE_TEST_SUITE_P(Rows, NetSessionSeat, testing::ValuesIn(SEAT_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
+
+/*
+A message the session cannot carry (empty, or over NET_MESSAGE_MAX, which
+the transport itself would drop unheard) reaches the handler as one empty
+message after those sent before it; the stream is broken there and nothing
+after it is delivered.
+*/
+class NetSessionBrokenStream : public NetSession, public testing::WithParamInterface<size_t> {};
+
+TEST_P(NetSessionBrokenStream, DeliversOneEmptyMessageAndNothingAfterIt)
+{
+    Raw_Net_Peer client;
+    ASSERT_TRUE(client.Open(port));
+    ASSERT_TRUE(client.Hello("raw", TEST_NET_APPLICATION));
+    client.Send(Numbered(1));
+    client.Send(std::vector<uint8_t>(GetParam(), 9));
+    client.Send(Numbered(2));
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_RECEIVE, 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<std::vector<uint8_t>> got;
+    for (const auto &e : server.Events())
+        if (e.id == NET_MSGID_RECEIVE)
+            got.push_back(e.data);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], Numbered(1));
+    EXPECT_TRUE(got[1].empty());
+    EXPECT_EQ(server.Count(NET_MSGID_DESTROY_PLAYER), 0u) << "the handler decides what follows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NetSessionBrokenStream, testing::Values(0, NET_MESSAGE_MAX + 1, 4096),
+                         [](const auto &i) { return "Bytes" + std::to_string(i.param); });
 
 TEST_F(NetSession, EitherSideClosingTellsTheOther)
 {
