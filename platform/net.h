@@ -30,6 +30,10 @@ so is one that does not name itself within NET_HELLO_TIMEOUT_MS of
 connecting: the server's one seat is free again for the next client. A
 third machine that asks to join is refused.
 
+A lost packet is sent again until the peer acknowledges it; the session
+ends only when the peer has acknowledged nothing for NET_PEER_TIMEOUT_MS,
+so a poor line makes play slow rather than ending it.
+
 The transport is UDP (ENet, one reliable ordered channel). The environment
 variable QUILLANE_NET_PORT, when set, replaces the port a server hosts on,
 so that tests run sessions side by side.
@@ -62,6 +66,7 @@ inline constexpr int NET_CONNECT_TIMEOUT_MS = 5000;
 // A connected client names itself within this or is dropped: as long as a
 // client waits for the server's answer.
 inline constexpr int NET_HELLO_TIMEOUT_MS = NET_CONNECT_TIMEOUT_MS;
+inline constexpr int NET_PEER_TIMEOUT_MS = 20000;   // a peer that acknowledges nothing this long has gone
 // Sent with every connection request; a request without it is not the game's.
 inline constexpr uint32_t NET_CONNECT_DATA = 0x514E4554;
 inline constexpr Net_Player_Id NET_SERVER_PLAYER = 1;

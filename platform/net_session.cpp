@@ -2,6 +2,7 @@
 #include "platform/net.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,7 @@ constexpr size_t OUTGOING_MAX = 256;        // messages queued for the network t
 constexpr enet_uint32 SERVICE_WAIT_MS = 1;
 constexpr enet_uint32 CONNECT_STEP_MS = 10;
 constexpr int CLOSE_LINGER_MS = 200;        // how long Close waits for the peer to take the goodbye
+constexpr enet_uint32 RESEND_WAIT_MAX_MS = 500;   // the longest wait before a lost packet goes again
 
 std::once_flag s_enet_once;
 constinit int s_enet_ok = 0;
@@ -36,6 +38,57 @@ int Start_Enet()
             std::atexit(enet_deinitialize);
     });
     return s_enet_ok;
+}
+
+/*
+Set_Peer_Timeouts
+
+ENet gives up on a peer after a few resends of one packet once five
+seconds have passed: on a line that loses one packet in five that happens
+within a match. Only time counts here: a peer is gone when it has
+acknowledged nothing for NET_PEER_TIMEOUT_MS.
+*/
+void Set_Peer_Timeouts(ENetPeer *peer)
+{
+    enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, NET_PEER_TIMEOUT_MS, NET_PEER_TIMEOUT_MS);
+}
+
+// Holds the resend waits of a list of commands; earliest_due (when asked) is the first due.
+void Cap_Waits_Of(ENetList *commands, enet_uint32 *earliest_due, int *any)
+{
+    for (ENetListIterator i = enet_list_begin(commands); i != enet_list_end(commands); i = enet_list_next(i)) {
+        auto *command = reinterpret_cast<ENetOutgoingCommand *>(i);
+        command->roundTripTimeout = std::min(command->roundTripTimeout, RESEND_WAIT_MAX_MS);
+        const enet_uint32 due = command->sentTime + command->roundTripTimeout;
+        if (earliest_due && (!*any || ENET_TIME_LESS(due, *earliest_due))) {
+            *earliest_due = due;
+            *any = 1;
+        }
+    }
+}
+
+/*
+Cap_Resend_Waits
+
+ENet doubles the wait before a packet goes again after every loss, without
+end: a message and its acknowledgements lost a few times in a row make a
+wait of many seconds, and the next loss one of half a minute. ENet has no
+setting for it, so after every service the waits of the packets in flight
+are held to RESEND_WAIT_MAX_MS, and the peer's next check moves up with
+them.
+*/
+void Cap_Resend_Waits(ENetHost *host)
+{
+    for (ENetPeer *peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED)
+            continue;
+        int any = 0;
+        enet_uint32 due = 0;
+        Cap_Waits_Of(&peer->outgoingCommands, nullptr, &any);   // lost ones waiting to go again
+        Cap_Waits_Of(&peer->sentReliableCommands, &due, &any);
+        if (any && ENET_TIME_LESS(due, peer->nextTimeout))
+            peer->nextTimeout = due;
+    }
 }
 
 /*
@@ -171,10 +224,19 @@ struct Session_Core {
         return host;
     }
 
-    // A peer of this session: the intercept finds it.
-    void Adopt_Peer(ENetPeer *who) { who->data = this; }
+    // A peer of this session: it is found by the intercept, and only time ends it.
+    void Adopt_Peer(ENetPeer *who)
+    {
+        who->data = this;
+        Set_Peer_Timeouts(who);
+    }
 
-    int Service(ENetEvent *event, enet_uint32 wait_ms) { return enet_host_service(host, event, wait_ms); }
+    int Service(ENetEvent *event, enet_uint32 wait_ms)
+    {
+        int got = enet_host_service(host, event, wait_ms);
+        Cap_Resend_Waits(host);
+        return got;
+    }
 
     // Did who send a message too long to carry? Asked once per finding.
     int Take_Oversized(const ENetPeer *who)

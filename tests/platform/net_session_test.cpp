@@ -12,6 +12,7 @@
 
 #include "support/net_peer.h"
 #include "support/raw_net_peer.h"
+#include "tools/relay/net_relay.h"
 
 namespace {
 
@@ -262,6 +263,50 @@ TEST_P(NetSessionBrokenStream, DeliversOneEmptyMessageAndNothingAfterIt)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NetSessionBrokenStream, testing::Values(0, NET_MESSAGE_MAX + 1, 4096),
                          [](const auto &i) { return "Bytes" + std::to_string(i.param); });
+
+/*
+A line that drops everything for ten seconds, the kind of run of losses a
+line that loses one packet in five has now and then: the session waits it
+out (it ends only when nothing was acknowledged for NET_PEER_TIMEOUT_MS),
+keeps trying at least every RESEND_WAIT_MAX_MS (half a second) rather
+than after waits that double with every loss, and once the line is back
+the messages sent meanwhile arrive at once, in order.
+*/
+TEST(NetSessionLine, WaitsOutAnOutageAndCarriesOnAsSoonAsTheLineIsBack)
+{
+    constexpr int OUTAGE_MS = 10000;
+    constexpr int BACK_WITHIN_MS = 2000;
+    constexpr uint64_t TRIES_AT_LEAST = OUTAGE_MS / 500;   // one a half second
+    static_assert(OUTAGE_MS + BACK_WITHIN_MS < NET_PEER_TIMEOUT_MS);
+    const int port = Pick_Free_Udp_Port();
+    Test_Net_Peer server, client;
+    ASSERT_EQ(server.Host(port), NET_OK);
+    Net_Relay relay;
+    Net_Relay_Config line;
+    line.server_port = port;
+    ASSERT_TRUE(relay.Start(line));
+    ASSERT_EQ(client.Connect(relay.Port()), NET_OK);
+    ASSERT_EQ(client.Send(Numbered(1)), NET_OK);
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_RECEIVE));
+
+    relay.Set_Loss(1.0);
+    const uint64_t dropped_before = relay.Stats().dropped[0];
+    for (int n = 2; n <= 4; n++) {
+        ASSERT_EQ(client.Send(Numbered(n)), NET_OK);
+        ASSERT_EQ(server.Send(Numbered(n)), NET_OK);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(OUTAGE_MS));
+    relay.Set_Loss(0.0);
+    EXPECT_GE(relay.Stats().dropped[0] - dropped_before, TRIES_AT_LEAST) << "the client kept trying";
+    EXPECT_TRUE(server.Wait_For(NET_MSGID_RECEIVE, 4, BACK_WITHIN_MS));
+    EXPECT_TRUE(client.Wait_For(NET_MSGID_RECEIVE, 3, BACK_WITHIN_MS));
+    EXPECT_EQ(server.Count(NET_MSGID_DESTROY_PLAYER), 0u);
+    EXPECT_EQ(client.Count(NET_MSGID_TERMINATE_SESSION), 0u);
+    int next = 1;
+    for (const auto &e : server.Events())
+        if (e.id == NET_MSGID_RECEIVE)
+            EXPECT_EQ(e.data, Numbered(next++));
+}
 
 TEST_F(NetSession, EitherSideClosingTellsTheOther)
 {
