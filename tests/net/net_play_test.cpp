@@ -474,6 +474,30 @@ TEST_P(HostilePeer, EndsTheGameCleanly)
 INSTANTIATE_TEST_SUITE_P(Rows, HostilePeer, testing::ValuesIn(HOSTILE_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
+/*
+A client started with no server says so ("失敗しました8") and then waits for
+the player to close the window. A headless run has no player: it is closed
+through the normal shutdown and fails, instead of waiting until a signal
+ends it.
+*/
+TEST(ClientWithoutServer, HeadlessRunFailsAfterTheMessage)
+{
+    constexpr int ENDS_WITHIN_MS = NET_CONNECT_TIMEOUT_MS + 10000;
+    Scoped_Work_Dir root;
+    Game_Folder game(root, "game");
+    ASSERT_TRUE(game.ok);
+    game.Write_Net_Custom(0, Pick_Free_Udp_Port(), 1);
+    game.Start({});
+    EXPECT_EQ(game.Wait(ENDS_WITHIN_MS), 1) << game.Read("err.txt");
+    const std::string err = game.Read("err.txt");
+    const size_t box = err.find("MSGBOX: 失敗しました8");
+    ASSERT_NE(box, std::string::npos) << err;
+    EXPECT_NE(err.find("headless run", box), std::string::npos) << err;
+    const std::string trace = game.Read("Game_Debug.txt");
+    EXPECT_NE(trace.find("Net_Wait\n"), std::string::npos);
+    EXPECT_EQ(trace.substr(trace.size() - 3), "End") << "shut down in order";
+}
+
 // ---------------------------------------------------------------------------
 
 /*
