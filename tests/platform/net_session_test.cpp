@@ -98,6 +98,18 @@ std::vector<uint8_t> Numbered(int n, size_t size = 8)
     return bytes;
 }
 
+// The client's name as the server has it; "" when it has none.
+std::string Client_Name(Net_Server *server)
+{
+    uint64_t buffer[64] = {};
+    auto *info = reinterpret_cast<Net_Player_Info *>(buffer);
+    info->size = sizeof *info;
+    uint32_t size = sizeof buffer;
+    if (server->Get_Client_Info(NET_CLIENT_PLAYER, info, &size, 0) != NET_OK)
+        return "";
+    return info->name;
+}
+
 class NetSession : public testing::Test {
 protected:
     void SetUp() override
@@ -126,13 +138,11 @@ TEST_F(NetSession, ConnectsNamesBothSidesAndDeliversInOrder)
     ASSERT_EQ(server.server->Enum_Players(ids, &count, 0), NET_OK);
     EXPECT_EQ(ids[1], NET_CLIENT_PLAYER);
 
+    EXPECT_EQ(Client_Name(server.server), "クライアントの人");
     uint64_t buffer[64] = {};
     auto *info = reinterpret_cast<Net_Player_Info *>(buffer);
     info->size = sizeof *info;
     uint32_t size = sizeof buffer;
-    ASSERT_EQ(server.server->Get_Client_Info(NET_CLIENT_PLAYER, info, &size, 0), NET_OK);
-    EXPECT_STREQ(info->name, "クライアントの人");
-    size = sizeof buffer;
     ASSERT_EQ(client.client->Get_Server_Info(info, &size, 0), NET_OK);
     EXPECT_STREQ(info->name, "サーバの人");
     auto *desc = reinterpret_cast<Net_App_Desc *>(buffer);
@@ -222,12 +232,7 @@ TEST_P(NetSessionSeat, GoesToTheNextClientWhenTheFirstDoesNotNameItself)
     Test_Net_Peer next;
     ASSERT_EQ(next.Connect(port, "next"), NET_OK);
     ASSERT_TRUE(server.Wait_For(NET_MSGID_CREATE_PLAYER, 2));
-    uint64_t buffer[64] = {};
-    auto *info = reinterpret_cast<Net_Player_Info *>(buffer);
-    info->size = sizeof *info;
-    uint32_t size = sizeof buffer;
-    ASSERT_EQ(server.server->Get_Client_Info(NET_CLIENT_PLAYER, info, &size, 0), NET_OK);
-    EXPECT_STREQ(info->name, "next");
+    EXPECT_EQ(Client_Name(server.server), "next");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, NetSessionSeat, testing::ValuesIn(SEAT_CASES),

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr enet_uint32 SERVICE_WAIT_MS = 1;
-constexpr int LEAVE_WAIT_MS = 200;
 
 }  // namespace
 
@@ -80,18 +79,8 @@ void Raw_Net_Peer::Close()
         thread.join();
     }
     if (host) {
-        if (peer && connected && !dropped) {
-            enet_peer_disconnect(peer, 0);
-            ENetEvent event;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(LEAVE_WAIT_MS);
-            while (std::chrono::steady_clock::now() < until) {
-                int got = enet_host_service(host, &event, SERVICE_WAIT_MS);
-                if (got < 0 || (got > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT))
-                    break;
-                if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
-                    enet_packet_destroy(event.packet);
-            }
-        }
+        if (peer && connected && !dropped)
+            enet_peer_disconnect_now(peer, 0);
         enet_host_destroy(host);
         host = nullptr;
         peer = nullptr;

@@ -37,7 +37,7 @@ public:
     int Wait_Messages(size_t count, int timeout_ms = 10000);
     // Waits until the server dropped the connection; 1 when it did.
     int Wait_Dropped(int timeout_ms);
-    // Leaves politely (the server is told) and stops the thread.
+    // Stops the thread and leaves (the server is told, without waiting for its answer).
     void Close();
 
 private:
