@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/msgbox.h"
+#include "platform/window.h"
 #include "render/render.h"
 #include "shell/shell.h"
 
@@ -174,12 +175,16 @@ int Net_Init()
         return 0;
     }
     Write_Debug_Log("Net_Init\n");
+    int client_failed = 0;
     if (g_Net_Is_Server == 1)
         Net_Create_Server();
     else
-        Net_Connect_Client();
+        client_failed = !Net_Connect_Client();
     g_Net_Close_Allowed = 1;
     Write_Debug_Log("Net_Wait\n");
+    // A client that could not connect said so and waits for the player to close the window.
+    if (client_failed)
+        Expect_Window_Close(g_Main_Window);
 
     const char *waiting = g_Net_Is_Server == 1 ? "サーバ接続待機中" : "クライアント接続中";
     int x = 0;

@@ -42,8 +42,9 @@ Run_Desktop_Program
 
 The whole entry of a desktop program: starts the platform, takes the
 QUILLANE_FAST clock and the QUILLANE_INPUT script, runs program and stops the
-platform. Returns the process status: 1 when the platform cannot start or a
-desktop failure was reported, 2 for an input script that cannot be loaded
+platform. Returns the process status: 1 when the platform cannot start, a
+desktop failure was reported or a headless run was closed for want of a
+person (Expect_Window_Close), 2 for an input script that cannot be loaded
 (its line on stderr), else what program returned.
 */
 int Run_Desktop_Program(int (*program)());

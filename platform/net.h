@@ -21,9 +21,18 @@ be called from any thread, also from inside the handler; they queue the
 message and the network thread sends it. Close stops and joins the network
 thread; no call of the handler runs after Close returns.
 
-Everything the peer sends is bounded: a message longer than NET_MESSAGE_MAX
-ends the session, and so does a peer that does not open the session as the
-game's own protocol does. A third machine that asks to join is refused.
+Everything the peer sends is bounded. A message that is empty or longer
+than NET_MESSAGE_MAX (whose bytes are never taken in) reaches the handler
+as an empty message, so that the game refuses it as it refuses any other
+malformed one; nothing the peer sends after it is delivered. A peer that
+does not open the session as the game's own protocol does is dropped, and
+so is one that does not name itself within NET_HELLO_TIMEOUT_MS of
+connecting: the server's one seat is free again for the next client. A
+third machine that asks to join is refused.
+
+A lost packet is sent again until the peer acknowledges it; the session
+ends only when the peer has acknowledged nothing for NET_PEER_TIMEOUT_MS,
+so a poor line makes play slow rather than ending it.
 
 The transport is UDP (ENet, one reliable ordered channel). The environment
 variable QUILLANE_NET_PORT, when set, replaces the port a server hosts on,
@@ -54,6 +63,12 @@ inline constexpr bool Net_Failed(Net_Result r) { return r < 0; }
 inline constexpr int NET_MESSAGE_MAX = 1024;        // bytes of one message, either way
 inline constexpr int NET_NAME_SIZE = 256;           // names and the session name, UTF-8 with a terminating zero
 inline constexpr int NET_CONNECT_TIMEOUT_MS = 5000;
+// A connected client names itself within this or is dropped: as long as a
+// client waits for the server's answer.
+inline constexpr int NET_HELLO_TIMEOUT_MS = NET_CONNECT_TIMEOUT_MS;
+inline constexpr int NET_PEER_TIMEOUT_MS = 20000;   // a peer that acknowledges nothing this long has gone
+// Sent with every connection request; a request without it is not the game's.
+inline constexpr uint32_t NET_CONNECT_DATA = 0x514E4554;
 inline constexpr Net_Player_Id NET_SERVER_PLAYER = 1;
 inline constexpr Net_Player_Id NET_CLIENT_PLAYER = 2;
 
@@ -94,8 +109,8 @@ struct Net_Msg_Terminate_Session {
 struct Net_Msg_Receive {
     uint32_t size;
     Net_Player_Id sender;
-    const uint8_t *data;       // valid only during the call
-    uint32_t data_size;        // 1 to NET_MESSAGE_MAX
+    const uint8_t *data;       // valid only during the call, never null
+    uint32_t data_size;        // 0 to NET_MESSAGE_MAX; 0 also for a message too long to carry
 };
 
 using Net_Handler = Net_Result (*)(void *context, uint32_t message_id, void *message);

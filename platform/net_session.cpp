@@ -2,9 +2,12 @@
 #include "platform/net.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -15,8 +18,6 @@
 
 namespace {
 
-// Sent with every connection request; a request without it is not the game's.
-constexpr enet_uint32 CONNECT_MAGIC = 0x514E4554;
 constexpr size_t CHANNELS = 1;
 constexpr size_t SERVER_PEER_SLOTS = 2;     // the client, and room to refuse one more politely
 constexpr size_t WAITING_DATA_MAX = 64 * 1024;
@@ -24,6 +25,7 @@ constexpr size_t OUTGOING_MAX = 256;        // messages queued for the network t
 constexpr enet_uint32 SERVICE_WAIT_MS = 1;
 constexpr enet_uint32 CONNECT_STEP_MS = 10;
 constexpr int CLOSE_LINGER_MS = 200;        // how long Close waits for the peer to take the goodbye
+constexpr enet_uint32 RESEND_WAIT_MAX_MS = 500;   // the longest wait before a lost packet goes again
 
 std::once_flag s_enet_once;
 constinit int s_enet_ok = 0;
@@ -38,11 +40,110 @@ int Start_Enet()
     return s_enet_ok;
 }
 
-// Whatever a peer sends is held to these bounds by ENet itself as well.
-void Limit_Host(ENetHost *host)
+/*
+Set_Peer_Timeouts
+
+ENet gives up on a peer after a few resends of one packet once five
+seconds have passed: on a line that loses one packet in five that happens
+within a match. Only time counts here: a peer is gone when it has
+acknowledged nothing for NET_PEER_TIMEOUT_MS.
+*/
+void Set_Peer_Timeouts(ENetPeer *peer)
 {
-    host->maximumPacketSize = NET_MESSAGE_MAX;
-    host->maximumWaitingData = WAITING_DATA_MAX;
+    enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, NET_PEER_TIMEOUT_MS, NET_PEER_TIMEOUT_MS);
+}
+
+// Holds the resend waits of a list of commands; earliest_due (when asked) is the first due.
+void Cap_Waits_Of(ENetList *commands, enet_uint32 *earliest_due, int *any)
+{
+    for (ENetListIterator i = enet_list_begin(commands); i != enet_list_end(commands); i = enet_list_next(i)) {
+        auto *command = reinterpret_cast<ENetOutgoingCommand *>(i);
+        command->roundTripTimeout = std::min(command->roundTripTimeout, RESEND_WAIT_MAX_MS);
+        const enet_uint32 due = command->sentTime + command->roundTripTimeout;
+        if (earliest_due && (!*any || ENET_TIME_LESS(due, *earliest_due))) {
+            *earliest_due = due;
+            *any = 1;
+        }
+    }
+}
+
+/*
+Cap_Resend_Waits
+
+ENet doubles the wait before a packet goes again after every loss, without
+end: a message and its acknowledgements lost a few times in a row make a
+wait of many seconds, and the next loss one of half a minute. ENet has no
+setting for it, so after every service the waits of the packets in flight
+are held to RESEND_WAIT_MAX_MS, and the peer's next check moves up with
+them.
+*/
+void Cap_Resend_Waits(ENetHost *host)
+{
+    for (ENetPeer *peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED)
+            continue;
+        int any = 0;
+        enet_uint32 due = 0;
+        Cap_Waits_Of(&peer->outgoingCommands, nullptr, &any);   // lost ones waiting to go again
+        Cap_Waits_Of(&peer->sentReliableCommands, &due, &any);
+        if (any && ENET_TIME_LESS(due, peer->nextTimeout))
+            peer->nextTimeout = due;
+    }
+}
+
+/*
+Longest_Message_In
+
+The length of the longest message a datagram carries (a fragment counts
+with its whole message), read before ENet takes the datagram: ENet drops a
+message over the host's limit without a word while its sender sends it
+again until its own time-out, so the session would hang on it. The
+sessions use neither checksums nor compression, so the commands follow the
+header directly. A datagram that does not read as ENet's gives 0 and is
+left to ENet. *peer_id is the receiving peer's index that the header names.
+*/
+size_t Longest_Message_In(const uint8_t *data, size_t size, size_t *peer_id)
+{
+    if (size < offsetof(ENetProtocolHeader, sentTime))
+        return 0;
+    const uint16_t word = static_cast<uint16_t>(data[0] << 8 | data[1]);
+    if (word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)
+        return 0;
+    *peer_id = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    size_t at = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader)
+                                                             : offsetof(ENetProtocolHeader, sentTime);
+    size_t longest = 0;
+    while (at + sizeof(ENetProtocolCommandHeader) <= size) {
+        const uint8_t number = data[at] & ENET_PROTOCOL_COMMAND_MASK;
+        const size_t command_size = enet_protocol_command_size(number);
+        if (command_size == 0 || at + command_size > size)
+            break;
+        ENetProtocol command;
+        std::memcpy(&command, data + at, command_size);
+        size_t carried = 0;   // bytes of message data after the command
+        size_t length = 0;    // the whole message's
+        switch (number) {
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+            carried = length = ENET_NET_TO_HOST_16(command.sendReliable.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+            carried = length = ENET_NET_TO_HOST_16(command.sendUnreliable.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+            carried = length = ENET_NET_TO_HOST_16(command.sendUnsequenced.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+            carried = ENET_NET_TO_HOST_16(command.sendFragment.dataLength);
+            length = ENET_NET_TO_HOST_32(command.sendFragment.totalLength);
+            break;
+        default:
+            break;
+        }
+        longest = std::max(longest, length);
+        at += command_size + carried;
+    }
+    return longest;
 }
 
 int64_t Now_Ms()
@@ -94,6 +195,8 @@ struct Session_Core {
 
     ENetHost *host = nullptr;
     ENetPeer *peer = nullptr;
+    ENetPeer *oversized = nullptr;   // a peer that sent a message too long to carry (the intercept's finding)
+    int broken = 0;                  // 1 once the peer sent a message the session cannot carry
     std::thread thread;
     std::atomic<int> stop{0};
     std::atomic<int> live{0};     // 1 while the other machine is in the session
@@ -107,6 +210,55 @@ struct Session_Core {
     uint8_t application[NET_GUID_SIZE] = {};
 
     Net_Result Call(uint32_t id, void *message) { return handler ? handler(context, id, message) : NET_OK; }
+
+    // The host of a session: ENet's own bounds, and the intercept that
+    // spots the messages those bounds would drop unheard.
+    ENetHost *Create_Host(const ENetAddress *address, size_t peers)
+    {
+        host = enet_host_create(address, peers, CHANNELS, 0, 0);
+        if (!host)
+            return nullptr;
+        host->maximumPacketSize = NET_MESSAGE_MAX;
+        host->maximumWaitingData = WAITING_DATA_MAX;
+        host->intercept = Spot_Oversized_Message;
+        return host;
+    }
+
+    // A peer of this session: it is found by the intercept, and only time ends it.
+    void Adopt_Peer(ENetPeer *who)
+    {
+        who->data = this;
+        Set_Peer_Timeouts(who);
+    }
+
+    int Service(ENetEvent *event, enet_uint32 wait_ms)
+    {
+        int got = enet_host_service(host, event, wait_ms);
+        Cap_Resend_Waits(host);
+        return got;
+    }
+
+    // Did who send a message too long to carry? Asked once per finding.
+    int Take_Oversized(const ENetPeer *who)
+    {
+        if (!oversized || oversized != who)
+            return 0;
+        oversized = nullptr;
+        return 1;
+    }
+
+    static int ENET_CALLBACK Spot_Oversized_Message(ENetHost *host, ENetEvent *)
+    {
+        size_t index = 0;
+        if (Longest_Message_In(host->receivedData, host->receivedDataLength, &index) <= NET_MESSAGE_MAX ||
+            index >= host->peerCount)
+            return 0;
+        ENetPeer *who = &host->peers[index];
+        if (who->data && who->state == ENET_PEER_STATE_CONNECTED && who->address.host == host->receivedAddress.host &&
+            who->address.port == host->receivedAddress.port)
+            static_cast<Session_Core *>(who->data)->oversized = who;
+        return 0;   // ENet reads the datagram as ever (and drops the message)
+    }
 
     Net_Result Initialize(void *context_in, Net_Handler handler_in)
     {
@@ -201,7 +353,7 @@ struct Session_Core {
             const int64_t until = Now_Ms() + CLOSE_LINGER_MS;
             ENetEvent event;
             while (Now_Ms() < until) {
-                int got = enet_host_service(host, &event, SERVICE_WAIT_MS);
+                int got = Service(&event, SERVICE_WAIT_MS);
                 if (got < 0 || (got > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT))
                     break;
                 if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
@@ -224,15 +376,43 @@ struct Session_Core {
         return NET_OK;
     }
 
-    // A message of the peer, bounded before the handler sees it. 0 when it
-    // breaks the bounds and the session must end.
-    int Deliver(Net_Player_Id sender, const ENetPacket *packet)
+    /*
+    Deliver
+
+    A message of the peer, bounded before the handler sees it. One that is
+    empty or too long to carry reaches the handler as empty, which no
+    message of the game is, and the session delivers nothing after it: the
+    stream is broken there.
+    */
+    void Deliver(Net_Player_Id sender, const uint8_t *data, size_t size)
     {
-        if (packet->dataLength == 0 || packet->dataLength > static_cast<size_t>(NET_MESSAGE_MAX))
-            return 0;
-        Net_Msg_Receive m = {sizeof m, sender, packet->data, static_cast<uint32_t>(packet->dataLength)};
+        static constexpr uint8_t NOTHING[1] = {};
+        if (broken)
+            return;
+        if (size == 0 || size > static_cast<size_t>(NET_MESSAGE_MAX)) {
+            broken = 1;
+            data = NOTHING;
+            size = 0;
+        }
+        Net_Msg_Receive m = {sizeof m, sender, data, static_cast<uint32_t>(size)};
         Call(NET_MSGID_RECEIVE, &m);
-        return 1;
+    }
+
+    // The network thread's loop; after_events runs after each service's events.
+    template <class Handle, class After>
+    void Run(Handle handle_event, After after_events)
+    {
+        ENetEvent event;
+        while (!stop) {
+            Flush_Outgoing();
+            int got = Service(&event, SERVICE_WAIT_MS);
+            while (got > 0) {
+                handle_event(event);
+                got = stop ? 0 : enet_host_check_events(host, &event);
+            }
+            if (!stop)
+                after_events();
+        }
     }
 };
 
@@ -281,10 +461,8 @@ public:
         ENetAddress where = {};
         where.host = ENET_HOST_ANY;
         where.port = static_cast<enet_uint16>(port);
-        s.host = enet_host_create(&where, SERVER_PEER_SLOTS, CHANNELS, 0, 0);
-        if (!s.host)
+        if (!s.Create_Host(&where, SERVER_PEER_SLOTS))
             return NET_ERR_HOSTING;
-        Limit_Host(s.host);
         {
             std::lock_guard<std::mutex> hold(s.lock);
             std::memcpy(s.application, desc->application, NET_GUID_SIZE);
@@ -331,21 +509,35 @@ public:
 private:
     Session_Core s;
     ENetPeer *pending = nullptr;   // a client that connected and has not named itself yet
+    int64_t pending_since = 0;     // when it connected
     std::atomic<int> accepted{0};  // one client per session, ever
 
     void Refuse(ENetPeer *who)
     {
         if (who == pending)
             pending = nullptr;
+        who->data = nullptr;
         enet_peer_disconnect_now(who, 0);
     }
 
     void Handle_Connect(const ENetEvent &event)
     {
-        if (accepted || pending || event.data != CONNECT_MAGIC)
+        if (accepted || pending || event.data != NET_CONNECT_DATA) {
             Refuse(event.peer);
-        else
-            pending = event.peer;
+            return;
+        }
+        pending = event.peer;
+        pending_since = Now_Ms();
+        s.Adopt_Peer(pending);
+    }
+
+    // The one seat is held only as long as a client takes to name itself:
+    // a peer that keeps silent (its transport keeps the link alive) gives
+    // it up, and so does one that sent what no hello is.
+    void Check_Pending()
+    {
+        if (pending && (s.Take_Oversized(pending) || Now_Ms() - pending_since >= NET_HELLO_TIMEOUT_MS))
+            Refuse(pending);
     }
 
     // The pending client's first message names it; the game then decides.
@@ -395,12 +587,10 @@ private:
             Handle_Connect(event);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
-            if (event.peer == pending) {
+            if (event.peer == pending)
                 Handle_Hello(event.packet);
-            } else if (event.peer == s.peer && s.live && !s.Deliver(NET_CLIENT_PLAYER, event.packet)) {
-                enet_peer_disconnect_now(s.peer, 0);
-                Drop_Client();
-            }
+            else if (event.peer == s.peer && s.live)
+                s.Deliver(NET_CLIENT_PLAYER, event.packet->data, event.packet->dataLength);
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
@@ -416,15 +606,12 @@ private:
 
     void Run()
     {
-        ENetEvent event;
-        while (!s.stop) {
-            s.Flush_Outgoing();
-            int got = enet_host_service(s.host, &event, SERVICE_WAIT_MS);
-            while (got > 0) {
-                Handle_Event(event);
-                got = s.stop ? 0 : enet_host_check_events(s.host, &event);
-            }
-        }
+        s.Run([this](const ENetEvent &event) { Handle_Event(event); },
+              [this] {
+                  Check_Pending();
+                  if (s.live && s.Take_Oversized(s.peer))
+                      s.Deliver(NET_CLIENT_PLAYER, nullptr, NET_MESSAGE_MAX + 1);
+              });
     }
 };
 
@@ -470,11 +657,11 @@ public:
         where.port = static_cast<enet_uint16>(host_address->port);
         std::memcpy(s.application, desc->application, NET_GUID_SIZE);
 
-        s.host = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
-        if (!s.host)
+        if (!s.Create_Host(nullptr, 1))
             return NET_ERR_GENERIC;
-        Limit_Host(s.host);
-        ENetPeer *server = enet_host_connect(s.host, &where, CHANNELS, CONNECT_MAGIC);
+        ENetPeer *server = enet_host_connect(s.host, &where, CHANNELS, NET_CONNECT_DATA);
+        if (server)
+            s.Adopt_Peer(server);
         Net_Result r = server ? Open_Session(server) : NET_ERR_GENERIC;
         if (Net_Failed(r)) {
             enet_host_destroy(s.host);
@@ -542,9 +729,13 @@ private:
         int connected = 0;
         ENetEvent event;
         while (Now_Ms() < until) {
-            int got = enet_host_service(s.host, &event, CONNECT_STEP_MS);
+            int got = s.Service(&event, CONNECT_STEP_MS);
             if (got < 0)
                 return NET_ERR_GENERIC;
+            if (s.Take_Oversized(server)) {
+                enet_peer_disconnect_now(server, 0);
+                return NET_ERR_REFUSED;
+            }
             if (got == 0 || event.peer != server)
                 continue;
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
@@ -591,10 +782,8 @@ private:
     void Handle_Event(const ENetEvent &event)
     {
         if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            if (event.peer == s.peer && s.live && !s.Deliver(NET_SERVER_PLAYER, event.packet)) {
-                enet_peer_disconnect_now(s.peer, 0);
-                Drop_Server(NET_ERR_INVALIDPARAM);
-            }
+            if (event.peer == s.peer && s.live)
+                s.Deliver(NET_SERVER_PLAYER, event.packet->data, event.packet->dataLength);
             enet_packet_destroy(event.packet);
         } else if (event.type == ENET_EVENT_TYPE_CONNECT) {
             // Nobody else belongs in this session.
@@ -608,15 +797,11 @@ private:
 
     void Run()
     {
-        ENetEvent event;
-        while (!s.stop) {
-            s.Flush_Outgoing();
-            int got = enet_host_service(s.host, &event, SERVICE_WAIT_MS);
-            while (got > 0) {
-                Handle_Event(event);
-                got = s.stop ? 0 : enet_host_check_events(s.host, &event);
-            }
-        }
+        s.Run([this](const ENetEvent &event) { Handle_Event(event); },
+              [this] {
+                  if (s.live && s.Take_Oversized(s.peer))
+                      s.Deliver(NET_SERVER_PLAYER, nullptr, NET_MESSAGE_MAX + 1);
+              });
     }
 };
 

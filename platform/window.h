@@ -393,3 +393,15 @@ exactly N frames run when the game closes on it.
 void Begin_Platform_Frame();
 
 int Get_Platform_Frame_Count();   // frames begun since start-up
+
+/*
+Expect_Window_Close
+
+The program has said why it cannot go on and now waits, in its own loop,
+for the person to close window. On a desktop that person is there and
+nothing happens here. A headless run has nobody: window is sent WM_CLOSE
+(posted, through the normal close path), one line on stderr says why, and
+the program's entry ends with a non-zero status.
+*/
+void Expect_Window_Close(Window_Handle window);
+int Get_Headless_Close();   // 1 once a headless run was closed for want of a person

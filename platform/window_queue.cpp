@@ -2,6 +2,7 @@
 #include "platform/window_local.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/env.h"
@@ -30,6 +31,7 @@ constinit Timer_Rec s_timers[TIMER_MAX] = {};
 constinit uintptr_t s_next_thread_timer = 0x7000;
 constinit std::atomic<int> s_waiting = 0;
 constinit int s_frame_count = 0;
+constinit std::atomic<int> s_headless_close = 0;   // a headless run closed for want of a person
 
 bool Matches(const Window_Message &m, Window_Handle window, unsigned min, unsigned max)
 {
@@ -265,6 +267,7 @@ void Reset_Message_Queue()
     for (Timer_Rec &t : s_timers)
         t = Timer_Rec{};
     s_frame_count = 0;
+    s_headless_close = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -284,4 +287,21 @@ void Begin_Platform_Frame()
 int Get_Platform_Frame_Count()
 {
     return s_frame_count;
+}
+
+void Expect_Window_Close(Window_Handle window)
+{
+    if (!Get_Platform_Env().headless)
+        return;
+    if (!s_headless_close.exchange(1)) {
+        std::fprintf(stderr, "headless run: the program waits for a person to close its window; it is closed, "
+                             "and the run fails\n");
+        std::fflush(stderr);
+    }
+    Post_Message(window, WM_CLOSE, 0, 0);
+}
+
+int Get_Headless_Close()
+{
+    return s_headless_close;
 }

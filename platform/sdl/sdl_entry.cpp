@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/env.h"
 #include "platform/input.h"
+#include "platform/window.h"
 
 #include <cstdio>
 #include <string>
@@ -26,7 +27,7 @@ int Run_Desktop_Program(int (*program)())
     Stop_Desktop_Platform();
     // The program may have left quietly (a box that could not be shown reads
     // as its cancel-like button); the failure already has its line on stderr.
-    if (Get_Desktop_Failure())
+    if (Get_Desktop_Failure() || Get_Headless_Close())
         return 1;
     return result;
 }

@@ -18,7 +18,9 @@
 
 #include "support/demo_data.h"
 #include "support/net_peer.h"
+#include "support/raw_net_peer.h"
 #include "support/work_dir.h"
+#include "tools/relay/net_relay.h"
 
 namespace {
 
@@ -155,19 +157,30 @@ Two_Games
 
 A server and a client game in folders of their own under one work folder,
 on a free port, each with its input script; Play starts the server, waits
-for it to listen, starts the client and waits for both to end. The two
-traces of input exchanges, a line each, are then in a and b.
+for it to listen, starts the client, runs while_running (if any) and waits
+for both to end. The two traces of input exchanges, a line each, are then
+in a and b. Through_Relay puts a relay between them: the client connects
+to the relay, which sends on to the server.
 */
 struct Two_Games {
-    Two_Games(int client_flag)
+    Two_Games(int client_flag) : client_flag(client_flag)
     {
         ok = server.ok && client.ok;
         server.Write_Net_Custom(1, port, 1);
         client.Write_Net_Custom(0, port, client_flag);
     }
 
+    int Through_Relay(Net_Relay_Config line)
+    {
+        line.server_port = port;
+        if (!relay.Start(line))
+            return 0;
+        client.Write_Net_Custom(0, relay.Port(), client_flag);
+        return 1;
+    }
+
     void Play(const std::string &server_script, const std::string &client_script, const std::string &server_frames,
-              std::vector<std::string> client_env)
+              std::vector<std::string> client_env, const std::function<void()> &while_running = nullptr)
     {
         server.Write("input.txt", server_script);
         client.Write("input.txt", client_script);
@@ -176,15 +189,19 @@ struct Two_Games {
         ASSERT_TRUE(server.Wait_For_Trace("Net_Wait\n"));
         client_env.push_back("QUILLANE_INPUT=input.txt");
         client.Start(client_env);
+        if (while_running)
+            while_running();
         EXPECT_EQ(server.Wait(), 0) << server.Read("err.txt");
         EXPECT_EQ(client.Wait(), 0) << client.Read("err.txt");
         a = Lines_Of(server.Read("trace.txt"));
         b = Lines_Of(client.Read("trace.txt"));
     }
 
+    const int client_flag;
     Scoped_Work_Dir root;
     Game_Folder server{root, "server"}, client{root, "client"};
     const int port = Pick_Free_Udp_Port();
+    Net_Relay relay;
     bool ok = false;
     std::vector<std::string> a, b;
 };
@@ -218,6 +235,51 @@ TEST(TwoGames, StayInStepAcrossDelayChanges)
     for (const Game_Folder *g : {&server, &client}) {
         const std::string trace = g->Read("Game_Debug.txt");
         EXPECT_NE(trace.find("Net_Start_2\n"), std::string::npos);
+        EXPECT_EQ(trace.substr(trace.size() - 3), "End");
+    }
+}
+
+/*
+Two games over a poor line: every datagram either way is held 50 to 150 ms
+(so they overtake one another) and one in five is lost, often a message and
+its resends several times in a row. Play is slower, but both games stay in
+step to the end: every exchange applies the same inputs on both. Near the
+end the line turns clean, so that the goodbye of the game that closes
+first gets through at once instead of the other waiting for its time-out.
+*/
+TEST(TwoGames, StayInStepThroughALineThatLosesOnePacketInFive)
+{
+    constexpr int FRAMES = 300;
+    constexpr int CLEAN_FROM_FRAME = FRAMES - 20;
+    Two_Games games(0);
+    ASSERT_TRUE(games.ok);
+    Net_Relay_Config line;
+    line.loss = 0.2;
+    line.delay_min_ms = 50;
+    line.delay_max_ms = 150;
+    line.seed = 42;
+    ASSERT_TRUE(games.Through_Relay(line));
+    const std::string frames = std::to_string(FRAMES);
+    games.Play("20\n30 key=F\n60\n30 key=D\n400\n", "40\n20 key=G\n50\n10 key=F\n400\n", frames,
+               {"QUILLANE_FRAMES=" + frames}, [&] {
+                   Wait_Until(
+                       [&] {
+                           const std::vector<std::string> lines = Lines_Of(games.server.Read("trace.txt"));
+                           return !games.server.Running() ||
+                                  (!lines.empty() && std::atoi(lines.back().c_str() + 6) >= CLEAN_FROM_FRAME);
+                       },
+                       GAME_TIMEOUT_MS);
+                   games.relay.Set_Loss(0.0);
+               });
+    const std::vector<std::string> &a = games.a, &b = games.b;
+    const size_t common = std::min(a.size(), b.size());
+    ASSERT_GE(common, static_cast<size_t>(CLEAN_FROM_FRAME / 2));
+    for (size_t i = 0; i < common; i++)
+        ASSERT_EQ(a[i], b[i]) << "exchange " << i;
+    const Net_Relay_Stats line_stats = games.relay.Stats();
+    EXPECT_GT(line_stats.dropped[0] + line_stats.dropped[1], 20u) << "the line did lose packets";
+    for (const Game_Folder *g : {&games.server, &games.client}) {
+        const std::string trace = g->Read("Game_Debug.txt");
         EXPECT_EQ(trace.substr(trace.size() - 3), "End");
     }
 }
@@ -332,11 +394,6 @@ auto Join_And_Send(std::vector<uint8_t> bytes)
 }
 
 const Hostile_Case HOSTILE_CASES[] = {
-    {"BadType", 1, Join_And_Send(Bytes([] { Net_Message m = Net_Input_Message({}); m.type = 9; return m; }())), 1,
-     ""},
-    {"ShortMessage", 1, Join_And_Send(std::vector<uint8_t>(100, 0)), 1, ""},
-    {"LongMessage", 1, Join_And_Send(std::vector<uint8_t>(NET_MESSAGE_SIZE + 30, 0)), 1, ""},
-    {"OneByte", 1, Join_And_Send(std::vector<uint8_t>(1, 1)), 1, ""},
     {"UnterminatedChat", 1, Join_And_Send(Chat_Unterminated()), 1, ""},
     {"SlotNotANumber", 1, Join_And_Send(Slot_Garbage()), 1, ""},
     {"EarlyClose", 1,
@@ -415,6 +472,92 @@ TEST_P(HostilePeer, EndsTheGameCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostilePeer, testing::ValuesIn(HOSTILE_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/*
+A client started with no server says so ("失敗しました8") and then waits for
+the player to close the window. A headless run has no player: it is closed
+through the normal shutdown and fails, instead of waiting until a signal
+ends it.
+*/
+TEST(ClientWithoutServer, HeadlessRunFailsAfterTheMessage)
+{
+    constexpr int ENDS_WITHIN_MS = NET_CONNECT_TIMEOUT_MS + 10000;
+    Scoped_Work_Dir root;
+    Game_Folder game(root, "game");
+    ASSERT_TRUE(game.ok);
+    game.Write_Net_Custom(0, Pick_Free_Udp_Port(), 1);
+    game.Start({});
+    EXPECT_EQ(game.Wait(ENDS_WITHIN_MS), 1) << game.Read("err.txt");
+    const std::string err = game.Read("err.txt");
+    const size_t box = err.find("MSGBOX: 失敗しました8");
+    ASSERT_NE(box, std::string::npos) << err;
+    EXPECT_NE(err.find("headless run", box), std::string::npos) << err;
+    const std::string trace = game.Read("Game_Debug.txt");
+    EXPECT_NE(trace.find("Net_Wait\n"), std::string::npos);
+    EXPECT_EQ(trace.substr(trace.size() - 3), "End") << "shut down in order";
+}
+
+// ---------------------------------------------------------------------------
+
+/*
+Whatever size a packet that is no message has, from empty to far over
+the transport's limit, the game says so and closes at once, well before
+the transport's own time-out: the transport drops a packet over its limit
+unheard, and the session must spot it all the same.
+*/
+constexpr int BAD_PACKET_CLOSE_MS = 5000;
+
+struct Bad_Packet_Case {
+    const char *name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<uint8_t> Input_Of_Type(int16_t type)
+{
+    Net_Message msg = Net_Input_Message({});
+    msg.type = type;
+    return Bytes(msg);
+}
+
+const Bad_Packet_Case BAD_PACKET_CASES[] = {
+    {"Empty", {}},
+    {"OneByte", std::vector<uint8_t>(1, 1)},
+    {"Short", std::vector<uint8_t>(100, 0)},
+    {"OneShort", std::vector<uint8_t>(NET_MESSAGE_SIZE - 1, 0)},
+    {"BadType", Input_Of_Type(9)},
+    {"Long", std::vector<uint8_t>(NET_MESSAGE_SIZE + 30, 0)},
+    {"AtTheLimit", std::vector<uint8_t>(NET_MESSAGE_MAX, 0)},
+    {"OverTheLimit", std::vector<uint8_t>(NET_MESSAGE_MAX + 1, 0)},
+    {"Fragmented", std::vector<uint8_t>(4096, 0)},
+    {"OverTheWaitingRoom", std::vector<uint8_t>(70000, 0)},
+};
+
+class BadPacket : public testing::TestWithParam<Bad_Packet_Case> {};
+
+TEST_P(BadPacket, IsRefusedWithTheMessageAndTheGameClosesAtOnce)
+{
+    Scoped_Work_Dir root;
+    Game_Folder game(root, "game");
+    ASSERT_TRUE(game.ok);
+    const int port = Pick_Free_Udp_Port();
+    game.Write_Net_Custom(1, port, 1);
+    game.Start({"QUILLANE_NET_PORT=" + std::to_string(port)});
+    ASSERT_TRUE(game.Wait_For_Trace("Net_Wait\n"));
+    Raw_Net_Peer peer;
+    ASSERT_TRUE(peer.Open(port));
+    ASSERT_TRUE(peer.Hello("guest", NET_APP_GUID));
+    ASSERT_TRUE(peer.Wait_Messages(1));   // the game's first message
+    peer.Send(GetParam().bytes);
+    EXPECT_EQ(game.Wait(BAD_PACKET_CLOSE_MS), 0) << game.Read("err.txt");
+    const std::string err = game.Read("err.txt");
+    EXPECT_NE(err.find(BAD_MESSAGE_BOX), std::string::npos) << err;
+    const std::string trace = game.Read("Game_Debug.txt");
+    EXPECT_NE(trace.find("Net_Err_Msg\n"), std::string::npos);
+    EXPECT_EQ(trace.substr(trace.size() - 3), "End") << "shut down in order";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadPacket, testing::ValuesIn(BAD_PACKET_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/net_peer.h"
+#include "support/raw_net_peer.h"
+#include "tools/relay/net_relay.h"
 
 namespace {
 
@@ -94,6 +98,18 @@ std::vector<uint8_t> Numbered(int n, size_t size = 8)
     return bytes;
 }
 
+// The client's name as the server has it; "" when it has none.
+std::string Client_Name(Net_Server *server)
+{
+    uint64_t buffer[64] = {};
+    auto *info = reinterpret_cast<Net_Player_Info *>(buffer);
+    info->size = sizeof *info;
+    uint32_t size = sizeof buffer;
+    if (server->Get_Client_Info(NET_CLIENT_PLAYER, info, &size, 0) != NET_OK)
+        return "";
+    return info->name;
+}
+
 class NetSession : public testing::Test {
 protected:
     void SetUp() override
@@ -122,13 +138,11 @@ TEST_F(NetSession, ConnectsNamesBothSidesAndDeliversInOrder)
     ASSERT_EQ(server.server->Enum_Players(ids, &count, 0), NET_OK);
     EXPECT_EQ(ids[1], NET_CLIENT_PLAYER);
 
+    EXPECT_EQ(Client_Name(server.server), "クライアントの人");
     uint64_t buffer[64] = {};
     auto *info = reinterpret_cast<Net_Player_Info *>(buffer);
     info->size = sizeof *info;
     uint32_t size = sizeof buffer;
-    ASSERT_EQ(server.server->Get_Client_Info(NET_CLIENT_PLAYER, info, &size, 0), NET_OK);
-    EXPECT_STREQ(info->name, "クライアントの人");
-    size = sizeof buffer;
     ASSERT_EQ(client.client->Get_Server_Info(info, &size, 0), NET_OK);
     EXPECT_STREQ(info->name, "サーバの人");
     auto *desc = reinterpret_cast<Net_App_Desc *>(buffer);
@@ -185,6 +199,118 @@ TEST_F(NetSession, AcceptsExactlyOneClient)
     first.Close();
     ASSERT_TRUE(server.Wait_For(NET_MSGID_DESTROY_PLAYER));
     EXPECT_EQ(third.Connect(port, "third"), NET_ERR_REFUSED);
+}
+
+/*
+A client whose transport is open holds the server's one seat until it
+names itself. One that never does, or sends what no hello is, gives the
+seat up (the silent one once NET_HELLO_TIMEOUT_MS has passed, although its
+transport keeps the link alive), and the next client gets in.
+*/
+struct Seat_Case {
+    const char *name;
+    int send_size;        // what the first client sends instead of its hello; -1 nothing
+    int dropped_within;   // ms after it connected
+};
+
+const Seat_Case SEAT_CASES[] = {
+    {"Silent", -1, NET_HELLO_TIMEOUT_MS + 2000},
+    {"EmptyHello", 0, 1000},
+    {"HelloFarTooLong", 4096, 1000},
+};
+
+class NetSessionSeat : public NetSession, public testing::WithParamInterface<Seat_Case> {};
+
+TEST_P(NetSessionSeat, GoesToTheNextClientWhenTheFirstDoesNotNameItself)
+{
+    const Seat_Case &c = GetParam();
+    Raw_Net_Peer first;
+    ASSERT_TRUE(first.Open(port));
+    if (c.send_size >= 0)
+        first.Send(std::vector<uint8_t>(static_cast<size_t>(c.send_size), 7));
+    EXPECT_TRUE(first.Wait_Dropped(c.dropped_within));
+    Test_Net_Peer next;
+    ASSERT_EQ(next.Connect(port, "next"), NET_OK);
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_CREATE_PLAYER, 2));
+    EXPECT_EQ(Client_Name(server.server), "next");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NetSessionSeat, testing::ValuesIn(SEAT_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/*
+A message the session cannot carry (empty, or over NET_MESSAGE_MAX, which
+the transport itself would drop unheard) reaches the handler as one empty
+message after those sent before it; the stream is broken there and nothing
+after it is delivered.
+*/
+class NetSessionBrokenStream : public NetSession, public testing::WithParamInterface<size_t> {};
+
+TEST_P(NetSessionBrokenStream, DeliversOneEmptyMessageAndNothingAfterIt)
+{
+    Raw_Net_Peer client;
+    ASSERT_TRUE(client.Open(port));
+    ASSERT_TRUE(client.Hello("raw", TEST_NET_APPLICATION));
+    client.Send(Numbered(1));
+    client.Send(std::vector<uint8_t>(GetParam(), 9));
+    client.Send(Numbered(2));
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_RECEIVE, 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<std::vector<uint8_t>> got;
+    for (const auto &e : server.Events())
+        if (e.id == NET_MSGID_RECEIVE)
+            got.push_back(e.data);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], Numbered(1));
+    EXPECT_TRUE(got[1].empty());
+    EXPECT_EQ(server.Count(NET_MSGID_DESTROY_PLAYER), 0u) << "the handler decides what follows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NetSessionBrokenStream, testing::Values(0, NET_MESSAGE_MAX + 1, 4096),
+                         [](const auto &i) { return "Bytes" + std::to_string(i.param); });
+
+/*
+A line that drops everything for ten seconds, the kind of run of losses a
+line that loses one packet in five has now and then: the session waits it
+out (it ends only when nothing was acknowledged for NET_PEER_TIMEOUT_MS),
+keeps trying at least every RESEND_WAIT_MAX_MS (half a second) rather
+than after waits that double with every loss, and once the line is back
+the messages sent meanwhile arrive at once, in order.
+*/
+TEST(NetSessionLine, WaitsOutAnOutageAndCarriesOnAsSoonAsTheLineIsBack)
+{
+    constexpr int OUTAGE_MS = 10000;
+    constexpr int BACK_WITHIN_MS = 2000;
+    constexpr uint64_t TRIES_AT_LEAST = OUTAGE_MS / 500;   // one a half second
+    static_assert(OUTAGE_MS + BACK_WITHIN_MS < NET_PEER_TIMEOUT_MS);
+    const int port = Pick_Free_Udp_Port();
+    Test_Net_Peer server, client;
+    ASSERT_EQ(server.Host(port), NET_OK);
+    Net_Relay relay;
+    Net_Relay_Config line;
+    line.server_port = port;
+    ASSERT_TRUE(relay.Start(line));
+    ASSERT_EQ(client.Connect(relay.Port()), NET_OK);
+    ASSERT_EQ(client.Send(Numbered(1)), NET_OK);
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_RECEIVE));
+
+    relay.Set_Loss(1.0);
+    const uint64_t dropped_before = relay.Stats().dropped[0];
+    for (int n = 2; n <= 4; n++) {
+        ASSERT_EQ(client.Send(Numbered(n)), NET_OK);
+        ASSERT_EQ(server.Send(Numbered(n)), NET_OK);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(OUTAGE_MS));
+    relay.Set_Loss(0.0);
+    EXPECT_GE(relay.Stats().dropped[0] - dropped_before, TRIES_AT_LEAST) << "the client kept trying";
+    EXPECT_TRUE(server.Wait_For(NET_MSGID_RECEIVE, 4, BACK_WITHIN_MS));
+    EXPECT_TRUE(client.Wait_For(NET_MSGID_RECEIVE, 3, BACK_WITHIN_MS));
+    EXPECT_EQ(server.Count(NET_MSGID_DESTROY_PLAYER), 0u);
+    EXPECT_EQ(client.Count(NET_MSGID_TERMINATE_SESSION), 0u);
+    int next = 1;
+    for (const auto &e : server.Events())
+        if (e.id == NET_MSGID_RECEIVE)
+            EXPECT_EQ(e.data, Numbered(next++));
 }
 
 TEST_F(NetSession, EitherSideClosingTellsTheOther)

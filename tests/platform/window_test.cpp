@@ -337,6 +337,29 @@ TEST_F(WindowService, FramesSwitchPostsCloseAtTheStartOfTheLastFrame)
     env.frames = saved;
 }
 
+// A program that waits for the person to close its window: a desktop keeps
+// waiting for that person, a headless run (no one there) is closed and fails.
+TEST_F(WindowService, ExpectedCloseComesOnlyWhenNobodyIsThere)
+{
+    Platform_Env &env = Get_Platform_Env();
+    const bool saved = env.headless;
+    Window_Handle w = Make();
+    Show_Window(w, SW_SHOWNORMAL);
+    for (bool headless : {false, true}) {
+        env.headless = headless;
+        Drain();
+        g_seen.clear();
+        testing::internal::CaptureStderr();
+        Expect_Window_Close(w);
+        Drain();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Get_Headless_Close(), headless ? 1 : 0);
+        EXPECT_EQ(!g_seen.empty() && g_seen.front().msg == WM_CLOSE, headless) << "headless " << headless;
+        EXPECT_EQ(said.find("headless run") != std::string::npos, headless) << said;
+    }
+    env.headless = saved;
+}
+
 TEST_F(WindowService, CompositionEndsWithAShiftJisResult)
 {
     Window_Handle w = Make();

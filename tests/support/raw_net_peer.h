@@ -1,0 +1,57 @@
+// raw_net_peer.h -- a client that speaks the transport directly: the peers the game's own session never is
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/net.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+/*
+Raw_Net_Peer
+
+A client of a game's server on 127.0.0.1 that opens the transport with the
+game's connect data and then does only what the test asks: it may keep
+silent (its thread keeps the link alive, as the transport's keep-alive
+does), send the client's hello, and send packets of any size, empty ones
+and ones far over the session's limit included.
+*/
+class Raw_Net_Peer {
+public:
+    ~Raw_Net_Peer();
+
+    // 1 when the server's transport took the connection within timeout_ms.
+    int Open(int port, int timeout_ms = 5000);
+    // The client's hello as the game's client sends it; 1 when the server answered with its own.
+    int Hello(const char *name, const uint8_t *application, int timeout_ms = 5000);
+    // Queues bytes for the session's reliable channel; the thread sends them.
+    void Send(std::vector<uint8_t> bytes);
+    // Waits until count messages came after the server's hello; 1 when they did.
+    int Wait_Messages(size_t count, int timeout_ms = 10000);
+    // Waits until the server dropped the connection; 1 when it did.
+    int Wait_Dropped(int timeout_ms);
+    // Stops the thread and leaves (the server is told, without waiting for its answer).
+    void Close();
+
+private:
+    void Run();
+
+    _ENetHost *host = nullptr;
+    _ENetPeer *peer = nullptr;
+    std::thread thread;
+    std::atomic<int> stop{0};
+
+    std::mutex lock;
+    std::condition_variable changed;
+    int connected = 0;
+    int dropped = 0;
+    std::vector<std::vector<uint8_t>> received;   // the server's hello first
+    std::deque<std::vector<uint8_t>> outgoing;
+};
