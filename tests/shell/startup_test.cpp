@@ -1,5 +1,4 @@
 // startup_test.cpp -- the game program started and shut down as a subprocess in a generated data folder
-// test-label: sanitize
 #include "support/demo_data.h"
 #include "support/process.h"
 #include "support/split_lines.h"
