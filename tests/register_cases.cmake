@@ -1,14 +1,15 @@
 # register_cases.cmake -- writes the CTest registration of a test program's cases (run after each link)
 #
 #   cmake -DTEST_BINARY=<program> -DOUT=<file> -DPER=case|suite [-DLABEL=<label>] [-DFOLDER_LABEL=<label>]
-#         [-DENVIRONMENT=<NAME=value;...>] -P register_cases.cmake
+#         [-DENVIRONMENT=<NAME=value;...>] [-DEXCLUDE=<Suite.Case;...>] -P register_cases.cmake
 #
 # The program lists its cases with the folder of tests/ each is written in
 # (support/case_list.cpp). Each case gets that folder's label, plus LABEL
 # when given; FOLDER_LABEL, when given, stands for the folder (one program,
 # one label). PER=case registers one test per case ("folder.Suite.Case");
 # PER=suite one per suite and folder ("folder.Suite"), which starts one
-# process for all its cases and prints only the failing ones.
+# process for all its cases and prints only the failing ones. The cases
+# named in EXCLUDE are not registered.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND "${TEST_BINARY}" --list-cases-by-folder
@@ -29,6 +30,11 @@ foreach(line IN LISTS lines)
   list(GET fields 0 folder)
   list(GET fields 1 suite)
   list(GET fields 2 name)
+  string(MAKE_C_IDENTIFIER "${suite}" suite_key)
+  if("${suite}.${name}" IN_LIST EXCLUDE)
+    set(partial_${suite_key} 1)
+    continue()
+  endif()
   if(FOLDER_LABEL)
     set(folder "${FOLDER_LABEL}")
   endif()
@@ -37,13 +43,13 @@ foreach(line IN LISTS lines)
     string(APPEND labels ";${LABEL}")
   endif()
   if(PER STREQUAL "suite")
-    # A suite written in two folders is run once under each, by its cases' names.
+    # A suite written in two folders is run once under each, and a suite
+    # with a case left out is run, by its cases' names.
     string(MAKE_C_IDENTIFIER "${folder}.${suite}" key)
     if(NOT DEFINED cases_${key})
       list(APPEND groups "${folder} ${suite}")
     endif()
     list(APPEND cases_${key} "${suite}.${name}")
-    string(MAKE_C_IDENTIFIER "${suite}" suite_key)
     list(APPEND folders_${suite_key} "${folder}")
   else()
     string(APPEND script
@@ -65,7 +71,7 @@ foreach(group IN LISTS groups)
   string(MAKE_C_IDENTIFIER "${suite}" suite_key)
   list(REMOVE_DUPLICATES folders_${suite_key})
   list(LENGTH folders_${suite_key} folder_count)
-  if(folder_count EQUAL 1)
+  if(folder_count EQUAL 1 AND NOT partial_${suite_key})
     set(filter "${suite}.*")
   else()
     list(JOIN cases_${key} ":" filter)
