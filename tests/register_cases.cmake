@@ -8,8 +8,9 @@
 # when given; FOLDER_LABEL, when given, stands for the folder (one program,
 # one label). PER=case registers one test per case ("folder.Suite.Case");
 # PER=suite one per suite and folder ("folder.Suite"), which starts one
-# process for all its cases and prints only the failing ones. The cases
-# named in EXCLUDE are not registered.
+# process for all its cases; its output names every case it runs, so a
+# case that crashes the process is the last one named. The cases named in
+# EXCLUDE are not registered.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND "${TEST_BINARY}" --list-cases-by-folder
@@ -78,7 +79,7 @@ foreach(group IN LISTS groups)
   endif()
   # A skipped case does not skip its whole suite: no skip expression here.
   string(APPEND script
-    "add_test([=[${folder}.${suite}]=] [=[${TEST_BINARY}]=] [=[--gtest_filter=${filter}]=] --gtest_brief=1)\n"
+    "add_test([=[${folder}.${suite}]=] [=[${TEST_BINARY}]=] [=[--gtest_filter=${filter}]=])\n"
     "set_tests_properties([=[${folder}.${suite}]=] PROPERTIES LABELS [=[${labels}]=]"
     " ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
 endforeach()
