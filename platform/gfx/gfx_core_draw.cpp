@@ -42,11 +42,15 @@ uint32_t Gfx_Core_Index_Buffer::Max_Index()
 
 Gfx_Result Gfx_Core_Device::SetFVF(uint32_t fvf)
 {
-    const Gfx_Vertex_Layout layout = Decode_Fvf(fvf);
-    if (fvf != 0 && !layout.valid)
-        return Refuse("SetFVF");
-    state.fvf = fvf;
-    state.layout = layout;
+    // Meshes set their format again before every subset: the layout of the
+    // format already set stands.
+    if (fvf != state.fvf) {
+        const Gfx_Vertex_Layout layout = Decode_Fvf(fvf);
+        if (fvf != 0 && !layout.valid)
+            return Refuse("SetFVF");
+        state.fvf = fvf;
+        state.layout = layout;
+    }
     if (log_on)
         Log_Call("SetFVF 0x%x", fvf);
     return GFX_OK;
