@@ -4,7 +4,6 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "render/render.h"
 
 #include <cmath>
 
