@@ -8,6 +8,8 @@
 
 #include "moves/moves.h"
 
+struct Motion;
+
 // ===========================================================================
 // Fighter work record
 //
@@ -596,7 +598,7 @@ int Update_Battle_Camera();
 //   Advance_Battle_Presentation   what the frame takes before it is drawn:
 //                                 the camera, the stage mobs' clocks, the
 //                                 trail of a flying weapon, the round intro
-//                                 and knock-out banners;
+//                                 and knock-out banners, the fighters' poses;
 //   the drawing                   which reads the battle and ages nothing
 //                                 (some pictures take a random turn from
 //                                 the game's one generator);
@@ -613,6 +615,14 @@ int Update_Battle_Camera();
 
 void Advance_Battle_Presentation();
 void Age_Battle_Presentation();
+// Poses both fighters as the frame shows them, held rows in their holder's
+// motion; the joints are those the next battle frame reads.
+void Pose_Battle_Fighters();
+// The row's model slot while the slot holds a motion set, else -1: the
+// slot the frame poses and draws.
+int Get_Drawn_Slot(int row);
+// Motion index of the set in slot; nullptr outside the slots and the set.
+Motion *Get_Set_Motion(int slot, int index);
 // The three steps in their order; draw may be null for a frame that is not drawn.
 void Present_Battle_Frame(int (*draw)());
 
@@ -957,6 +967,11 @@ inline constexpr float GAUGE_MAX = 100.0f;
 inline constexpr float COMBO_SCALE_FLOOR = 0.1f;
 
 extern int g_Hit_Stop;        // frames; the frame step counts it down instead of updating the battle
+// A shot's hit puts out one of the device's lights: the battle frame sets
+// g_Hit_Light_Off (cleared when the next battle frame starts) and the
+// drawing switches HIT_LIGHT off while it is set.
+constexpr int HIT_LIGHT = 4;
+extern int g_Hit_Light_Off;
 
 // gauge += amount, capped at GAUGE_MAX (no lower bound).
 void Add_Gauge(int row, float amount);

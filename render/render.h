@@ -369,12 +369,13 @@ void Draw_Glare();
 /*
 Draw_Battle
 
-Poses both fighters, then draws the frame as the battle stands (after the
-battle's Advance_Battle_Presentation, before its ageing) in a fixed order
-by the graphics options (shadow technique, edges, glare, no shader, plain
-stage, stage objects) and hands over to the HUD, which ends the scene and
-presents. It ages no battle record; the jitter of some pictures still
-draws on the game's random generator. Returns 1.
+Draws the frame as the battle stands (after the battle's
+Advance_Battle_Presentation, which also poses the fighters, and before its
+ageing) in a fixed order by the graphics options (shadow technique, edges,
+glare, no shader, plain stage, stage objects) and hands over to the HUD,
+which ends the scene and presents. It ages no battle record and poses no
+fighter; the jitter of some pictures still draws on the game's random
+generator. Returns 1.
 */
 int Draw_Battle();
 
