@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -456,7 +457,8 @@ void Age_Hit_Particles(Char_Work &cw)
         cw.hit_particle_pos[i][1] = moved[1];
         float &s = cw.hit_particle_scale[i];
         s *= HIT_PARTICLE_SHRINK;
-        if (!(s > 0.0f))
+        // Shrinking never reaches zero: it stops at the smallest denormal.
+        if (!(s >= std::numeric_limits<float>::min()))
             cw.hit_particle_kind[i] = 0;
     }
 }
