@@ -590,7 +590,7 @@ void Init_Camera_Prev();
 int Update_Battle_Camera();
 
 // ===========================================================================
-// The battle frame's presentation (battle_tick.cpp, battle_hud_tick.cpp)
+// The battle frame's presentation (battle_presentation.cpp, battle_hud_tick.cpp)
 //
 // Every battle frame that goes on in the battle scene (also during hit-stop
 // and super freezes, not while paused) is presented in three steps, with or

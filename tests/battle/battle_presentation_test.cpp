@@ -1,4 +1,4 @@
-// battle_tick_test.cpp -- what ages per battle frame: freezes, marks, effects, vanishing and growing shots, mob clocks
+// battle_presentation_test.cpp -- what ages per battle frame: freezes, marks, effects, vanishing and growing shots, mob clocks
 #include "battle/battle_fixture.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
-// battle_tick.cpp -- the battle frame's presentation: what it takes before the frame is drawn, and the
-// ageing of every effect record after it
+// battle_presentation.cpp -- the battle frame's presentation state, stepped by battle code: what it takes
+// before the frame is drawn (camera, banners, poses), and the ageing of every effect record after it
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
