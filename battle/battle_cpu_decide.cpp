@@ -2,7 +2,6 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
-#include "render/render.h"
 #include "shell/shell.h"
 
 #include <cmath>

@@ -3,7 +3,6 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "render/render.h"
 #include "scenes/scenes.h"
 #include "shell/shell.h"
 
@@ -497,8 +496,7 @@ bool Is_Dodging(const Char_Work &cw)
 
 int Update_Battle()
 {
-    if (!g_D3d || !g_Device)
-        return 0;
+    g_Hit_Light_Off = 0;
     g_Anim_Phase += ANIM_PHASE_STEP;
     if (g_Anim_Phase >= ANIM_PHASE_WRAP)
         g_Anim_Phase -= ANIM_PHASE_WRAP;

@@ -4,7 +4,6 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "render/render.h"
 #include "scenes/scenes.h"
 #include "shell/shell.h"
 

@@ -3,7 +3,6 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
-#include "render/render.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -26,7 +25,6 @@ constexpr int HIT_HOLD_FRAMES = 18;
 constexpr int BARRIER_HIT_STOP_MS = 280;
 constexpr int PARRY_HIT_STOP_MS = 200;
 constexpr int SHORT_HIT_STOP_MS = 60;
-constexpr int HIT_LIGHT = 4;                      // the light a shot's hit switches off
 constexpr float AURA_SCALE_A = 3.0f;
 constexpr float AURA_SCALE_B = 6.0f;
 constexpr int REFLECT_SLOT_CHAR = 12;
@@ -476,8 +474,7 @@ void Shot_On_Fighter(int bank, int slot, Frame_Hit_Words &words)
     }
     s.durability -= 1.0;
     Vanish_If_Spent(s);
-    if (g_Device)
-        g_Device->LightEnable(HIT_LIGHT, 0);
+    g_Hit_Light_Off = 1;
     d.hit_by_shot = 1;
     d.pass_through = 0;
     const Char_Work &owner = g_Char_Work[static_cast<size_t>(bank % 2)];

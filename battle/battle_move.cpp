@@ -2,7 +2,6 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "render/render.h"
 
 #include <cmath>
 #include <numbers>

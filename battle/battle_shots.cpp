@@ -4,7 +4,6 @@
 
 #include "assets/assets.h"
 #include "moves/moves.h"
-#include "render/render.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 

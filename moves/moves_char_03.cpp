@@ -2,8 +2,6 @@
 // counter stance, an air grab and a dash that carries the opponent into the wall
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 #include <cmath>
 
 namespace {

@@ -3,8 +3,6 @@
 // rising strikes
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 namespace {
 
 // Per-row values: n[0] the counter of the base form's moves, n[1] the

@@ -2,8 +2,6 @@
 // combinations that go round again, charged thrusts and an armoured super blow
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 #include <initializer_list>
 
 namespace {

@@ -1,8 +1,6 @@
 // moves_char_11.cpp -- character 11: three shots from a quick throw, and a two-blow super
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 namespace {
 
 constexpr int THROW_SOUND = 30;

@@ -1,8 +1,6 @@
 // moves_char_12.cpp -- character 12: two beams, one aimed down in front, and a super blow
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 namespace {
 
 constexpr int BEAM_SOUND = 51;

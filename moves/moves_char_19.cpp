@@ -4,7 +4,6 @@
 #include "moves/moves_script.h"
 
 #include "assets/assets.h"
-#include "render/render.h"
 
 #include <cmath>
 

@@ -2,8 +2,6 @@
 // and a rising super
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 #include <cmath>
 
 namespace {

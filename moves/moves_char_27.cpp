@@ -2,8 +2,6 @@
 // whose rush grows with the time the strong button is held, and a three-hit super
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 namespace {
 
 // Per-row values.

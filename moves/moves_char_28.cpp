@@ -2,8 +2,6 @@
 // jumping kicks, and a rushing super that chains into a second one when its last hit lands
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 namespace {
 
 // Per-row values.
