@@ -2,14 +2,13 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
+#include "platform/gfx/gfx_math.h"
 #include "scenes/scenes.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
 constexpr int JUMP_SE = 3;
 constexpr float SECOND_JUMP_RISE = 62.5f;
 constexpr float SECOND_CANCEL_RISE = 71.42857f;

@@ -3,11 +3,11 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "platform/gfx/gfx_math.h"
 #include "shell/shell.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -21,7 +21,6 @@ constexpr int COUNTER_PHASE_LAST = 1;
 constexpr int COUNTER_PHASE = 6;
 constexpr float COUNTER_DISTANCE = 300.0f;  // the thrower lands this far in front of it
 constexpr int COUNTER_HIT_STOP = 12;
-constexpr float DEG_TO_RAD = std::numbers::pi_v<float> / 180.0f;
 
 // Odds of a computer row countering: yes when Random(n) is 0.
 constexpr int COUNTER_ODDS_NORMAL = 10;     // difficulty 2

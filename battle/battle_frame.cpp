@@ -3,13 +3,13 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "platform/gfx/gfx_math.h"
 #include "render/render.h"
 #include "scenes/scenes.h"
 #include "shell/shell.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 constinit int g_Ko_Timer = 0;
 constinit float g_Balance_Meter = 0.0f;
@@ -19,7 +19,6 @@ constinit int g_Dummy_Guard_Timer = 0;
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
 constexpr float MODEL_TURN_STEP = 0.174533f;       // 10 degrees per frame
 constexpr float SLIDE_DECAY = 0.943396f;           // divided by 1.06
 constexpr float SLIDE_END = 2.0f;

@@ -1,13 +1,12 @@
 // battle_request.cpp -- requests for actions: queueing them, their refusals, and starting them
 #include "battle/battle_local.h"
 
+#include "platform/gfx/gfx_math.h"
 #include "sound/sound.h"
 
-#include <numbers>
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
 constexpr int NO_REQUEST = -1;
 constexpr int START_SE = 1;
 constexpr int SUPER_SE = 6;

@@ -4,6 +4,7 @@
 
 #include "assets/assets.h"
 #include "moves/moves.h"
+#include "platform/gfx/gfx_math.h"
 #include "render/render.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -37,7 +38,6 @@ constexpr int KIND_PILLAR = 24;      // slot 0
 constexpr int KIND_SWOOP = 29;       // slot 0
 
 constexpr float OFF_SCREEN_SPAN = 2000.0f;   // from the camera's x to the edge of the screen
-constexpr float PI_F = 3.14159265f;
 
 constexpr float SPIN_STEP = 30.0f;
 constexpr float SPIN_WRAP = 360.0f;
@@ -87,12 +87,12 @@ struct Shot_Place {
 
 float Deg_Cos(float deg)
 {
-    return std::cos(deg * PI_F / 180.0f);
+    return std::cos(deg * PI / 180.0f);
 }
 
 float Deg_Sin(float deg)
 {
-    return std::sin(deg * PI_F / 180.0f);
+    return std::sin(deg * PI / 180.0f);
 }
 
 void Turn_Spin(float &spin)

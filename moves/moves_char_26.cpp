@@ -2,6 +2,7 @@
 // and a rising super
 #include "moves/moves_script.h"
 
+#include "platform/gfx/gfx_math.h"
 #include "render/render.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int REARM_LATCH = 0;      // per-row: SP_5 re-armed its second hit
 constexpr int SE_STRIKE = 30;
-constexpr float HALF_PI_F = 1.5707964f;
 constexpr float LEAP_SPEED = 150.0f;
 constexpr float TURN_RISE_SPEED = 60.000004f;
 constexpr float DRIFT = 50.0f;
@@ -66,7 +66,7 @@ void Steer_Leap_Start(Script_Frame &s)
     const int right = Is_Human_Held(s, HELD_RIGHT);
     if (me.facing == 1 && left) {
         me.facing = -1;
-        me.yaw = me.model_yaw = HALF_PI_F;
+        me.yaw = me.model_yaw = HALF_PI;
     } else if (right) {
         me.facing = 1;
     }
@@ -74,7 +74,7 @@ void Steer_Leap_Start(Script_Frame &s)
         me.facing = -1;
     } else if (right) {
         me.facing = 1;
-        me.yaw = me.model_yaw = -HALF_PI_F;
+        me.yaw = me.model_yaw = -HALF_PI;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "battle/battle.h"
 #include "moves/moves.h"
+#include "platform/gfx/gfx_math.h"
 
 struct Motion;
 
@@ -269,8 +270,6 @@ inline constexpr int REFILL_DELAY_FRAMES = 62;
 // with step 0 (combo hits booked, the scale not lowered), the training
 // refill delay. No gauge and no hit-stop.
 void Deal_Direct_Damage(Script_Frame &s, float x, float y, int amount, bool scaled);
-
-inline constexpr float DEG_TO_RAD = 0.017453292f;
 
 // What a catch asks of the victim besides Is_Throwable, wake_timer below 1
 // and not BURST. Distance bounds are inclusive.

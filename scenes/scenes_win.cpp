@@ -3,6 +3,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
+#include "platform/gfx/gfx_math.h"
 #include "platform/window.h"
 #include "render/render.h"
 #include "shell/shell.h"
@@ -22,7 +23,6 @@ constexpr int SHADER_BONES_CHAR = 12;   // drawn with its bones on the device
 constexpr float WIN_FOV = 0.698132f;
 constexpr float WIN_NEAR = 1.0f, WIN_FAR = 100000.0f;
 constexpr float WINNER_X = -500.0f, WINNER_Y = -600.0f, WINNER_Z = 1000.0f;
-constexpr float HALF_PI = 1.5707964f;
 constexpr int SPHERE_MESH = 29;   // + winner: the pose without shaders
 constexpr float JOINT_SPHERE_SCALE = 25.0f;
 
