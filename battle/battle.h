@@ -815,6 +815,10 @@ void Restore_Air_Actions(int row);
 // ===========================================================================
 
 extern int g_Cpu_Control[2];       // 1: the row is played by the computer
+inline bool Is_Computer(int row)
+{
+    return g_Cpu_Control[row] == 1;
+}
 // Per row, kept across rounds.
 extern int g_Cpu_Think_Count[2];   // frames toward the next decision at the low difficulties
 extern int g_Cpu_Move_Active[2];   // 1 while a pause, walk, dash or back step decision runs

@@ -46,7 +46,7 @@ bool Is_Guard_Blend(const Char_Work &cw)
 // The training dummy, switched to the computer, counts as computer-played.
 bool Is_Cpu_Played(int row)
 {
-    return g_Cpu_Control[row] == 1 || (Is_Training() && g_Dummy_Mode == 2 && row == 1);
+    return Is_Computer(row) || (Is_Training() && g_Dummy_Mode == 2 && row == 1);
 }
 
 // The countered thrower's pose runs from where it was into the opponent's

@@ -54,16 +54,6 @@ constexpr int BLINK_CLOSED_BASE = 10;
 constexpr int BLINK_OPEN_RANDOM = 200;
 constexpr int BLINK_OPEN_BASE = 200;
 
-bool In_States(int state, std::initializer_list<int> states)
-{
-    return std::find(states.begin(), states.end(), state) != states.end();
-}
-
-bool Is_Computer(int row)
-{
-    return g_Cpu_Control[row] == 1;
-}
-
 void Count_Down(int &timer)
 {
     if (timer > 0)

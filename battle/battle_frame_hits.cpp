@@ -38,19 +38,9 @@ constexpr int BALL_KIND = 17;
 
 constexpr int CHAIN_FLAGS_STRUCK = 6;             // a struck or guarding row loses chain flags 0-5
 
-bool In_States(int state, std::initializer_list<int> states)
-{
-    return std::find(states.begin(), states.end(), state) != states.end();
-}
-
 bool Is_Live(const Obj_Work &s)
 {
     return s.state == SHOT_LIVE || s.state == SHOT_LIVE_2;
-}
-
-bool Is_Computer(int row)
-{
-    return g_Cpu_Control[row] == 1;
 }
 
 bool Is_Airborne(const Char_Work &cw)

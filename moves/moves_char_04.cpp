@@ -440,7 +440,7 @@ void Char_04_Frame(Script_Frame &s)
     case SP_1:
     case SP_2:
         // The computer reloads instead of firing an empty stock.
-        if (me.phase == 0 && g_Cpu_Control[s.row] == 1 && me.shot_stock <= 0) {
+        if (me.phase == 0 && Is_Computer(s.row) && me.shot_stock <= 0) {
             me.state = SP_4;
             Reload(s);
             break;

@@ -130,7 +130,7 @@ bool Wants_Dive(const Script_Frame &s)
 {
     if (Is_Held(s, HELD_STRONG))
         return true;
-    return g_Cpu_Control[s.row] == 1 && std::fabs(s.me.pos_x - s.op.pos_x) < CPU_DIVE_RANGE &&
+    return Is_Computer(s.row) && std::fabs(s.me.pos_x - s.op.pos_x) < CPU_DIVE_RANGE &&
            std::fabs(s.me.pos_y - s.op.pos_y) < CPU_DIVE_RANGE;
 }
 

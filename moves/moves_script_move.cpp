@@ -202,5 +202,5 @@ int Is_Held(const Script_Frame &s, int input)
 
 int Is_Human_Held(const Script_Frame &s, int input)
 {
-    return g_Cpu_Control[s.row] != 1 && Is_Held(s, input);
+    return !Is_Computer(s.row) && Is_Held(s, input);
 }

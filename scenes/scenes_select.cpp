@@ -33,7 +33,7 @@ constexpr float CARD_SLIDE_STEP = 20.0f;
 // picks the opponent once the own pick is confirmed.
 int Edited_Row(int player)
 {
-    if (player == 0 && g_Team_Mode == 0 && g_Cpu_Control[1] == 1 && g_Char_Work[0].select_state != SELECT_CHOOSING)
+    if (player == 0 && g_Team_Mode == 0 && Is_Computer(1) && g_Char_Work[0].select_state != SELECT_CHOOSING)
         return 1;
     return player;
 }
@@ -137,7 +137,7 @@ void Read_Select_Cancel(int player)
     Restart_Select_Card(cw);
     if (!Is_Row_Loading(player))
         Fold_Char_Id(player);
-    if (g_Cpu_Control[1] == 1) {
+    if (Is_Computer(1)) {
         g_Char_Work[1].select_state = SELECT_CHOOSING;
         Restart_Select_Card(g_Char_Work[1]);
     }
@@ -274,7 +274,7 @@ int Read_Char_Select_Input()
 {
     if (!Poll_Input())
         return 1;
-    const int players = g_Cpu_Control[1] == 1 ? 1 : 2;
+    const int players = Is_Computer(1) ? 1 : 2;
     for (int p = 0; p < players; p++) {
         Read_Stick_Dir(p);
         const int row = Edited_Row(p);

@@ -119,12 +119,12 @@ void Reset_Win_Rows()
 void Leave_Win_Screen(int player)
 {
     g_Scene = SCENE_PRE_BATTLE;
-    if (g_Cpu_Control[1] == 1 && g_Player_Lost == 1) {
+    if (Is_Computer(1) && g_Player_Lost == 1) {
         g_Continue_Wait = 0;
         g_Scene = SCENE_CONTINUE;
         Set_Stage_Light();
     }
-    if (g_Cpu_Control[1] != 1)
+    if (!Is_Computer(1))
         g_Scene = SCENE_SELECT_START;
     Set_Menu_Latch(player, MENU_BUTTON_1);
 }
@@ -134,7 +134,7 @@ int Read_Win_Input()
 {
     if (g_Win_Fade > 0 || !g_Keyboard_Device || !Poll_Input())
         return 0;
-    const int players = g_Cpu_Control[1] == 1 ? 1 : 2;
+    const int players = Is_Computer(1) ? 1 : 2;
     for (int p = 0; p < players; p++) {
         if (Take_Menu_Press(p, MENU_BUTTON_1)) {
             Leave_Win_Screen(p);

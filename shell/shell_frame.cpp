@@ -140,7 +140,7 @@ void Run_Battle_Frame()
 
     if (g_Game_Mode == GAME_MODE_ARCADE) {
         for (int row = 0; row < FIGHTER_ROWS; row++)
-            if (g_Cpu_Control[row] == 1 && Cpu_May_Act(row))
+            if (Is_Computer(row) && Cpu_May_Act(row))
                 Update_Cpu_Player(row);
     }
     if (g_Dummy_Mode == 2 && g_Game_Mode == GAME_MODE_TRAINING && Cpu_May_Act(1))
