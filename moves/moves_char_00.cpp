@@ -17,11 +17,6 @@ constexpr int SHOT_SOUND = 30;
 constexpr int GRAB_RELEASE_FRAMES = 20;
 constexpr int GRAB_DAMAGE = 55;
 
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
-
 void Win_0(Script_Frame &s)
 {
     switch (s.me.phase) {

@@ -15,11 +15,6 @@ constexpr int HELD_RING_SLOT = 1;
 constexpr int HELD_RING_JOINT = 7;
 constexpr int HELD_RING_SWINGS = 5;   // passes after the first: six swings in all
 
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
-
 // SP_1, SP_2: a ring rolling along the floor, faster for SP_2.
 void Ice_Ring(Script_Frame &s)
 {

@@ -29,11 +29,6 @@ constexpr int RUSH_EXTRA_HITS = 5;
 constexpr int GROUND_SHOT_WIND_UP = 10;
 constexpr int GROUND_SHOT_JOINT = 24;
 
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
-
 void Charge_Recovery(Script_Frame &s)
 {
     Close_Window(s);

@@ -39,11 +39,6 @@ constexpr float EDGE_ROOM = 400.0f;
 // the same. Crossing the whole stage takes 40.
 constexpr int CARRY_FRAMES_MAX = 60;
 
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
-
 float Facing_Yaw(int facing)
 {
     return static_cast<float>(facing) * -90.0f * DEG_TO_RAD;

@@ -7,17 +7,8 @@
 
 namespace {
 
-// Per-row values: n[0] the counter of the base form's moves, n[1] the
+// Per-row values: Counter counts the base form's moves, Alt_Counter the
 // second form's form change.
-int &Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[0];
-}
-
-int &Alt_Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[1];
-}
 
 constexpr int SHOT_SE = 21;
 constexpr int BURST_SE = 10;
@@ -36,17 +27,6 @@ constexpr float BURST_HEIGHT = 680.0f;
 constexpr float DIVE_DROP = 150.0f;
 constexpr float JUMP_LANDING_BLEND = 0.012f;
 constexpr Form_Change FORM_CHANGE = {OBJ_ALT_04, 0};
-
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
-
-void Play_Twice(int se)
-{
-    Play_Script_Se(se);
-    Play_Script_Se(se);
-}
 
 // The heading of a shot: a for a fighter facing right, mirrored otherwise.
 float Shot_Angle(const Script_Frame &s, float a)

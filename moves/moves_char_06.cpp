@@ -25,11 +25,6 @@ constexpr int SWING_DAMAGE = 80;
 constexpr int SUPER_PASSES = 10;
 constexpr int POSE_SKELETON_SLOT = 0;
 
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
-
 float Facing_Yaw(int facing)
 {
     return static_cast<float>(facing) * -90.0f * DEG_TO_RAD;

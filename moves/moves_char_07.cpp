@@ -29,11 +29,6 @@ constexpr int DOWN_POSE_KEY = 3;   // key of my SP_9 that takes the victim's flo
 // the same. Crossing the whole stage takes 40.
 constexpr int CARRY_FRAMES_MAX = 60;
 
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
-
 // SP_1-SP_3: a straight strike with a stepping wind-up.
 void Straight_Strike(Script_Frame &s)
 {

@@ -4,16 +4,8 @@
 
 namespace {
 
-// Per-row values: n[0] the first form's form change, n[1] the second's.
-int &Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[0];
-}
-
-int &Alt_Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[1];
-}
+// Per-row values: Counter counts the first form's form change, Alt_Counter
+// the second's.
 
 constexpr int STRIKE_SE = 30;
 constexpr int RECOVER_SE = 29;
@@ -22,11 +14,6 @@ constexpr int SUPER_HAND = 7;
 constexpr int SUPER_SHOT_MS = 500;
 constexpr float SHOT_HEIGHT = 350.0f;
 constexpr Form_Change FORM_CHANGE = {OBJ_ALT_10, 0};
-
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
 
 // WIN_0, both forms: the hold counts from the pose's second half on, not
 // from its end, so the pose is over on the 94th frame of that half, long

@@ -10,17 +10,8 @@
 
 namespace {
 
-// Per-row values: n[0] the counter of the first form's moves, n[1] the
+// Per-row values: Counter counts the first form's moves, Alt_Counter the
 // second form's form change.
-int &Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[0];
-}
-
-int &Alt_Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[1];
-}
 
 constexpr int DASH_SE = 10;
 constexpr int CATCH_SE = 8;
@@ -37,17 +28,6 @@ constexpr float AIR_GRAB_HEIGHT = 1000.0f;
 constexpr float TURNED_YAW = 1.5708f;
 constexpr int LENT_COUNT_SLOT = 1;  // blend slot that keeps the lent motion's bone count
 constexpr Form_Change FORM_CHANGE = {OBJ_ALT_19, 1};
-
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
-
-void Play_Twice(int se)
-{
-    Play_Script_Se(se);
-    Play_Script_Se(se);
-}
 
 // Two probes each frame; each moves the fighter only in its own state.
 void Probe_Pair(Script_Frame &s, float d1, int state1, float d2, int state2)

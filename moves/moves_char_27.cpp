@@ -23,12 +23,6 @@ void Jolt()
     g_Camera_Shake = CAMERA_JOLT;
 }
 
-void Play_Twice(int se)
-{
-    Play_Script_Se(se);
-    Play_Script_Se(se);
-}
-
 void Charge_Rush(Script_Frame &s)
 {
     constexpr float ACCEL[3] = {0.1f, 0.085f, 0.05f};

@@ -77,6 +77,21 @@ Char_Special_Statics &Script_Vars(const Script_Frame &s);
 // The move entry of the row's obj_id and current state.
 const Move_Data &Move_Entry(const Script_Frame &s);
 
+// My facing as a float, for positions and speeds.
+inline float F(const Script_Frame &s)
+{
+    return static_cast<float>(s.f);
+}
+// The script's first and second per-row counters (n[0] and n[1]).
+inline int &Counter(const Script_Frame &s)
+{
+    return Script_Vars(s).n[0];
+}
+inline int &Alt_Counter(const Script_Frame &s)
+{
+    return Script_Vars(s).n[1];
+}
+
 // ===========================================================================
 // Timeline (moves_script_timeline.cpp)
 //
@@ -242,6 +257,12 @@ void Climb_Rising_Kick(Script_Frame &s, float forward, float back, float r);
 void Descend_Rising_Kick(Script_Frame &s, float back);
 // "sound n".
 void Play_Script_Se(int n);
+// The same sound started twice in the same frame.
+inline void Play_Twice(int n)
+{
+    Play_Script_Se(n);
+    Play_Script_Se(n);
+}
 
 // Held input as the scripts read it: the devices, or the row's slots of
 // the last network message in network play.
