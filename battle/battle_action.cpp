@@ -51,7 +51,13 @@ struct Footstep_Sounds {
     int variant_0;
     int variant_1;
 };
-constexpr Footstep_Sounds FOOTSTEP_SOUNDS[] = {{0, 0}, {39, 40}, {41, 41}, {42, 42}, {47, 47}};
+constexpr Footstep_Sounds FOOTSTEP_SOUNDS[] = {
+    {0, 0},
+    {SE_SHOOSA_11_1, SE_SHOOSA_11_2},
+    {SE_PUSH30, SE_PUSH30},
+    {SE_STEP03, SE_STEP03},
+    {SE_CRASH09_B, SE_CRASH09_B},
+};
 
 // A timing phase the tables have; a phase outside them moves no clock.
 bool Is_Timing_Phase(int p)

@@ -81,7 +81,7 @@ void Recover_Dummy()
     Update_Facing(DUMMY_ROW);
     d.yaw = static_cast<float>(d.facing) * -90.0f * FRAME_DEG_TO_RAD;
     d.vel_y = DUMMY_RECOVER_SPEED;
-    Play_Se(11, SE_VOLUME_ARG);
+    Play_Se(SE_J_K, SE_VOLUME_ARG);
     d.clock_speed = 0.0f;
     d.clock = 0.0f;
     d.pos_y += DUMMY_RECOVER_RISE;
@@ -172,7 +172,7 @@ void Update_Row_Timers(Char_Work &cw)
     if (cw.revive_timer > 0 && --cw.revive_timer == 0) {
         cw.stocks -= 1;
         if (cw.stocks >= 0)
-            Play_Se(11, SE_VOLUME_ARG);
+            Play_Se(SE_J_K, SE_VOLUME_ARG);
     }
     Count_Down(cw.free_timer);
     Update_Blink(cw);

@@ -83,7 +83,7 @@ void Knock_Out(int winner)
         w.super_backdrop_fade = 0.0f;
         l.super_backdrop_fade = 0.0f;
         w.super_backdrop = 1;
-        for (int se : {6, 52, 6, 52})
+        for (int se : {SE_FREEZE07, SE_GUN11, SE_FREEZE07, SE_GUN11})
             Play_Se(se, SE_VOLUME_ARG);
         Raise_Hit_Stop(SUPER_FINISH_HIT_STOP_MS);
         g_Sound.Set_Bgm_Volume(0, 0.0f);

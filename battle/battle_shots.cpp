@@ -55,7 +55,6 @@ constexpr int SATELLITE_LAST_SLOT = 5;
 constexpr int SATELLITE_HOLD_FRAMES = 5;
 constexpr float RETURN_SPEED = 40.0f;
 constexpr float RETURN_CATCH = 100.0f;       // closer than this on both axes: back in the hand
-constexpr int SE_SUB_SHOT = 21;
 
 constexpr int EXPLOSION_SLOT_OFFSET = 5;     // explosion n goes to slot counter + 5
 constexpr int EXPLOSION_SCATTER = 400;       // +-200 around the opponent's joint 0
@@ -220,8 +219,8 @@ void Fire_Sub_Shot(const Shot_Place &p, const Obj_Work &sat, int sub_slot)
     if (row.shot_stock <= 0)
         return;
     row.shot_stock -= 1;
-    Play_Se(SE_SUB_SHOT, SE_VOLUME_ARG);
-    Play_Se(SE_SUB_SHOT, SE_VOLUME_ARG);
+    Play_Se(SE_GUN24, SE_VOLUME_ARG);
+    Play_Se(SE_GUN24, SE_VOLUME_ARG);
     Spawn_Sub_Shot(p, sat, sub_slot);
 }
 

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "sound/sound.h"
+
 // ---------------------------------------------------------------------------
 // Keys of the tables
 
@@ -275,7 +277,8 @@ struct Action_Timing {
 };
 
 // Sound slot played for a move's hit_sound 1-5 (entry 0 is not used).
-inline constexpr std::array<int, 6> g_Hit_Sound_Se = {1, 35, 20, 38, 46, 25};
+inline constexpr std::array<int, 6> g_Hit_Sound_Se = {SE_SWING06, SE_CRASH10, SE_HIT43_A,
+                                                        SE_HIT_S15B, SE_FM007, SE_HIT81};
 
 // ---------------------------------------------------------------------------
 // Lookups. Every read of the tables goes through these: an action or object id

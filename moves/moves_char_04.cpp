@@ -10,11 +10,6 @@ namespace {
 // Per-row values: Counter counts the base form's moves, Alt_Counter the
 // second form's form change.
 
-constexpr int SHOT_SE = 21;
-constexpr int BURST_SE = 10;
-constexpr int RELOAD_SE = 23;
-constexpr int DASH_SE = 37;
-constexpr int SWING_SE = 19;
 constexpr int GUN_HAND = 8;
 constexpr int OTHER_HAND = 7;
 constexpr int STOCK_FULL = 12;
@@ -43,7 +38,7 @@ void Fire_Shot(Script_Frame &s, int slot)
     if (me.shot_stock <= 0)
         return;
     me.shot_stock -= 1;
-    Play_Twice(SHOT_SE);
+    Play_Twice(SE_GUN24);
     const Joint_Pos hand = Get_Joint_Pos(s.row, slot == 0 ? GUN_HAND : OTHER_HAND);
     const Joint_Pos gun = Get_Joint_Pos(s.row, GUN_HAND);
     Obj_Work &shot = Start_Shot(s, slot, hand.x + F(s) * SHOT_AHEAD, gun.y, 0.0f);
@@ -109,7 +104,7 @@ void Ground_Burst(Script_Frame &s)
             Counter(s) = 6;
         Step_Clock(s, 0.05f, 0.005f);
         if (Cap_Clock(s, 1.0f) && --Counter(s) < 0) {
-            Play_Twice(BURST_SE);
+            Play_Twice(SE_DAN);
             Place_Burst(s);
             g_Camera_Shake = 1;
             me.phase = 1;
@@ -149,7 +144,7 @@ void Reload(Script_Frame &s)
         break;
     case 2:
         if (Run_Phase(s, 0.0f, 0.05f, 2.0f)) {
-            Play_Script_Se(RELOAD_SE);
+            Play_Script_Se(SE_ON12);
             me.shot_stock = STOCK_FULL;
             me.attack_state = 0;
         }
@@ -355,7 +350,7 @@ void Rising_Super(Script_Frame &s)
         if (At_Start(s))
             me.air_kind = AIR_SCRIPT;
         if (Run_Phase(s, 0.08f, 0.04f, 1.0f)) {
-            Play_Twice(SHOT_SE);
+            Play_Twice(SE_GUN24);
             Counter(s) = OD1_PASSES;
         }
         if (Test_Window(s, {.span = SPAN_FROM, .from = 1.0f, .close = CLOSE_NEVER}) == 1)
@@ -366,14 +361,14 @@ void Rising_Super(Script_Frame &s)
     case 1:
         Climb(s, 1.0f);
         if (Run_Phase(s, 0.08f, 0.04f, 2.0f))
-            Play_Twice(SHOT_SE);
+            Play_Twice(SE_GUN24);
         Window_A(s, 1.0f);
         break;
     case 2: {
         Climb(s, 2.0f);
         const int ended = Run_Phase(s, 0.08f, 0.04f, 3.0f);
         if (ended) {
-            Play_Twice(SHOT_SE);
+            Play_Twice(SE_GUN24);
             if (--Counter(s) <= 0) {
                 Pin_Clock(s, 3.0f);
                 me.phase = 3;
@@ -388,7 +383,7 @@ void Rising_Super(Script_Frame &s)
     case 3:
         Climb(s, 3.0f);
         if (Run_Phase(s, 0.08f, 0.04f, 5.0f)) {
-            Play_Twice(BURST_SE);
+            Play_Twice(SE_DAN);
             Start_Script_Jump(s, 50.0f);
         }
         Window_A(s, 5.0f);
@@ -458,8 +453,8 @@ void Dash_Strike(Script_Frame &s)
         if (Test_Step(s, 20.0f) == MOVE_FREE && !sp1)
             Apply_Step(s, 20.0f);
         if (Run_Phase(s, 0.05f, 0.01f, 1.0f)) {
-            Play_Script_Se(DASH_SE);
-            Play_Script_Se(SWING_SE);
+            Play_Script_Se(SE_WA);
+            Play_Script_Se(SE_BU);
         }
         break;
     case 1:

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int REARM_LATCH = 0;      // per-row: SP_5 re-armed its second hit
-constexpr int SE_STRIKE = 30;
 constexpr float LEAP_SPEED = 150.0f;
 constexpr float TURN_RISE_SPEED = 60.000004f;
 constexpr float DRIFT = 50.0f;
@@ -153,7 +152,7 @@ void Dive_Frame(Script_Frame &s)
         return;
     }
     if (Test_Window(s, CLOCKED_WINDOW_1) == 1)
-        Play_Script_Se(SE_STRIKE);
+        Play_Script_Se(SE_METAL34_A);
 }
 
 /*
@@ -214,7 +213,7 @@ void Rising_Kick(Script_Frame &s)
         if (At_Start(s) && me.air_kind > 0)
             me.air_kind = AIR_SCRIPT;
         if (Run_Phase(s, 0.12f, 0.05f, 1.0f)) {
-            Play_Script_Se(SE_STRIKE);
+            Play_Script_Se(SE_METAL34_A);
             Start_Script_Jump(s, 60.0f);
             Run_On(s);
         }

@@ -5,6 +5,7 @@
 #include "battle/battle.h"
 #include "moves/moves.h"
 #include "platform/gfx/gfx_math.h"
+#include "sound/sound.h"
 
 struct Motion;
 
@@ -408,7 +409,6 @@ struct Form_Change {
     int clear_posed;        // 1: the model is posed afresh in the new form (posed := 0)
 };
 
-inline constexpr int FORM_CHANGE_SE = 11;
 inline constexpr int FORM_CHANGE_HOLD = 10;     // frames at the clamp past the first before the change
 inline constexpr int FORM_CHANGE_FLASH = 3;     // lock_timer: white frames
 

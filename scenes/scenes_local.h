@@ -55,9 +55,6 @@ int *Get_Menu_Latch(int player, int input);
 // follows it. Returns the cursor after both.
 int Move_Menu_Cursor(int cursor, int count);
 
-inline constexpr int SE_MENU_CURSOR = 5;
-inline constexpr int SE_MENU_CONFIRM = 9;
-
 // ---------------------------------------------------------------------------
 // The frame of a menu scene (scenes_frame.cpp)
 

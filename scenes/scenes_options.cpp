@@ -187,7 +187,7 @@ int Read_Option_Input()
     for (int input : {MENU_LEFT, MENU_RIGHT}) {
         if (!Take_Menu_Press(0, input))
             continue;
-        Play_Se(SE_MENU_CURSOR, SE_VOLUME_ARG);
+        Play_Se(SE_GD, SE_VOLUME_ARG);
         Step_Option(cursor, input == MENU_LEFT);
         Set_Menu_Latch(0, input);
     }

@@ -334,7 +334,7 @@ void Place_Pick(Char_Work &cw, int m)
     const int n = cw.team_pick_state;
     if (cw.team_pick_flags[static_cast<size_t>(m)] != 0 || n < 0 || n >= TEAM_MEMBER_COUNT)
         return;
-    Play_Se(SE_MENU_CONFIRM, SE_VOLUME_ARG);
+    Play_Se(SE_KINN, SE_VOLUME_ARG);
     cw.team_pick_flags[static_cast<size_t>(m)] = n + 1;
     cw.team_order[static_cast<size_t>(n)] = cw.prev_team_order[static_cast<size_t>(m)];
     cw.team_costume[static_cast<size_t>(n)] = cw.prev_team_costume[static_cast<size_t>(m)];
@@ -382,7 +382,7 @@ int Input_Order_Select()
             Set_Menu_Latch(p, MENU_BUTTON_1 + m);
         }
         if (Take_Menu_Press(p, MENU_BUTTON_4)) {
-            Play_Se(SE_MENU_CONFIRM, SE_VOLUME_ARG);
+            Play_Se(SE_KINN, SE_VOLUME_ARG);
             cw.team_order = cw.prev_team_order;
             cw.team_costume = cw.prev_team_costume;
             cw.team_pick_flags = {1, 2, 3};

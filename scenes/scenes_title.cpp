@@ -70,7 +70,7 @@ int Title_Cursor()
 void Confirm_Title_Item(int item)
 {
     const Title_Row &row = TITLE_ROWS[item];
-    Play_Se(SE_MENU_CONFIRM, SE_VOLUME_ARG);
+    Play_Se(SE_KINN, SE_VOLUME_ARG);
     g_Scene = SCENE_SELECT_START;
     if (row.cpu_control_1 != KEEP)
         g_Cpu_Control[1] = row.cpu_control_1;
