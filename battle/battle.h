@@ -678,7 +678,7 @@ bool Check_Move_Command(int row, int action);
 // message in network play. Player p plays row p. Every test answers 0 for a
 // player other than 0 or 1.
 
-// Stick flag (g_Stick_Dir, filled by Read_Stick_Dir) or key; dir is a
+// Stick flag (g_Stick_Dir, filled by Read_Held_Directions) or key; dir is a
 // Stick_Dir_Index.
 int Is_Dir_Held(int player, int dir);
 

@@ -97,7 +97,7 @@ Dir_Input Read_Dir_Input(int player)
 Match_Dir_Cases
 
 The nine direction cases, each tested on its own in this order. Once
-Read_Stick_Dir has cancelled opposite directions at most one matches; the
+Read_Held_Directions has cancelled opposite directions at most one matches; the
 training log reads the keys before that cancel and may see two.
 */
 int Match_Dir_Cases(const Dir_Input &in, int codes[9])
@@ -192,7 +192,7 @@ void Update_Human_Directions()
     for (int row = 0; row < FIGHTER_ROWS; row++) {
         if (Is_Computer(row))
             continue;
-        Read_Stick_Dir(row);
+        Read_Held_Directions(row);
         Update_Dir_History(row);
         if (g_Dir_Expire_Timer[row] > 0)
             g_Dir_Expire_Timer[row]--;
@@ -451,7 +451,7 @@ int Expire_Held_Direction(int row)
     return 1;
 }
 
-// Runs before this frame's Read_Stick_Dir: the log shows the stick of the
+// Runs before this frame's Read_Held_Directions: the log shows the stick of the
 // last read with the keys of this frame.
 int Update_Input_Display(int player)
 {

@@ -119,7 +119,7 @@ int Read_Continue_Input()
 {
     if (!Poll_Input())
         return 1;
-    Read_Stick_Dir(0);
+    Read_Held_Directions(0);
     int cursor = Continue_Cursor();
     if (Take_Menu_Press(0, MENU_LEFT)) {
         Play_Se(SE_GD, SE_VOLUME_ARG);

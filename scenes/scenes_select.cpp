@@ -275,7 +275,7 @@ int Read_Char_Select_Input()
         return 1;
     const int players = Is_Computer(1) ? 1 : 2;
     for (int p = 0; p < players; p++) {
-        Read_Stick_Dir(p);
+        Read_Held_Directions(p);
         const int row = Edited_Row(p);
         Check_Net_Reset(p);
         Read_Select_Moves(p, g_Char_Work[static_cast<size_t>(row)]);

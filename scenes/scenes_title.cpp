@@ -238,7 +238,7 @@ int Read_Title_Input()
 {
     if (!Poll_Input())
         return 1;
-    Read_Stick_Dir(0);
+    Read_Held_Directions(0);
     int cursor = Move_Menu_Cursor(Title_Cursor(), TITLE_ITEM_COUNT);
     if (Take_Menu_Press(0, MENU_BUTTON_1) && !Is_Title_Item_Refused(cursor))
         Confirm_Title_Item(cursor);
