@@ -1,6 +1,6 @@
-// net_session_test.cpp -- the two-peer session on loopback, and the opening exchange read from a peer
+// net_transport_test.cpp -- the two-peer transport on loopback, and the opening exchange read from a peer
 // test-label: sanitize
-#include "platform/net.h"
+#include "platform/net_transport.h"
 
 #include <gtest/gtest.h>
 
