@@ -25,7 +25,6 @@ Char_03_Vars Vars(Script_Frame &s)
 }
 
 constexpr int HAND = 7;
-constexpr int CHEST = 2;
 constexpr float THROW_DISTANCE = 400.0f;
 constexpr int SUPER_DASH_FRAMES = 8;
 constexpr int STANCE_FRAMES = 14;

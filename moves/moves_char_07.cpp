@@ -17,7 +17,6 @@ int &Carry_Frames(Script_Frame &s)
 
 constexpr int LIFT_HAND = 7;
 constexpr int CARRY_HAND = 8;
-constexpr int CHEST = 2;
 constexpr int WALL_DAMAGE = 30;
 constexpr float EDGE_ROOM = 400.0f;
 constexpr int DOWN_POSE_KEY = 3;   // key of my SP_9 that takes the victim's floor pose

@@ -8,8 +8,6 @@ namespace {
 
 constexpr int S17 = 0;              // per-row: re-arm cycle, dash and hold frames, hit latch, climb
 
-constexpr int PUNCH_JOINT = 15;
-constexpr int KNEE_JOINT = 2;
 constexpr float GRAB_AHEAD = 500.0f;    // the grab reaches this far ahead, any distance behind
 constexpr float GRAB_HOLD_X = 250.0f;
 constexpr int RUSH_FRAMES = 37;         // O_D_1: Ms_To_Frames(600)
@@ -457,7 +455,7 @@ void Grab_Hit(Script_Frame &s)
     v.n[S17] = 1;
     const bool fist = phase <= 2;
     Play_Script_Se(fist ? SE_PAKO : SE_FM007);
-    const Joint_Pos j = Get_Joint_Pos(s.row, fist ? PUNCH_JOINT : KNEE_JOINT);
+    const Joint_Pos j = Get_Joint_Pos(s.row, fist ? F_L : CHEST);
     Deal_Direct_Damage(s, j.x, j.y, 10, false);
 }
 
@@ -467,7 +465,7 @@ void Release_Grab(Script_Frame &s)
     op.pos_z = 0.0f;
     Play_Script_Se(SE_HIT81);
     Play_Script_Se(SE_HIT81);
-    const Joint_Pos j = Get_Joint_Pos(s.row, KNEE_JOINT);
+    const Joint_Pos j = Get_Joint_Pos(s.row, CHEST);
     g_Hit_Pos = {j.x, j.y};
     Spawn_Hit_Effect(s.row, DIRECT_HIT_EFFECT);
     Clear_Victim_Script_Flags(s);

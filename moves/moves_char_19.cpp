@@ -14,7 +14,6 @@ namespace {
 // second form's form change.
 
 constexpr int HAND = 7;
-constexpr int CHEST = 2;
 constexpr int RUSH_FRAMES = 37;
 constexpr int RUSH_PUSH_FRAMES = 5;
 constexpr int QUAKE_MS = 500;
