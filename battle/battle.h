@@ -728,7 +728,7 @@ bool Check_Move_Command(int row, int action);
 // message in network play. Player p plays row p. Every test answers 0 for a
 // player other than 0 or 1.
 
-// Stick flag (g_Stick_Dir, filled by Read_Stick_Dir) or key; dir is a
+// Stick flag (g_Stick_Dir, filled by Read_Held_Directions) or key; dir is a
 // Stick_Dir_Index.
 int Is_Dir_Held(int player, int dir);
 
@@ -865,6 +865,10 @@ void Restore_Air_Actions(int row);
 // ===========================================================================
 
 extern int g_Cpu_Control[2];       // 1: the row is played by the computer
+inline bool Is_Computer(int row)
+{
+    return g_Cpu_Control[row] == 1;
+}
 // Per row, kept across rounds.
 extern int g_Cpu_Think_Count[2];   // frames toward the next decision at the low difficulties
 extern int g_Cpu_Move_Active[2];   // 1 while a pause, walk, dash or back step decision runs

@@ -4,6 +4,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "platform/gfx/gfx_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,6 @@ constexpr float SPARK_GROWTH = 1.16f;
 constexpr float FLASH_END = 8.0f;
 constexpr float HIT_PARTICLE_REACH = 30.0f;
 constexpr float HIT_PARTICLE_SHRINK = 0.90909088f;
-constexpr float PARTICLE_DEG_TO_RAD = 0.017453292f;
 constexpr float PARTICLE_BOUNCE_TURN = 90.0f;
 constexpr float PARTICLE_FADE = 0.1f;
 constexpr float MODE_AURA_FADE[MODE_AURA_COUNT] = {0.25f, 0.5f};
@@ -570,7 +570,7 @@ std::array<float, 2> Get_Shown_Hit_Particle_Pos(const Char_Work &cw, int i)
 Obj_Work Get_Shown_Particle(const Obj_Work &p)
 {
     Obj_Work moved = p;
-    const float g = p.angle * PARTICLE_DEG_TO_RAD;
+    const float g = p.angle * DEG_TO_RAD;
     moved.pos_x += std::sin(g) * static_cast<float>(p.dir) * p.speed;
     moved.pos_y += std::cos(g) * p.speed;
     if (moved.pos_y < 0.0f) {

@@ -314,7 +314,11 @@ int Set_Pad_Axis_Range(const Input_Object_Instance *object, void *context);
 // this frame (no keyboard device, or the last read failed); 1 otherwise.
 int Poll_Input();
 
-void Read_Stick_Dir(int player);
+// The four directions a player holds this frame, into g_Stick_Dir: the pad's
+// stick and the direction keys, or the player's network slots in network
+// play; of two opposite directions held together the first wins. Shared by
+// the menus and the battle.
+void Read_Held_Directions(int player);
 
 // Checked reads of the state tables: a key code or button number outside
 // the tables is never held. Clear_Key_State drops a held key for the rest

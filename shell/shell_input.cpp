@@ -218,13 +218,13 @@ int Poll_Input()
 }
 
 /*
-Read_Stick_Dir
+Read_Held_Directions
 
-Keys and stick count together when opposite directions are both held: up
-wins over down and left over right, and the losing key reads as released
-for the rest of the frame.
+The stick and the direction keys count together. When opposite directions
+are both held, up wins over down and left over right, and the losing key
+reads as released for the rest of the frame.
 */
-void Read_Stick_Dir(int player)
+void Read_Held_Directions(int player)
 {
     if (player < 0 || player > 1)
         return;
