@@ -59,7 +59,7 @@ void Count_Down(int &timer)
         timer -= 1;
 }
 
-// Step 2: the per-frame flags the scripts set anew, and the request queued
+// The per-frame flags the scripts set anew, and the request queued
 // last frame, which starts only from the state it was made in.
 void Start_Frame_Rows()
 {
@@ -71,7 +71,7 @@ void Start_Frame_Rows()
     }
 }
 
-// Step 3: row 1 as the training dummy.
+// Row 1 as the training dummy: back on its feet and walked to its place.
 void Recover_Dummy()
 {
     Char_Work &d = g_Char_Work[DUMMY_ROW];
@@ -130,7 +130,8 @@ void Update_Training_Dummy()
         Walk_Dummy(-DUMMY_WALK);
 }
 
-// Step 4
+// The frame's own counters: the dash tap window, the arc trace and pose
+// step of each row, and in training the gauge and the life refill.
 void Count_Frame()
 {
     for (Char_Work &cw : std::span(g_Char_Work).first(FIGHTER_ROWS)) {
@@ -165,7 +166,8 @@ void Update_Blink(Char_Work &cw)
     }
 }
 
-// Step 5
+// A row's timers that run whatever it does: revival, free time, blinking,
+// the charge-ready counts, holds, jump cancels, character 28's fade.
 void Update_Row_Timers(Char_Work &cw)
 {
     if (cw.revive_timer > 0 && --cw.revive_timer == 0) {
@@ -215,7 +217,9 @@ void Slide_After_Dash(int row, Char_Work &cw)
     }
 }
 
-// Step 6
+// A row's timers of moving and attacking: the turn, jump start, wake-up,
+// hit hold, locks, the stock cancel's charge, the dash slide and latch, and
+// the opponent's life trail.
 void Update_Row_Motion_Timers(int row)
 {
     Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
@@ -241,7 +245,8 @@ void Update_Row_Motion_Timers(int row)
         o.trail_life = std::max(o.trail_life - 2.0f, o.trail_target);
 }
 
-// Step 7
+// The aura's particles: a new one around the fighter every few frames, and
+// the live ones moved on.
 void Update_Aura(int row)
 {
     Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
@@ -328,7 +333,8 @@ void Keep_In_Span(Char_Work &r, const Char_Work &o)
     }
 }
 
-// Step 9
+// A row's action for this frame: its script (unless it is held), its jump,
+// and the refill of its cancel charges.
 void Update_Row_Action(int row)
 {
     Char_Work &r = g_Char_Work[static_cast<size_t>(row)];
@@ -357,7 +363,7 @@ void Update_Row_Action(int row)
     Keep_In_Span(r, o);
 }
 
-// Step 10: two fighters at the very same x are parted toward the centre.
+// Two fighters at the very same x are parted toward the centre.
 void Part_Exact_Overlap()
 {
     for (int row = 0; row < FIGHTER_ROWS; row++) {
@@ -368,7 +374,7 @@ void Part_Exact_Overlap()
     }
 }
 
-// Step 11
+// Both rows face each other again, unless one holds the other.
 void Update_Free_Facing()
 {
     if (g_Char_Work[0].hold_victim != 0 || g_Char_Work[1].hold_victim != 0)
@@ -382,7 +388,8 @@ void Update_Free_Facing()
     }
 }
 
-// Step 13
+// Each row posed in its current motion at its clock: the joints the hits,
+// beams and shots of the next frame read.
 void Pose_Fighters()
 {
     for (int row = 0; row < FIGHTER_ROWS; row++) {

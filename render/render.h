@@ -239,24 +239,24 @@ bool Recover_Lost_Device();
 // the flame flicker) lives here. Picture jitter draws on the drawing's own
 // generator (Draw_Random), never on the battle's.
 //
-// Draw_Battle calls them in this order (the numbers are its steps):
-//    2  Advance_Wave_Phase
-//    5  Draw_Edge_Prepass (edge type 2, before the frame's BeginScene)
-//    6  Begin_Glare_Target (glare option)
-//   11  Draw_Stage_Backdrop(BACKDROP_MAIN)
-//   13  Draw_Blob_Shadows (shadow mode 0; additive pair set, depth test off around it)
-//   16  Draw_Sphere_Shots
-//   20  Draw_Stage_Backdrop(BACKDROP_SECOND) (shadow mode 2, no fighter in hit_react)
-//   21  Draw_Char_9_Weapon
-//   22  Draw_Shots
-//   23  Draw_Smoke_Objects
-//   25  Draw_Edge_Composite (edge type 2)
-//   27  Draw_Swing_Ribbons
-//   28  Draw_Landing_Dust (after ALPHABLENDENABLE TRUE), then Advance_Effect_Pulse
-//   29  Draw_Fighter_Effects
-//   30  Draw_Effects (after CULLMODE CW)
-//   31  Draw_Beams
-//   32  Draw_Glare (glare option)
+// Draw_Battle calls them in this order:
+//   Advance_Wave_Phase
+//   Draw_Edge_Prepass (edge type 2, before the frame's BeginScene)
+//   Begin_Glare_Target (glare option)
+//   Draw_Stage_Backdrop(BACKDROP_MAIN)
+//   Draw_Blob_Shadows (shadow mode 0; additive pair set, depth test off around it)
+//   Draw_Sphere_Shots
+//   Draw_Stage_Backdrop(BACKDROP_SECOND) (shadow mode 2, no fighter in hit_react)
+//   Draw_Char_9_Weapon
+//   Draw_Shots
+//   Draw_Smoke_Objects
+//   Draw_Edge_Composite (edge type 2)
+//   Draw_Swing_Ribbons
+//   Draw_Landing_Dust (after ALPHABLENDENABLE TRUE), then Advance_Effect_Pulse
+//   Draw_Fighter_Effects
+//   Draw_Effects (after CULLMODE CW)
+//   Draw_Beams
+//   Draw_Glare (glare option)
 // ===========================================================================
 
 inline constexpr float WAVE_PHASE_STEP = 0.1f;    // per battle frame
@@ -303,7 +303,7 @@ void Draw_Char_9_Weapon();
 // Records 0 and 1 of each row of g_Effect_Obj.
 void Draw_Smoke_Objects();
 void Draw_Landing_Dust();
-// Step 29 of the frame whole, with its depth and cull states: hit marks,
+// Every fighter effect of the frame, with its depth and cull states: hit marks,
 // super-start flashes, character 4's flashes, character 12's aura, the
 // trails, then per row the flame of character 1, the air-dash ring, hit
 // sparks, hit particles, stance auras, particle bursts and the hit flash.

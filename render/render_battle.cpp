@@ -228,7 +228,8 @@ void Draw_Edge_Id(int row)
     Char_ED1(Get_Set_Motion(slot, cw.state), slot, cw.clock, row);
 }
 
-// Steps 11 to 20: the backdrop, the stage, the shadows and every skinned model.
+// The first half of the frame: the backdrop, the stage, the shadows and
+// every skinned model.
 void Draw_Models(const Battle_Frame &f)
 {
     const bool shaders = g_Custom.no_shader == 0;
@@ -264,7 +265,7 @@ void Draw_Models(const Battle_Frame &f)
         Draw_Volume_Shadows(f);
 }
 
-// Steps 21 to 31: shots, the second layers, ribbons and every effect.
+// The second half: shots, the second layers, ribbons and every effect.
 void Draw_Shots_And_Effects()
 {
     Draw_Char_9_Weapon();
