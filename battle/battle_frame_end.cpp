@@ -41,11 +41,6 @@ void Hold_Row(Char_Work &cw)
     std::fill_n(cw.chain_used.begin(), CHAIN_FLAGS_HELD, 1);
 }
 
-bool Is_Super(int action)
-{
-    return action >= O_D_1 && action <= O_D_5;
-}
-
 void Knock_Out(int winner)
 {
     const int loser = 1 - winner;

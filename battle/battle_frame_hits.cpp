@@ -663,11 +663,6 @@ int Hit_Spark_Kind(const Move_Data &m, int published_a)
     return 5;
 }
 
-bool Is_Super(int action)
-{
-    return action >= O_D_1 && action <= O_D_5;
-}
-
 float Attack_Damage(int attacker, const Frame_Hit_Words &words)
 {
     Char_Work &a = g_Char_Work[static_cast<size_t>(attacker)];

@@ -32,6 +32,12 @@ inline bool In_States(int state, std::initializer_list<int> states)
     return std::find(states.begin(), states.end(), state) != states.end();
 }
 
+// The supers: O_D_1 to O_D_5.
+inline bool Is_Super(int action)
+{
+    return action >= O_D_1 && action <= O_D_5;
+}
+
 inline int Opponent_Of(int row)
 {
     return row == 0 ? 1 : 0;

@@ -18,11 +18,6 @@ constexpr int CHAR_WEAPON_LOCK = 4;
 // start falling.
 constexpr int CHAR_AIR_FOLLOW_UP = 22;
 
-bool Is_Super(int action)
-{
-    return action >= O_D_1 && action <= O_D_5;
-}
-
 bool Is_Special_Or_Super(int action)
 {
     return action >= SP_1 && action <= O_D_5;
