@@ -7,7 +7,7 @@
 #include "platform/gfx/device.h"
 #include "platform/msgbox.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "moves/moves.h"
 #include "platform/gfx/image.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <cstdio>

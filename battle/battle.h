@@ -678,6 +678,12 @@ bool Check_Move_Command(int row, int action);
 // message in network play. Player p plays row p. Every test answers 0 for a
 // player other than 0 or 1.
 
+// Fills g_Stick_Dir[player] from the stick (or the network slots), once per
+// frame before the other tests. Keys and stick count together when opposite
+// directions are both held: up wins over down and left over right, and the
+// losing key reads as released for the rest of the frame.
+void Read_Stick_Dir(int player);
+
 // Stick flag (g_Stick_Dir, filled by Read_Stick_Dir) or key; dir is a
 // Stick_Dir_Index.
 int Is_Dir_Held(int player, int dir);

@@ -1,7 +1,7 @@
 // battle_char_work.cpp -- the fighter work records and their resets at battle, round, frame and match end
 #include "battle/battle.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 #include <numbers>

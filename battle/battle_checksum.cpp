@@ -5,7 +5,7 @@
 #include "battle/battle_local.h"
 
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 #include "battle/battle_local.h"
 
 #include "moves/moves.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <string_view>
 

@@ -3,7 +3,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "battle/battle.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 struct Motion;

@@ -6,7 +6,7 @@
 #include "platform/file.h"
 #include "render/render.h"
 #include "scenes/scenes.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <algorithm>

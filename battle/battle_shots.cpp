@@ -5,7 +5,7 @@
 #include "assets/assets.h"
 #include "moves/moves.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <cmath>

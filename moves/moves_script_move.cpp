@@ -2,7 +2,7 @@
 // the move effect, the swing ribbon, held input and sounds
 #include "moves/moves_script.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <cmath>

@@ -102,6 +102,16 @@ int Parse_Net_Slot(const char slot[NET_INPUT_SLOT_SIZE], int *value);
 // A slot written as a decimal text.
 void Set_Net_Slot(char slot[NET_INPUT_SLOT_SIZE], int value);
 
+// Network play reads the slots of the last received message in place of the
+// devices. The value of a slot's decimal text: 0 for a player or slot outside
+// the message, an empty slot, or a text that holds no number that fits an
+// int. A slot is held when the low byte of its value has bit 7 set.
+int Get_Net_Slot_Value(int player, int slot);
+int Is_Net_Slot_Held(int player, int slot);
+// A slot that reads as released for the rest of the frame (the losing one
+// of two opposite directions).
+void Clear_Net_Slot(int player, int slot);
+
 /*
 Apply_Net_Inputs
 

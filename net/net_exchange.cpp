@@ -11,7 +11,7 @@
 #include "platform/env.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

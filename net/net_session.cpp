@@ -9,7 +9,7 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 // The id of the game's sessions; a client of another program is refused.
 constinit const uint8_t NET_APP_GUID[NET_GUID_SIZE] = {0x51, 0x75, 0x69, 0x6C, 0x6C, 0x61, 0x6E, 0x65,

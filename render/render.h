@@ -12,7 +12,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/font.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 // The objects of the graphics layer that are built with their users:
 // effects (Gfx_Effect), meshes (Gfx_Mesh) and the loader's data buffers

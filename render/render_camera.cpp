@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "battle/battle.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

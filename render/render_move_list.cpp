@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "moves/moves.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

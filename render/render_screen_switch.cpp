@@ -7,7 +7,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/window.h"
 #include "scenes/scenes.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

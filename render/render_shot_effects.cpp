@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 constinit std::array<int, SHOT_BANK_COUNT> g_Shot_Flame_Frame = {};
 

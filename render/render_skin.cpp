@@ -5,7 +5,7 @@
 #include "battle/battle.h"
 #include "moves/moves.h"
 #include "platform/msgbox.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 

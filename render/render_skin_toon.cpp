@@ -4,7 +4,7 @@
 
 #include "battle/battle.h"
 #include "moves/moves.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "battle/battle.h"
 #include "platform/gfx/mesh.h"
 #include "platform/window.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // render_view.cpp -- the viewport, view and projection of start-up and of a device reset
 #include "render/render.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

@@ -6,18 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/core.h"
 #include "platform/handles.h"
 
 // ---------------------------------------------------------------------------
-// Roster
-
-inline constexpr int ROSTER_SIZE = 30;   // one cell per character number
-
-// 1 = the character can be picked / 1 = the character is locked. A cell can be
-// confirmed when it is unlocked and not locked. Entries 10-13 follow the arcade
-// progress of "Pass.dat" (Set_Roster_From_Pass).
-extern int g_Roster_Unlocked[ROSTER_SIZE];
-extern int g_Roster_Locked[ROSTER_SIZE];
+// Roster (ROSTER_SIZE and the pickable and locked cells are in core/core.h)
 
 // ---------------------------------------------------------------------------
 // Words of the front end that the shell reads and writes (scenes_globals.cpp)

@@ -1,18 +1,6 @@
 // scenes_globals.cpp -- the front-end scenes' global records, with their start values
 #include "scenes/scenes.h"
 
-// Characters 10-14 are earned in arcade play; 15 and 16 have no data.
-constinit int g_Roster_Unlocked[ROSTER_SIZE] = {
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    0, 0, 0, 0, 0, 0, 0, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-};
-constinit int g_Roster_Locked[ROSTER_SIZE] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    1, 1, 1, 1, 1, 1, 1, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-};
-
 // Characters 10-14 are the bosses; the computer draws its opponents from
 // the others that have data.
 constinit int g_Roster_Boss[ROSTER_SIZE] = {

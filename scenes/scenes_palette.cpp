@@ -9,7 +9,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <cmath>
 #include <cstdio>
