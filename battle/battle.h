@@ -728,6 +728,11 @@ struct Local_Time {
 };
 
 extern int g_Round_Phase;     // Round_Phase; below ROUND_FIGHT during the intro banners
+
+// The fades the match end starts for the scenes after it (battle_frame_end.cpp).
+inline constexpr int ARCADE_END_FADE_START = 255;
+extern int g_Arcade_End_Fade;   // alpha of the end picture, 255 on the way in, -2 per frame
+extern int g_Win_Fade;          // alpha of the black fade over the win screen and the palette changer; the match end sets 255
 extern int g_Stage_Type;      // stage of the battle, 0-4; the start-up loader leaves 4, so the first battle is 0
 extern int g_Won_Last_Round[2];   // 1 for the row that won the round just decided; cleared by Init_Round
 extern int g_Arcade_Stage;        // arcade stage 1-10, 0 outside a run
@@ -790,6 +795,11 @@ extern int g_Button2_Latch[2];
 extern int g_Button3_Latch[2];
 extern int g_Button4_Latch[2];
 extern int g_Button5_Latch[2];
+// The same for a held direction in the menus, which the battle clears too.
+extern int g_Menu_Up_Latch[2];
+extern int g_Menu_Down_Latch[2];
+extern int g_Menu_Left_Latch[2];
+extern int g_Menu_Right_Latch[2];
 // Frames a button was held without starting anything; at 21 its latch is set.
 extern int g_Button1_Hold[2];
 extern int g_Button2_Hold[2];

@@ -2,7 +2,6 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
-#include "scenes/scenes.h"
 
 #include <cmath>
 #include <numbers>

@@ -4,7 +4,6 @@
 
 #include "assets/assets.h"
 #include "render/render.h"
-#include "scenes/scenes.h"
 #include "core/core.h"
 
 #include <algorithm>

@@ -5,10 +5,14 @@
 
 #include "assets/assets.h"
 #include "render/render.h"
-#include "scenes/scenes.h"
 #include "core/core.h"
 
 #include <algorithm>
+
+// 255 when the battle hands a finished match to the win screen (or the
+// arcade end); those scenes fade them out.
+constinit int g_Arcade_End_Fade = 0;
+constinit int g_Win_Fade = 0;
 
 namespace {
 

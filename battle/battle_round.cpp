@@ -5,7 +5,6 @@
 #include "assets/assets.h"
 #include "platform/file.h"
 #include "render/render.h"
-#include "scenes/scenes.h"
 #include "core/core.h"
 #include "sound/sound.h"
 

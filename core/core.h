@@ -255,6 +255,13 @@ inline constexpr int ROSTER_SIZE = 30;   // one cell per character number
 extern int g_Roster_Unlocked[ROSTER_SIZE];
 extern int g_Roster_Locked[ROSTER_SIZE];
 
+// Words of the front end that the battle reads as well (core_globals.cpp).
+extern std::atomic<uint8_t> g_Loader_Busy;   // 1 while the select screen's loader thread runs
+extern std::atomic<int> g_Loading_Busy;      // 1 while a scene loads fighters
+extern int g_Team_Mode;                      // 1 in team battles
+extern uint8_t g_Pre_Battle_Entered;         // 1 once the pre-battle scene chose this visit's opponent
+extern int g_Continue_Count;                 // continues used in this arcade run; -1 after giving up (hidden)
+
 // Roster entries 10-13 from g_Pass_Values; Load_Pass and the title reset use it.
 void Set_Roster_From_Pass();
 

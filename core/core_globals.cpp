@@ -111,3 +111,9 @@ constinit int g_Roster_Locked[ROSTER_SIZE] = {
     1, 1, 1, 1, 1, 1, 1, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
+
+constinit std::atomic<uint8_t> g_Loader_Busy = 0;
+constinit std::atomic<int> g_Loading_Busy = 0;
+constinit int g_Team_Mode = 0;
+constinit uint8_t g_Pre_Battle_Entered = 0;
+constinit int g_Continue_Count = 0;

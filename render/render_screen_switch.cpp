@@ -6,7 +6,6 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/mesh.h"
 #include "platform/window.h"
-#include "scenes/scenes.h"
 #include "core/core.h"
 
 namespace {
