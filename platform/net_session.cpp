@@ -427,8 +427,10 @@ public:
 
     Net_Result Close(uint32_t) override
     {
+        // The receive thread reads pending until s.Close() has joined it.
+        const Net_Result result = s.Close();
         pending = nullptr;
-        return s.Close();
+        return result;
     }
 
     uint32_t Release() override

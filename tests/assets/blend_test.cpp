@@ -1,6 +1,5 @@
 // blend_test.cpp -- motion blending: sampling, angle reduction, key stores and their errors,
 // the saved bone tables, the bone world matrices and the start-of-battle key copies
-// test-label: sanitize
 #include "assets/pose_fixture.h"
 #include "moves/moves.h"
 #include "platform/gfx_test_device.h"

@@ -1,5 +1,4 @@
 // load_effect_test.cpp -- effect files into the effect slots: a good file, a missing one, a bad one
-// test-label: sanitize
 #include "tests/assets/assets_fixture.h"
 
 #include "platform/gfx/effect.h"

@@ -1,5 +1,4 @@
 // load_mesh_test.cpp -- the static mesh rows: materials, textures, normals, bad files and bad texture names
-// test-label: sanitize
 #include "tests/assets/assets_fixture.h"
 
 #include "platform/gfx/mesh.h"

@@ -1,5 +1,4 @@
 // load_texture_test.cpp -- textures, render targets and the cube map from the scrambled pictures
-// test-label: sanitize
 #include "tests/assets/assets_fixture.h"
 
 #include <cstring>

@@ -1,6 +1,5 @@
 // model_file_test.cpp -- the model reader: check values, embedded pictures, palettes, hidden ranges, the three
 // tries and the refused files; point representatives, the palette writer and the material copies
-// test-label: sanitize
 #include "tests/assets/figure_fixture.h"
 
 #include "platform/gfx/mesh.h"

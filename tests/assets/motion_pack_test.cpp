@@ -1,6 +1,5 @@
 // motion_pack_test.cpp -- the motion pack readers: slots, the end of the data, text-mode bytes, the costume and
 // character rules, the refused blocks and the temporary file
-// test-label: sanitize
 #include "tests/assets/figure_fixture.h"
 
 #include <filesystem>

@@ -1,6 +1,5 @@
 // pose_test.cpp -- Char_Math and Char_Math_Obj_At: known answers, placement, mirroring, clocks,
 // chains, bone-count limits, attachments, the grab fill-in and the refusals
-// test-label: sanitize
 #include "assets/pose_expect.h"
 #include "assets/pose_fixture.h"
 

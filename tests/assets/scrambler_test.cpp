@@ -1,5 +1,4 @@
 // scrambler_test.cpp -- the scrambler, stored names and the whole-file read with its size rules
-// test-label: sanitize
 #include "tests/assets/assets_fixture.h"
 
 #include <string>

@@ -1,6 +1,5 @@
 // shadow_mesh_test.cpp -- the shadow-volume mesh: closed whatever the model's openings and seams, face
 // normals on its triangles, 32-bit indices only when needed, and nothing left behind on a failure
-// test-label: sanitize
 #include "tests/assets/assets_fixture.h"
 #include "tests/assets/volume_check.h"
 

@@ -1,6 +1,5 @@
 // startup_loader_test.cpp -- Init_Data on the generated data set: its steps in order, what it fills, the
 // palette-changer subset, a start without data and the stop when a temporary file cannot be made
-// test-label: sanitize
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"

@@ -1,5 +1,4 @@
 // control_test.cpp -- the human control's button steps: hold counters, burst cancels, stances, air action refills, net slots
-// test-label: sanitize
 #include "control_fixture.h"
 
 namespace {

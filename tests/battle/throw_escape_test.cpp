@@ -1,5 +1,4 @@
 // throw_escape_test.cpp -- breaking a throw in the input step: buttons, timing, stances, the computer's odds
-// test-label: sanitize
 #include "battle_input_fixture.h"
 
 #include <gtest/gtest.h>

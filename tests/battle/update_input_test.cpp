@@ -1,5 +1,4 @@
 // update_input_test.cpp -- the battle's input step driven by scripted devices: history, charges, flags, log
-// test-label: sanitize
 #include "battle_input_fixture.h"
 #include "shell/shell_fixture.h"
 

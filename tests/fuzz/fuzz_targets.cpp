@@ -238,22 +238,12 @@ void Fuzz_Net_Message(const uint8_t *data, size_t size)
     }
 }
 
+// One row per line of tests/fuzz/targets.txt.
+#define FUZZ_ENTRY(name, entry) {#name, entry},
 constexpr Fuzz_Target TARGETS[] = {
-    {"custom", Fuzz_Custom},
-    {"option", Fuzz_Option},
-    {"pass", Fuzz_Pass},
-    {"pad_config", Fuzz_Pad_Config},
-    {"keyboard_config", Fuzz_Keyboard_Config},
-    {"net_custom", Fuzz_Net_Custom},
-    {"motion_pack", Fuzz_Motion_Pack},
-    {"model", Fuzz_Model},
-    {"picture", Fuzz_Picture},
-    {"x_mesh", Fuzz_X_Mesh},
-    {"effect", Fuzz_Effect},
-    {"wav", Fuzz_Wav},
-    {"ogg", Fuzz_Ogg},
-    {"net_message", Fuzz_Net_Message},
+#include "fuzz_target_table.h"
 };
+#undef FUZZ_ENTRY
 
 }  // namespace
 

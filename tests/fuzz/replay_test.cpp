@@ -1,5 +1,4 @@
 // replay_test.cpp -- every input a fuzzer once failed on, fed again to its reader's entry
-// test-label: sanitize
 #include "fuzz/fuzz_targets.h"
 #include "assets/assets.h"
 #include "platform/gfx/gfx_local.h"

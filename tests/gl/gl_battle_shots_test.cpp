@@ -136,7 +136,7 @@ player 1's landed jab; the first run presented the same battle byte for byte
 */
 TEST_F(GlBattleShots, ScriptedBattleShowsTheFightAndRunsAlikeTwice)
 {
-    const std::string env = "LP_NUM_THREADS=2";
+    const std::vector<std::string> env = {"LP_NUM_THREADS=2"};
     Run(BATTLE_SCRIPT, env);
     Keep_Shots("first");
     Run(BATTLE_SCRIPT, env);
@@ -244,7 +244,7 @@ the same checksum after every battle frame.
 */
 TEST_F(GlBattleShots, JabSparkDrawnForTheFramesOfItsEndValue)
 {
-    Run(ONE_JAB_SCRIPT, "LP_NUM_THREADS=2 QUILLANE_SCENE_TRACE=drawn.txt");
+    Run(ONE_JAB_SCRIPT, {"LP_NUM_THREADS=2", "QUILLANE_SCENE_TRACE=drawn.txt"});
     const int frames = Light_Jab_Spark_Frames();
     ASSERT_EQ(frames, 8);
     std::vector<int> spark;
@@ -265,7 +265,7 @@ TEST_F(GlBattleShots, JabSparkDrawnForTheFramesOfItsEndValue)
         }
     }
 
-    ASSERT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_INPUT=menu.txt QUILLANE_SCENE_TRACE=headless.txt"), 0)
+    ASSERT_EQ(Run_Game({"QUILLANE_MSGBOX=no", "QUILLANE_INPUT=menu.txt", "QUILLANE_SCENE_TRACE=headless.txt"}), 0)
         << dir.read("err.txt");
     const std::vector<std::string> drawn = Sum_Lines(dir.read("drawn.txt"));
     EXPECT_GT(drawn.size(), 200u);

@@ -2,11 +2,6 @@
 // game thread: two games on loopback
 #include "gl_scene.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +11,7 @@
 
 #include "support/demo_data.h"
 #include "support/net_peer.h"
+#include "support/process.h"
 #include "support/work_dir.h"
 
 namespace {
@@ -45,61 +41,19 @@ public:
         root.write(name + "/Net_Custom.dat", s.str());
     }
 
-    ~Gl_Game()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
     // This process's environment without its QUILLANE_ settings, plus the run's and extra.
     void Start(std::vector<std::string> env)
     {
-        for (const char *v : {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QUILLANE_NET=1", "QUILLANE_FAST=1",
-                              "QUILLANE_MSGBOX=yes,no", "QUILLANE_SCREENSHOT=shots", "QUILLANE_SCREENSHOT_EVERY=1",
-                              "QUILLANE_FRAMES=40"})
-            env.push_back(v);
-        for (char **e = environ; *e; e++) {
-            const std::string v = *e;
-            if (v.rfind("QUILLANE_", 0) != 0 && v.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
-                v.rfind("SDL_AUDIODRIVER=", 0) != 0)
-                env.push_back(v);
-        }
-        std::vector<char *> envp;
-        for (std::string &v : env)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        const std::string err = path + "/err.txt";
-        char *argv[] = {const_cast<char *>(GAME_BINARY), nullptr};
-        pid = fork();
-        if (pid == 0) {
-            int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0)
-                dup2(fd, 2);
-            if (chdir(path.c_str()) != 0)
-                _exit(126);
-            execve(GAME_BINARY, argv, envp.data());
-            _exit(127);
-        }
+        for (const char *v : {"QUILLANE_NET=1", "QUILLANE_MSGBOX=yes,no", "QUILLANE_FRAMES=40"})
+            env.insert(env.begin(), v);
+        Process_Spec spec = Offscreen_Game(env);
+        spec.unset = {"QUILLANE_*"};
+        spec.dir = path;
+        game.Start(spec);
     }
 
     // The exit code, or -1 when the game crashed or did not end in time (it is killed then).
-    int Wait()
-    {
-        int status = 0;
-        for (int waited = 0; waited < GAME_TIMEOUT_MS; waited += 10) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = 0;
-        return -1;
-    }
+    int Wait() { return game.Wait(GAME_TIMEOUT_MS); }
 
     int Wait_For_Trace(const char *tag) const
     {
@@ -141,7 +95,7 @@ public:
 
     std::string path;
     int ok = 0;
-    pid_t pid = 0;
+    Child_Process game;
 };
 
 class GlDeviceThread : public Gl_Scene_Test {};

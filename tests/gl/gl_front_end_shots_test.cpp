@@ -107,7 +107,7 @@ plates and the VS mark on its backdrop.
 */
 TEST_F(GlFrontEndShots, SelectAndPreBattleAsPresented)
 {
-    Run(SELECT_SCRIPT, "QUILLANE_SCREENSHOT_EVERY=10 QUILLANE_SCENE_TRACE=scenes.txt");
+    Run(SELECT_SCRIPT, {"QUILLANE_SCREENSHOT_EVERY=10", "QUILLANE_SCENE_TRACE=scenes.txt"});
     const std::vector<std::pair<int, int>> starts = Scene_Starts();
     ASSERT_GE(starts.size(), 6u) << dir.read("scenes.txt");
     ASSERT_EQ(starts[2], std::make_pair(7, static_cast<int>(SCENE_SELECT)));

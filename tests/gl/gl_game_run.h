@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "platform/gfx/image.h"
 #include "support/demo_data.h"
+#include "support/process.h"
 #include "support/work_dir.h"
 
 struct Rgb {
@@ -24,18 +24,16 @@ using Pixel_Test = std::function<bool(Rgb)>;
 class Gl_Game_Run : public Gl_Scene_Test {
 protected:
     // Runs the game windowed on the gl backend with the script, a screenshot
-    // of every present; env adds variables ("NAME=value ...").
-    void Run(const std::string &script, const std::string &env = "")
+    // of every present; env adds "NAME=value" settings.
+    void Run(const std::string &script, std::vector<std::string> env = {})
     {
         ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
         dir.write("menu.txt", script);
-        const std::string command =
-            "env -u QUILLANE_HEADLESS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QUILLANE_MSGBOX=no "
-            "QUILLANE_FAST=1 QUILLANE_INPUT=menu.txt QUILLANE_SCREENSHOT=shots QUILLANE_SCREENSHOT_EVERY=1 " +
-            env + " '" GAME_BINARY "' 2> err.txt";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), 0) << dir.read("err.txt");
+        std::vector<std::string> settings = {"QUILLANE_INPUT=menu.txt"};
+        settings.insert(settings.end(), env.begin(), env.end());
+        const int status = Run_Process(Offscreen_Game(settings));
+        ASSERT_NE(status, -1);   // it exited
+        ASSERT_EQ(status, 0) << dir.read("err.txt");
         EXPECT_EQ(dir.read("err.txt").find("gl:"), std::string::npos) << dir.read("err.txt");
     }
 

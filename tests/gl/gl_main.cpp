@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "gfx_test_device.h"
 #include "platform/desktop.h"
 #include "platform/gl/gl_gfx.h"
 #include "platform/window.h"
+#include "support/case_list.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ constexpr int TEST_WINDOW_HEIGHT = 480;
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; i++)
+        if (std::strcmp(argv[i], CASE_LIST_FLAG) == 0)
+            return Print_Cases_By_Folder();
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     // No display is needed: EGL on Mesa draws without one. A caller may pick another driver.

@@ -36,7 +36,7 @@ and the following frames draw the torso magenta, toon-shaded.
 TEST_F(GlPaletteChanger, FighterShowsTheEditedColour)
 {
     Run(std::to_string(FRAMES_BEFORE_EDIT) + "\nslider=1004:255\nslider=1005:0\nslider=1006:255\n4\nkey=ESCAPE\n",
-        "QUILLANE_PALETTE=1");
+        {"QUILLANE_PALETTE=1"});
     Load_Shot(LOADING_SCREENS + FRAMES_BEFORE_EDIT, WIDTH, HEIGHT);
     EXPECT_GT(Count(0, 0, WIDTH, HEIGHT, Is_Clear_Colour), WIDTH * HEIGHT / 2);
     EXPECT_LT(Count(200, 80, 440, 300, Is_Clear_Colour), 240 * 220 - 5000);   // the fighter
@@ -77,7 +77,7 @@ into it and being cut.
 */
 TEST_F(GlPaletteChanger, ButtonsHoldTheirLabels)
 {
-    Run("4\nkey=ESCAPE\n", "QUILLANE_PALETTE=1");
+    Run("4\nkey=ESCAPE\n", {"QUILLANE_PALETTE=1"});
     Load_Shot_File("shots/dialog_000002.png", DIALOG_WIDTH, DIALOG_HEIGHT);
     int right = DATA_RESET_LEFT + 1;
     while (right < DIALOG_WIDTH && !Is_Border(At(right, DATA_RESET_ROW)))

@@ -20,7 +20,7 @@ lines are the scripted answers the game echoes.
 TEST_F(GlQuietStart, NoSoundDevicePrintsOneLine)
 {
     dir.write("no_device.conf", "");
-    Run("8\nkey=ESCAPE\n", "SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=no_device.conf");
+    Run("8\nkey=ESCAPE\n", {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=no_device.conf"});
     std::vector<std::string> lines;
     for (const std::string &line : Split_Lines(dir.read("err.txt")))
         if (line.rfind("MSGBOX: ", 0) != 0)

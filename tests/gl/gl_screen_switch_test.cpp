@@ -1,11 +1,10 @@
 // gl_screen_switch_test.cpp -- the whole game on the OpenGL backend: F4 to fullscreen and back, the picture kept
 #include "gl_scene.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "support/demo_data.h"
+#include "support/process.h"
 #include "support/work_dir.h"
 
 namespace {
@@ -39,13 +38,9 @@ TEST_F(GlScreenSwitch, F4TwiceInARunningGameKeepsThePicture)
     Scoped_Work_Dir dir;
     ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
     dir.write("f4.txt", F4_TWICE_SCRIPT);
-    const std::string command =
-        "env -u QUILLANE_HEADLESS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QUILLANE_MSGBOX=no QUILLANE_FAST=1 "
-        "QUILLANE_INPUT=f4.txt QUILLANE_SCREENSHOT=shots QUILLANE_SCREENSHOT_EVERY=1 QUILLANE_FRAMES=200 '" GAME_BINARY
-        "' 2> err.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << dir.read("err.txt");
+    const int status = Run_Process(Offscreen_Game({"QUILLANE_INPUT=f4.txt", "QUILLANE_FRAMES=200"}));
+    ASSERT_NE(status, -1);   // it exited
+    ASSERT_EQ(status, 0) << dir.read("err.txt");
     EXPECT_EQ(dir.read("err.txt").find("gl:"), std::string::npos) << dir.read("err.txt");
 
     const int last_before = LOADING_SCREENS + FRAMES_BEFORE_SWITCH;

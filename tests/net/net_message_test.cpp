@@ -1,5 +1,4 @@
 // net_message_test.cpp -- the input message from the peer, the inputs and delay it gives, two machines in step
-// test-label: sanitize
 #include "net/net.h"
 #include "render/render.h"
 

@@ -1,11 +1,6 @@
 // net_play_test.cpp -- whole games over loopback: two games in step, and a game against a hostile peer
 #include "net_fixture.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +13,7 @@
 
 #include "support/demo_data.h"
 #include "support/net_peer.h"
+#include "support/process.h"
 #include "support/raw_net_peer.h"
 #include "support/work_dir.h"
 #include "tools/relay/net_relay.h"
@@ -70,14 +66,6 @@ public:
         ok = Copy_Demo_Data(path);
     }
 
-    ~Game_Folder()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
     void Write(const std::string &name, const std::string &content) const
     {
         std::ofstream(path + "/" + name, std::ios::binary) << content;
@@ -94,49 +82,17 @@ public:
     // Starts the game with extra "NAME=value" settings; its stderr goes to err.txt.
     void Start(std::vector<std::string> env)
     {
-        for (const char *v : {"QUILLANE_HEADLESS=1", "QUILLANE_FAST=1", "QUILLANE_NET=1", "QUILLANE_MSGBOX=yes,no",
-                              "QUILLANE_NET_TRACE=trace.txt"})
-            env.push_back(v);
-        for (char **e = environ; *e; e++)
-            if (std::string(*e).rfind("QUILLANE_", 0) != 0)
-                env.push_back(*e);
-        std::vector<char *> envp;
-        for (std::string &v : env)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        const std::string err = path + "/err.txt";
-        char *argv[] = {const_cast<char *>(GAME_BINARY), nullptr};
-        pid = fork();
-        if (pid == 0) {
-            int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0)
-                dup2(fd, 2);
-            if (chdir(path.c_str()) != 0)
-                _exit(126);
-            execve(GAME_BINARY, argv, envp.data());
-            _exit(127);
-        }
+        env.insert(env.begin(), {"QUILLANE_NET=1", "QUILLANE_MSGBOX=yes,no", "QUILLANE_NET_TRACE=trace.txt"});
+        Process_Spec spec = Headless_Game(env);
+        spec.unset = {"QUILLANE_*"};
+        spec.dir = path;
+        game.Start(spec);
     }
 
     // The exit code, or -1 when the game crashed or did not end in time (it is killed then).
-    int Wait(int timeout_ms = GAME_TIMEOUT_MS)
-    {
-        int status = 0;
-        for (int waited = 0; waited < timeout_ms; waited += 10) {
-            pid_t done = waitpid(pid, &status, WNOHANG);
-            if (done == pid) {
-                pid = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = 0;
-        return -1;
-    }
+    int Wait(int timeout_ms = GAME_TIMEOUT_MS) { return game.Wait(timeout_ms); }
 
-    int Running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    int Running() { return game.Running(); }
 
     int Wait_For_Trace(const char *tag, int timeout_ms = 20000) const
     {
@@ -147,7 +103,7 @@ public:
 
     std::string path;
     int ok = 0;
-    pid_t pid = 0;
+    Child_Process game;   // killed if it still runs when the folder goes
 };
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,4 @@
 // net_session_test.cpp -- the game's session in this process (server on its game thread) against a test peer
-// test-label: sanitize
 #include "net_fixture.h"
 #include "shell/shell_fixture.h"
 

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "shell/settings_reset.h"
 #include "shell/shell.h"
+#include "support/process.h"
 #include "support/save_cases.h"
 #include "support/work_dir.h"
 
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -322,19 +322,21 @@ TEST(PadConfigProgram, RunsHeadlessFromAScript)
     Scoped_Work_Dir dir;
     dir.write("Pad Config.dat", Pad_File(0, 1));
     dir.write("s.txt", "pads=2\n2\nclick=1103\npad1.b21\nclose\n");
-    const std::string run = "env QUILLANE_HEADLESS=1 QUILLANE_FAST=1 QUILLANE_INPUT=s.txt QUILLANE_FRAMES=500 '"
-                            PADCONFIG_BINARY "' 2> err.txt";
-    int status = std::system(run.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << dir.read("err.txt");
+    const Process_Spec run = {
+        .argv = {PADCONFIG_BINARY},
+        .env = {"QUILLANE_HEADLESS=1", "QUILLANE_FAST=1", "QUILLANE_INPUT=s.txt", "QUILLANE_FRAMES=500"},
+        .err = "err.txt"};
+    int status = Run_Process(run);
+    ASSERT_NE(status, -1);   // it exited
+    EXPECT_EQ(status, 0) << dir.read("err.txt");
     EXPECT_NE(dir.read("Pad Config.dat").find("1P_Button_4:21\n"), std::string::npos);
 
     std::filesystem::remove(dir.path() + "/Pad Config.dat");
     dir.write("Pad Config.dat/x", "");
     dir.write("s.txt", "close\n");
-    status = std::system(run.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    status = Run_Process(run);
+    ASSERT_NE(status, -1);
+    EXPECT_EQ(status, 1);
     EXPECT_NE(dir.read("err.txt").find("MSGBOX: "), std::string::npos);
 }
 

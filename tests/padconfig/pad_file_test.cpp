@@ -1,6 +1,5 @@
 // pad_file_test.cpp -- "Pad Config.dat" as the pad tool reads and writes it, and the
 // tool's file read back by the game
-// test-label: sanitize
 #include "padconfig/padconfig.h"
 #include "platform/text.h"
 #include "shell/settings_reset.h"

@@ -1,5 +1,4 @@
 // file_test.cpp -- game paths, text-mode reads, the stream registry and whole-file writes
-// test-label: sanitize
 #include "platform/file.h"
 
 #include "support/work_dir.h"

@@ -1,5 +1,4 @@
 // gfx_device_test.cpp -- the device core on the recording backend: states, objects, locks, targets, clears, reset
-// test-label: sanitize
 #include "gfx_test_device.h"
 #include "support/read_texel.h"
 

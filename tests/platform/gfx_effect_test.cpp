@@ -1,5 +1,4 @@
 // gfx_effect_test.cpp -- the effect-file reader and the run protocol: techniques, parameters, passes, states
-// test-label: sanitize
 #include <gtest/gtest.h>
 
 #include "platform/gfx/effect.h"

@@ -1,5 +1,4 @@
 // gfx_font_test.cpp -- fonts: face choice, metrics, Japanese coverage, layout through the sprite, the glyph cache
-// test-label: sanitize
 #include <algorithm>
 #include <cstring>
 #include <string>

@@ -1,5 +1,4 @@
 // gfx_image_test.cpp -- textures and surfaces from image files: sizes, colour key, formats, mips, bad files
-// test-label: sanitize
 #include <gtest/gtest.h>
 
 #include "platform/gfx/gfx_local.h"

@@ -1,5 +1,4 @@
 // gfx_mesh_test.cpp -- the text .x reader, attribute sorting, clones, normals, adjacency and subset draws
-// test-label: sanitize
 #include <gtest/gtest.h>
 
 #include "platform/gfx/mesh.h"

@@ -1,5 +1,4 @@
 // input_script_test.cpp -- scripted input: the line format, its errors and its playback
-// test-label: sanitize
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/test/test_backend.h"

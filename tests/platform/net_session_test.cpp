@@ -1,5 +1,4 @@
 // net_session_test.cpp -- the two-peer session on loopback, and the opening exchange read from a peer
-// test-label: sanitize
 #include "platform/net.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 // text_test.cpp -- Shift-JIS <-> UTF-8
-// test-label: sanitize
 #include "platform/text.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 // menu_input_test.cpp -- the menus' press rule: a held input acts once, latches shared with the battle, network slots
-// test-label: sanitize
 #include "scenes_fixture.h"
 
 #include "net/net.h"

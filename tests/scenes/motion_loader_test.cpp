@@ -1,6 +1,5 @@
 // motion_loader_test.cpp -- the select screen's loader thread with a loader the test holds: one load at a
 // time, the cell the cursor rests on, row 0 before row 1, nothing drawn or left while busy, the join
-// test-label: tsan
 #include "scenes/scenes_local.h"
 
 #include "assets/assets.h"

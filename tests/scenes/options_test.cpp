@@ -261,7 +261,7 @@ TEST_F(OptionFile, ChangesAreWrittenAtShutdown)
         "key=F\n1\nkey=F\n1\nkey=F\n1\nkey=D\n1\nkey=D\n1\n"
         "key=F\n1\nkey=F\n1\nkey=G\n3\nkey=ESCAPE\n";
     dir.write("options.txt", script);
-    ASSERT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_INPUT=options.txt"), 0) << dir.read("err.txt");
+    ASSERT_EQ(Run_Game({"QUILLANE_MSGBOX=no", "QUILLANE_INPUT=options.txt"}), 0) << dir.read("err.txt");
     const std::vector<std::string> changed = {"3", "5", "3", "1", "2", "0", "0", "1", "5"};
     EXPECT_EQ(Saved_Values(), changed);
 }

@@ -60,8 +60,11 @@ protected:
     int Run_Script(const std::string &script, const std::string &env = "")
     {
         std::remove("scenes.txt");
-        return Run_Game("QUILLANE_MSGBOX=no QUILLANE_INPUT='" + INPUTS + script + "' QUILLANE_SCENE_TRACE=scenes.txt " +
-                        env);
+        std::vector<std::string> settings = {"QUILLANE_MSGBOX=no", "QUILLANE_INPUT=" + INPUTS + script,
+                                             "QUILLANE_SCENE_TRACE=scenes.txt"};
+        if (!env.empty())
+            settings.push_back(env);
+        return Run_Game(settings);
     }
 
     // The scenes in the order the frames ended in them.

@@ -1,5 +1,4 @@
 // input_devices_test.cpp -- the keyboard and controllers: set-up by configured position, polling, stick directions
-// test-label: sanitize
 #include "shell_fixture.h"
 
 #include <string>

@@ -26,7 +26,15 @@ constexpr int GAME_WAIT_S = 120;
 // battle stays up and writes a sum line every frame until the game ends.
 const char PAUSED_BATTLE_SCRIPT[] = "5\nkey=RETURN\n40\nkey=RETURN\n40\nkey=RETURN\n400\nkey=SPACE\n";
 
-const std::string GAME_ENV = "QUILLANE_MSGBOX=no QUILLANE_INPUT=paused.txt QUILLANE_SCENE_TRACE=scenes.txt ";
+const std::vector<std::string> GAME_ENV = {"QUILLANE_MSGBOX=no", "QUILLANE_INPUT=paused.txt",
+                                           "QUILLANE_SCENE_TRACE=scenes.txt"};
+
+std::vector<std::string> With(std::vector<std::string> env, const std::string &setting)
+{
+    if (!setting.empty())
+        env.push_back(setting);
+    return env;
+}
 
 int Wait_For_Text(const Scoped_Work_Dir &dir, const std::string &name, const std::string &text)
 {
@@ -78,12 +86,12 @@ signal ends the process.
 TEST_P(SceneTraceSignal, KeepsEveryFrameUpToTheLast)
 {
     const Signal_Case &c = GetParam();
-    const int pid = Start_Game(GAME_ENV + c.env);
-    ASSERT_GT(pid, 0);
+    Child_Process game;
+    ASSERT_EQ(game.Start(Headless_Game(With(GAME_ENV, c.env))), 1);
     const bool in_battle = Wait_For_Text(dir, "scenes.txt", " scene=3\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    kill(pid, SIGTERM);
-    const int status = Wait_Game(pid, GAME_WAIT_S);
+    game.Signal(SIGTERM);
+    const int status = game.Wait_Status(GAME_WAIT_S * 1000);
     ASSERT_TRUE(in_battle) << dir.read("err.txt");
     if (c.closes) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -102,7 +110,7 @@ TEST_P(SceneTraceSignal, KeepsEveryFrameUpToTheLast)
                             [](const std::string &l) { return l.find(" sum=") != std::string::npos; }),
               1);
 
-    ASSERT_EQ(Run_Game(GAME_ENV + "QUILLANE_FRAMES=" + std::to_string(last)), 0) << dir.read("err.txt");
+    ASSERT_EQ(Run_Game(With(GAME_ENV, "QUILLANE_FRAMES=" + std::to_string(last))), 0) << dir.read("err.txt");
     EXPECT_TRUE(dir.read("scenes.txt") == killed) << "the trace differs from a run cut at frame " << last;
 }
 
@@ -117,7 +125,7 @@ TEST(SceneTrace, FailedStartLeavesItsOwnEmptyTrace)
     ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
     std::remove((dir.path() + "/Custom.dat").c_str());
     dir.write("scenes.txt", "frame=1 scene=1\nframe=2 sum=0123456789abcdef\n");
-    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=ok QUILLANE_SCENE_TRACE=scenes.txt"), 0) << dir.read("err.txt");
+    EXPECT_EQ(Run_Game({"QUILLANE_MSGBOX=ok", "QUILLANE_SCENE_TRACE=scenes.txt"}), 0) << dir.read("err.txt");
     EXPECT_TRUE(dir.exists("scenes.txt"));
     EXPECT_EQ(dir.read("scenes.txt"), "");
 }

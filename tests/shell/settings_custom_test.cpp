@@ -1,6 +1,5 @@
 // settings_custom_test.cpp -- "Custom.dat": entries, fixed values, the rules, the range
 // checks, and the screen size and scale
-// test-label: sanitize
 #include "shell/settings_reset.h"
 
 #include "shell/shell.h"

@@ -1,6 +1,5 @@
 // settings_input_test.cpp -- "Pad Config.dat" and "Keyboard Config.dat": buttons,
 // controllers and keys of both players, and the missing files
-// test-label: sanitize
 #include "shell/settings_reset.h"
 
 #include "platform/text.h"

@@ -1,6 +1,5 @@
 // settings_option_test.cpp -- "Option.dat", "Pass.dat" and "Net_Custom.dat": reading,
 // saving and the round trip through the file
-// test-label: sanitize
 #include "shell/settings_reset.h"
 
 #include "platform/text.h"

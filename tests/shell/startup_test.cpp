@@ -1,5 +1,4 @@
 // startup_test.cpp -- the game program started and shut down as a subprocess in a generated data folder
-// test-label: sanitize
 #include "support/demo_data.h"
 #include "support/process.h"
 #include "support/split_lines.h"
@@ -7,9 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -83,7 +79,7 @@ protected:
 
 TEST_F(GameStartup, NormalRunWritesItsTraceInOrderAndSaves)
 {
-    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_FRAMES=120"), 0) << dir.read("err.txt");
+    EXPECT_EQ(Run_Game({"QUILLANE_MSGBOX=no", "QUILLANE_FRAMES=120"}), 0) << dir.read("err.txt");
     Expect_Normal_Trace();
     EXPECT_TRUE(dir.exists("Option.dat"));
     EXPECT_TRUE(dir.exists("Pass.dat"));
@@ -92,14 +88,14 @@ TEST_F(GameStartup, NormalRunWritesItsTraceInOrderAndSaves)
 
 TEST_F(GameStartup, FullscreenAnswerRunsAndClosesTheSameWay)
 {
-    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=yes QUILLANE_FRAMES=30"), 0) << dir.read("err.txt");
+    EXPECT_EQ(Run_Game({"QUILLANE_MSGBOX=yes", "QUILLANE_FRAMES=30"}), 0) << dir.read("err.txt");
     Expect_Normal_Trace();
 }
 
 TEST_F(GameStartup, EscapeInTheTitleEndsThroughTheNormalShutdown)
 {
     dir.write("esc.txt", "29\nkey=ESCAPE\n");
-    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_INPUT=esc.txt"), 0) << dir.read("err.txt");
+    EXPECT_EQ(Run_Game({"QUILLANE_MSGBOX=no", "QUILLANE_INPUT=esc.txt"}), 0) << dir.read("err.txt");
     Expect_Normal_Trace();
     EXPECT_TRUE(dir.exists("Option.dat"));
 }
@@ -114,13 +110,13 @@ TEST_F(GameStartup, EscapeInABattleEndsThroughTheNormalShutdown)
     // machine, since a frame on the virtual clock waits for the preview load
     // it started.
     dir.write("battle.txt", "5\nkey=RETURN\n40\nkey=RETURN\n40\nkey=RETURN\n400\nkey=SPACE\n10\nkey=ESCAPE\n");
-    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_INPUT=battle.txt"), 0) << dir.read("err.txt");
+    EXPECT_EQ(Run_Game({"QUILLANE_MSGBOX=no", "QUILLANE_INPUT=battle.txt"}), 0) << dir.read("err.txt");
     Expect_Normal_Trace(true);
 }
 
 TEST_F(GameStartup, CancelAtTheFullscreenQuestionSavesNothing)
 {
-    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=cancel QUILLANE_FRAMES=5"), 0);
+    EXPECT_EQ(Run_Game({"QUILLANE_MSGBOX=cancel", "QUILLANE_FRAMES=5"}), 0);
     EXPECT_FALSE(dir.exists("Option.dat"));
     EXPECT_FALSE(dir.exists("Pass.dat"));
     EXPECT_EQ(dir.read("Game_Debug.txt"), "Start\nNet_Load\nCom_Load\nOption_Load\n");
@@ -131,17 +127,17 @@ TEST_F(GameStartup, CancelAtTheFullscreenQuestionSavesNothing)
 // script) still quits quietly.
 struct No_Display_Case {
     const char *name;
-    const char *env;
+    std::vector<std::string> env;
     int status;
     const char *reason;   // in the one line besides the boxes; null: no line
 };
 
 const No_Display_Case NO_DISPLAY_CASES[] = {
-    {"DriverChosenByFallback", "", 1, "no display"},
-    {"AskedDriverMissing", "SDL_VIDEODRIVER=x11", 1, "no display (SDL: "},
-    {"CancelAnsweredByScript", "QUILLANE_MSGBOX=cancel", 0, nullptr},
-    {"NoOpenGlContext", "SDL_VIDEODRIVER=offscreen SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so QUILLANE_MSGBOX=no", 1,
-     "gl: "},
+    {"DriverChosenByFallback", {}, 1, "no display"},
+    {"AskedDriverMissing", {"SDL_VIDEODRIVER=x11"}, 1, "no display (SDL: "},
+    {"CancelAnsweredByScript", {"QUILLANE_MSGBOX=cancel"}, 0, nullptr},
+    {"NoOpenGlContext", {"SDL_VIDEODRIVER=offscreen", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so", "QUILLANE_MSGBOX=no"},
+     1, "gl: "},
 };
 
 class GameStartupNoDisplay : public GameStartup, public testing::WithParamInterface<No_Display_Case> {};
@@ -149,7 +145,9 @@ class GameStartupNoDisplay : public GameStartup, public testing::WithParamInterf
 TEST_P(GameStartupNoDisplay, EndsWithItsStatusAndOneLine)
 {
     const No_Display_Case &c = GetParam();
-    EXPECT_EQ(Run_Game_Without_Display(std::string("QUILLANE_FRAMES=5 ") + c.env), c.status) << dir.read("err.txt");
+    std::vector<std::string> env = c.env;
+    env.push_back("QUILLANE_FRAMES=5");
+    EXPECT_EQ(Run_Game_Without_Display(env), c.status) << dir.read("err.txt");
     std::vector<std::string> lines;
     for (const std::string &line : Split_Lines(dir.read("err.txt")))
         if (line.rfind("MSGBOX: ", 0) != 0)
@@ -184,7 +182,7 @@ TEST_P(GameStartupMissing, EndsQuietlyWithoutSaving)
 {
     const Missing_Case &c = GetParam();
     std::remove(c.file);
-    EXPECT_EQ(Run_Game("QUILLANE_MSGBOX=no QUILLANE_FRAMES=5"), 0);
+    EXPECT_EQ(Run_Game({"QUILLANE_MSGBOX=no", "QUILLANE_FRAMES=5"}), 0);
     EXPECT_FALSE(dir.exists("Option.dat"));
     EXPECT_FALSE(dir.exists("Pass.dat"));
     std::vector<std::string> lines = Split_Lines(dir.read("Game_Debug.txt"));
@@ -200,17 +198,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, GameStartupMissing, testing::ValuesIn(MISSING_CAS
 TEST_F(GameStartup, SecondCopyQuitsBeforeAnyQuestion)
 {
     // The first copy runs on the real clock until it is told to stop.
-    pid_t first = fork();
-    ASSERT_GE(first, 0);
-    if (first == 0) {
-        int err = open("first_err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (err >= 0)
-            dup2(err, 2);
-        setenv("QUILLANE_HEADLESS", "1", 1);
-        setenv("QUILLANE_MSGBOX", "no", 1);
-        execl(GAME_BINARY, GAME_BINARY, static_cast<char *>(nullptr));
-        _exit(127);
-    }
+    Child_Process first;
+    ASSERT_EQ(first.Start({.argv = {GAME_BINARY},
+                           .env = {"QUILLANE_HEADLESS=1", "QUILLANE_MSGBOX=no"},
+                           .err = "first_err.txt"}),
+              1);
     // Wait until the first copy runs its frames (its loading can take
     // seconds on a busy machine).
     bool running = false;
@@ -221,10 +213,10 @@ TEST_F(GameStartup, SecondCopyQuitsBeforeAnyQuestion)
     EXPECT_TRUE(running);
 
     const std::string trace_before = dir.read("Game_Debug.txt");
-    std::string cmd = "env QUILLANE_HEADLESS=1 QUILLANE_MSGBOX=no QUILLANE_FRAMES=5 '" GAME_BINARY "' 2> err.txt";
-    int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int status = Run_Process(
+        {.argv = {GAME_BINARY}, .env = {"QUILLANE_HEADLESS=1", "QUILLANE_MSGBOX=no", "QUILLANE_FRAMES=5"}, .err = "err.txt"});
+    EXPECT_NE(status, -1);   // it exited
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(dir.read("err.txt"), "");   // no question was asked
     EXPECT_FALSE(dir.exists("Option.dat"));
     // The running copy's trace is neither emptied nor written to.
@@ -232,11 +224,10 @@ TEST_F(GameStartup, SecondCopyQuitsBeforeAnyQuestion)
     EXPECT_EQ(dir.read("Game_Debug.txt").find("Start\nNet_Load\nCom_Load\nStart"), std::string::npos);
 
     // A termination signal closes the first copy as its close button would.
-    kill(first, SIGTERM);
-    int first_status = 0;
-    ASSERT_EQ(waitpid(first, &first_status, 0), first);
-    EXPECT_TRUE(WIFEXITED(first_status));
-    EXPECT_EQ(WEXITSTATUS(first_status), 0) << dir.read("first_err.txt");
+    first.Signal(SIGTERM);
+    const int first_status = first.Wait();
+    EXPECT_NE(first_status, -1);   // it exited
+    EXPECT_EQ(first_status, 0) << dir.read("first_err.txt");
     EXPECT_TRUE(dir.exists("Option.dat"));
 }
 

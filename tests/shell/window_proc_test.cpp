@@ -1,5 +1,4 @@
 // window_proc_test.cpp -- the window procedure: function keys, activation, closing and the chat line
-// test-label: sanitize
 #include "shell_fixture.h"
 
 #include "sound/sound.h"

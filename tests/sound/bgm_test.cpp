@@ -1,5 +1,4 @@
 // bgm_test.cpp -- music: decoding whole Ogg Vorbis files, the endless loop, stop and resume, broken files
-// test-label: sanitize
 #include "sound/sound.h"
 #include "sound/sound_local.h"
 #include "sound_fixtures.h"

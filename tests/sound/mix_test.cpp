@@ -1,5 +1,4 @@
 // mix_test.cpp -- effects and music together through the null device: the mixed samples, and calls from two threads
-// test-label: sanitize
 #include "sound/sound.h"
 #include "sound_fixtures.h"
 

@@ -1,5 +1,4 @@
 // se_test.cpp -- effect slots on the null device: loading, voice choice and take-over, volumes, failures
-// test-label: sanitize
 #include "sound/sound.h"
 #include "sound_fixtures.h"
 

@@ -1,5 +1,4 @@
 // wave_test.cpp -- the WAV reader over generated files: chunk orders, sizes, formats and broken headers
-// test-label: sanitize
 #include "sound/sound.h"
 #include "sound_fixtures.h"
 #include "support/work_dir.h"

@@ -1,6 +1,5 @@
 // demo_figures_test.cpp -- every fighter, stage and mob of the demo data set loads through the game's readers,
 // with the bones, keys, materials and pictures the battle and the drawing use
-// test-label: sanitize
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"
