@@ -3,7 +3,7 @@
 #include "assets/assets_local.h"
 
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/gfx/device.h"
 #include "platform/msgbox.h"
 #include "render/render.h"

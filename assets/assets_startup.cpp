@@ -2,7 +2,7 @@
 #include "assets/assets_local.h"
 
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/gfx/image.h"
 #include "render/render.h"
 #include "core/core.h"

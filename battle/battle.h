@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 
 // ===========================================================================
 // Fighter work record

@@ -3,7 +3,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "render/render.h"
 #include "core/core.h"
 #include "sound/sound.h"

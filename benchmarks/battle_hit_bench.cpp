@@ -3,7 +3,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 
 struct Motion;
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "core/core.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "render/render_skin_local.h"
 
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/window.h"
 #include "core/core.h"
 

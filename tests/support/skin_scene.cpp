@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "render/render.h"
 #include "shell/shell.h"
 

@@ -1,5 +1,5 @@
-// moves_tables.cpp -- the move and timing tables and the lookups into them
-#include "moves/moves_local.h"
+// movedata_tables.cpp -- the move and timing tables and the lookups into them
+#include "movedata/movedata_local.h"
 
 // Zeroed static storage: both tables read all zero until Init_Move_Data runs.
 constinit std::array<Move_Data, MOVE_DATA_COUNT> g_Move_Data = {};

@@ -1,4 +1,4 @@
-// moves.h -- move and timing tables: the keys, the two records, the lookups and the build
+// movedata.h -- move and timing tables: the keys, the two records, the lookups and the build
 #pragma once
 
 #include <array>
@@ -329,7 +329,7 @@ struct Char_Special_Statics {
 extern std::array<std::array<Char_Special_Statics, 2>, CHAR_ID_COUNT> g_Char_Special_Statics;
 
 // ---------------------------------------------------------------------------
-// Display names (moves_names.cpp)
+// Display names (movedata_names.cpp)
 
 // Each character's name by Char_Id, UTF-8 (the move list shows it); the two
 // ids without data have an empty name.
