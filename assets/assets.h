@@ -456,9 +456,7 @@ int Init_Char_Motion(int row);
 // yaw, mirrors it for the symmetry option and moves the swing bones.
 
 inline constexpr int POSE_ROWS = 2;            // fighter rows with joint matrices
-// Degrees to radians for the rotation keys.
-inline constexpr float POSE_DEG_TO_RAD = 0.017453292f;
-// The game's other degree factor (pi taken as 3.14): the model's rotation
+// A second degree factor, pi taken as 3.14 (DEG_TO_RAD is the exact one): the model's rotation
 // offsets go into degrees with it, and the battle's angles use it too.
 inline constexpr float g_Deg_To_Rad = 0.017444444f;
 // Ancestors a bone's chain may have; deeper (or cyclic) chains are cut there.

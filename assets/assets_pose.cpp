@@ -50,7 +50,7 @@ Key_Span Get_Key_Span(const Motion *motion, float t)
 
 Gfx_Matrix *Matrix_Rotation_Degrees(Gfx_Matrix *out, float x, float y, float z)
 {
-    return Matrix_Rotation_Yaw_Pitch_Roll(out, y * POSE_DEG_TO_RAD, x * POSE_DEG_TO_RAD, z * POSE_DEG_TO_RAD);
+    return Matrix_Rotation_Yaw_Pitch_Roll(out, y * DEG_TO_RAD, x * DEG_TO_RAD, z * DEG_TO_RAD);
 }
 
 namespace {

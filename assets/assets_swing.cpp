@@ -120,7 +120,7 @@ void Step_Wave(Vec3 &angle, const Vec3 &now, const Vec3 &prev, int row, int char
     float &a = angle[0];
 
     if (!(now[1] < prev[1])) {
-        a = std::sin(phase * POSE_DEG_TO_RAD) * amplitude * factor;
+        a = std::sin(phase * DEG_TO_RAD) * amplitude * factor;
         if (amplitude > 0.0f)
             amplitude = std::fmax(amplitude - WAVE_AMPLITUDE_DECAY, 0.0f);
         phase += WAVE_PHASE_STEP;
@@ -128,7 +128,7 @@ void Step_Wave(Vec3 &angle, const Vec3 &now, const Vec3 &prev, int row, int char
     } else {
         a += std::fabs(prev[1] - now[1]) * SWING_FALL_PUSH * SWING_GRAVITY;
         if (a <= amplitude) {
-            a = std::sin(phase * POSE_DEG_TO_RAD) * amplitude * factor;
+            a = std::sin(phase * DEG_TO_RAD) * amplitude * factor;
             phase += WAVE_PHASE_STEP;
         } else {
             amplitude = a;

@@ -8,6 +8,8 @@
 
 #include "movedata/movedata.h"
 
+struct Motion;
+
 // ===========================================================================
 // Fighter work record
 //
@@ -548,7 +550,47 @@ extern float g_Balance_Meter; // -100..100: pressure on row 1 moves it toward -1
 extern int g_Stage_Gimmick;   // 1: the stage's weather layers are drawn over the battle; no stage sets it
 
 // ===========================================================================
-// The battle frame's presentation (battle_tick.cpp, battle_hud_tick.cpp)
+// Battle camera (battle_camera.cpp)
+//
+// Looks at the fighters from the front, follows their midpoint, rises when
+// one jumps high and pulls back and lifts as they separate, widening the
+// distance the movement code allows between them (g_Camera_Span). The
+// camera steps once per battle frame, before the frame is drawn
+// (Advance_Battle_Presentation), with or without a device; the drawing
+// makes its view from g_Camera_View. The menu scenes aim their own views
+// at g_Camera_Target too.
+// ===========================================================================
+
+inline constexpr float CAMERA_SPAN_REST = 2500.0f;
+inline constexpr float CAMERA_SPAN_MAX = 3300.0f;
+inline constexpr float CAMERA_Z_OFFSET = -550.0f;
+
+extern std::array<float, 3> g_Camera_Target;   // x followed point, y height above rest, z camera distance
+extern std::array<float, 3> g_Camera_Smooth;   // the camera actually used: x and y eased, z the target's
+extern std::array<float, 3> g_Camera_Prev;     // g_Camera_Smooth of the previous battle frame
+extern float g_Camera_Span;        // largest x distance between the fighters (2500 at rest, up to 3300)
+extern float g_Camera_Z_Offset;    // CAMERA_Z_OFFSET, set every battle frame
+extern int g_Camera_Shake;         // 1 requested by a script, 2 being served, 0 none
+
+// Where the battle is seen from, in world units: made from the smoothed
+// camera, the shake's lift and the pull-back's rise by every camera step.
+struct Camera_View {
+    std::array<float, 3> eye;
+    std::array<float, 3> look_at;
+};
+extern Camera_View g_Camera_View;
+
+// Program load: the smoothed, then the previous vector, from the target.
+void Init_Camera_Smooth();
+void Init_Camera_Prev();
+
+// The camera step of one battle frame, from rows 0 and 1 of g_Char_Work:
+// the target, the span, the jolt of a shake request, the easing and
+// g_Camera_View. Returns 1.
+int Update_Battle_Camera();
+
+// ===========================================================================
+// The battle frame's presentation (battle_presentation.cpp, battle_hud_tick.cpp)
 //
 // Every battle frame that goes on in the battle scene (also during hit-stop
 // and super freezes, not while paused) is presented in three steps, with or
@@ -556,7 +598,7 @@ extern int g_Stage_Gimmick;   // 1: the stage's weather layers are drawn over th
 //   Advance_Battle_Presentation   what the frame takes before it is drawn:
 //                                 the camera, the stage mobs' clocks, the
 //                                 trail of a flying weapon, the round intro
-//                                 and knock-out banners;
+//                                 and knock-out banners, the fighters' poses;
 //   the drawing                   which reads the battle and ages nothing
 //                                 (some pictures take a random turn from
 //                                 the game's one generator);
@@ -573,6 +615,14 @@ extern int g_Stage_Gimmick;   // 1: the stage's weather layers are drawn over th
 
 void Advance_Battle_Presentation();
 void Age_Battle_Presentation();
+// Poses both fighters as the frame shows them, held rows in their holder's
+// motion; the joints are those the next battle frame reads.
+void Pose_Battle_Fighters();
+// The row's model slot while the slot holds a motion set, else -1: the
+// slot the frame poses and draws.
+int Get_Drawn_Slot(int row);
+// Motion index of the set in slot; nullptr outside the slots and the set.
+Motion *Get_Set_Motion(int slot, int index);
 // The three steps in their order; draw may be null for a frame that is not drawn.
 void Present_Battle_Frame(int (*draw)());
 
@@ -678,13 +728,13 @@ bool Check_Move_Command(int row, int action);
 // message in network play. Player p plays row p. Every test answers 0 for a
 // player other than 0 or 1.
 
-// Fills g_Stick_Dir[player] from the stick (or the network slots), once per
-// frame before the other tests. Keys and stick count together when opposite
-// directions are both held: up wins over down and left over right, and the
-// losing key reads as released for the rest of the frame.
-void Read_Stick_Dir(int player);
+// The four directions a player holds this frame, into g_Stick_Dir: the pad's
+// stick and the direction keys, or the player's network slots in network
+// play; of two opposite directions held together the first wins. Shared by
+// the menus and the battle.
+void Read_Held_Directions(int player);
 
-// Stick flag (g_Stick_Dir, filled by Read_Stick_Dir) or key; dir is a
+// Stick flag (g_Stick_Dir, filled by Read_Held_Directions) or key; dir is a
 // Stick_Dir_Index.
 int Is_Dir_Held(int player, int dir);
 
@@ -831,6 +881,10 @@ void Restore_Air_Actions(int row);
 // ===========================================================================
 
 extern int g_Cpu_Control[2];       // 1: the row is played by the computer
+inline bool Is_Computer(int row)
+{
+    return g_Cpu_Control[row] == 1;
+}
 // Per row, kept across rounds.
 extern int g_Cpu_Think_Count[2];   // frames toward the next decision at the low difficulties
 extern int g_Cpu_Move_Active[2];   // 1 while a pause, walk, dash or back step decision runs
@@ -933,6 +987,11 @@ inline constexpr float GAUGE_MAX = 100.0f;
 inline constexpr float COMBO_SCALE_FLOOR = 0.1f;
 
 extern int g_Hit_Stop;        // frames; the frame step counts it down instead of updating the battle
+// A shot's hit puts out one of the device's lights: the battle frame sets
+// g_Hit_Light_Off (cleared when the next battle frame starts) and the
+// drawing switches HIT_LIGHT off while it is set.
+constexpr int HIT_LIGHT = 4;
+extern int g_Hit_Light_Off;
 
 // gauge += amount, capped at GAUGE_MAX (no lower bound).
 void Add_Gauge(int row, float amount);

@@ -3,6 +3,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "platform/gfx/gfx_math.h"
 #include "core/core.h"
 #include "sound/sound.h"
 
@@ -43,7 +44,6 @@ constexpr float FOOTSTEP_2_CLOCK = 5.0f;
 constexpr float JUMP_RISE_HOLD = 1.0f;    // JUMP's clock holds here while rising, at 2.0 while falling
 constexpr float JUMP_FALL_HOLD = 2.0f;
 constexpr int RESET_FREE_FRAMES = 10;
-constexpr float DEG_TO_RAD = 0.017453292f;
 constexpr int TRAIL_ANGLE_RANGE = 360;
 
 // Footstep sounds by sound set: variant 0, variant 1 (0: no sound).
@@ -51,7 +51,13 @@ struct Footstep_Sounds {
     int variant_0;
     int variant_1;
 };
-constexpr Footstep_Sounds FOOTSTEP_SOUNDS[] = {{0, 0}, {39, 40}, {41, 41}, {42, 42}, {47, 47}};
+constexpr Footstep_Sounds FOOTSTEP_SOUNDS[] = {
+    {0, 0},
+    {SE_SHOOSA_11_1, SE_SHOOSA_11_2},
+    {SE_PUSH30, SE_PUSH30},
+    {SE_STEP03, SE_STEP03},
+    {SE_CRASH09_B, SE_CRASH09_B},
+};
 
 // A timing phase the tables have; a phase outside them moves no clock.
 bool Is_Timing_Phase(int p)

@@ -20,7 +20,6 @@ constexpr float BURST_AIR_FALL_SPEED = 10.0f;
 constexpr float THROW_STEP = 0.05f;
 constexpr float THROW_ACCEL = 0.02f;
 constexpr float THROW_RETURN_DECEL = 0.001f;
-constexpr int THROW_SE = 2;
 constexpr float THROWN_LAUNCH = 1.0f;
 constexpr float THROWN_RISE_SPEED = 25.0f;
 constexpr float THROWN_DAMAGE_DIVISOR = 1.3f;
@@ -149,7 +148,7 @@ void Throw_Lift(int row, Char_Work &cw)
     cw.clock_speed = 0.0f;
     cw.clock = 1.0f;
     cw.phase = 1;
-    Play_Se(THROW_SE, SE_VOLUME_ARG);
+    Play_Se(SE_PAKO, SE_VOLUME_ARG);
     Release_Throw(row, cw);
 }
 

@@ -10,13 +10,11 @@ constexpr int REHIT_CYCLE = 3;              // g_Rehit_Cycle runs 0, 1, 2
 constexpr float CHAIN_STEP = 40.0f;         // the automatic chain walks in this far every frame
 constexpr float CHAIN_RATE_FACTOR = 2.0f;
 constexpr float REHIT_CLOCK_END = 2.0f;     // character 24's S_ATT_2 hits again up to here
-constexpr int AIR_HEAVY_SE = 21;            // character 14's J_ATT_3 at the end of its swing
 constexpr int CHAIN_FLAGS_OF_CHAIN = 8;     // chain_used[0..7]
 
 // Characters whose moves have rules of their own here.
 constexpr int CHAR_REARM_D_ATT_2 = 13;      // D_ATT_2 re-arms every frame inside its window
 constexpr int CHAR_HIGH_SECOND_HIT = 13;    // S_ATT_3's second window hits high
-constexpr int CHAR_AIR_HEAVY_SOUND = 14;
 constexpr int CHAR_REHIT_S_ATT_2 = 24;      // S_ATT_2 hits again every third frame
 constexpr int CHAR_STEADY_CHAIN = 27;       // its chained S_ATT_3 keeps its clock speed
 
@@ -113,8 +111,9 @@ void Advance_Normal_Clock(int row, Char_Work &cw, const Action_Timing &t, int p)
         cw.clock = t.phase_end[0];
         if (t.end_mode == END_NEXT_PHASE) {
             cw.phase = 1;
-            if (cw.char_id == CHAR_AIR_HEAVY_SOUND && cw.state == J_ATT_3)
-                Play_Se(AIR_HEAVY_SE, SE_VOLUME_ARG);
+            // character 14's J_ATT_3 at the end of its swing
+            if (cw.char_id == SE_BOM && cw.state == J_ATT_3)
+                Play_Se(SE_GUN24, SE_VOLUME_ARG);
         }
     }
 }

@@ -10,7 +10,6 @@ constexpr int FREE_FRAMES = 10;
 constexpr int WAKE_REACTION_FRAMES = 2;
 constexpr int WAKE_GET_UP_FRAMES = 15;
 constexpr int JUMP_START_FRAMES = 5;
-constexpr int JUMP_SE = 3;
 constexpr float SQUAT_STEP = 0.3f;
 constexpr float SQUAT_END = 0.5f;
 constexpr float LANDING_TURN_CLOCK = 0.5f;   // the landing blend picks STAND or SIT here
@@ -265,7 +264,7 @@ void Blend_Jump_Squat(int row, Char_Work &cw)
     cw.clock += SQUAT_STEP;
     if (cw.clock < SQUAT_END)
         return;
-    Play_Se(JUMP_SE, SE_VOLUME_ARG);
+    Play_Se(SE_SWING40_D, SE_VOLUME_ARG);
     cw.clock_speed = 0.0f;
     cw.clock = 0.0f;
     cw.state = JUMP;

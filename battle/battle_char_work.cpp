@@ -1,17 +1,16 @@
 // battle_char_work.cpp -- the fighter work records and their resets at battle, round, frame and match end
 #include "battle/battle.h"
 
+#include "platform/gfx/gfx_math.h"
 #include "core/core.h"
 
 #include <algorithm>
-#include <numbers>
 
 // Zeroed static storage: every field of every row is 0 at program start.
 constinit std::array<Char_Work, CHAR_WORK_ROWS> g_Char_Work = {};
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
 constexpr float ROUND_START_X = 560.0f;     // row 0 at -x, row 1 at +x
 constexpr int SHOT_STOCK_FULL = 6;
 constexpr int SHOT_STOCK_FULL_CHAR_4 = 12;

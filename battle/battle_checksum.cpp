@@ -4,7 +4,6 @@
 #include "battle/battle_checksum_fields.h"
 #include "battle/battle_local.h"
 
-#include "render/render.h"
 #include "core/core.h"
 
 #include <algorithm>

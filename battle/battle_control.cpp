@@ -311,7 +311,7 @@ int Check_Attack_Buttons(int row, int pass)
 
 bool Is_Control_Row(int row)
 {
-    return g_Keyboard_Device != nullptr && g_Cpu_Control[row] != 1 && g_Char_Work[row].lock_timer <= 0;
+    return g_Keyboard_Device != nullptr && !Is_Computer(row) && g_Char_Work[row].lock_timer <= 0;
 }
 
 int Run_Command_Scan(int row, int level, bool for_stance_ex)

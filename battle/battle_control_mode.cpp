@@ -9,11 +9,9 @@ namespace {
 constexpr int NO_REQUEST = -1;
 constexpr int STANCE_EX_STOCKS = 2;
 constexpr float STANCE_EX_GAUGE = 50.0f;
-constexpr int STANCE_EX_SE = 11;
 constexpr int STANCE_EX_FLASH_FRAMES = 5;
 constexpr int RUSH_LOCK_FRAMES = 1000;
 constexpr float SWITCH_GAUGE = 30.0f;
-constexpr int STANCE_SE = 54;
 constexpr float AURA_SCALE[MODE_AURA_COUNT] = {3.0f, 6.0f};
 
 constexpr int CHAR_NO_STANCE_IN_SPECIALS = 22;   // none during its actions 24-26
@@ -55,7 +53,7 @@ int Air_Stance_Kind(int air_kind, int facing)
 void Stance_EX_Paid(int row)
 {
     Char_Work &cw = g_Char_Work[row];
-    Play_Se(STANCE_EX_SE, SE_VOLUME_ARG);
+    Play_Se(SE_J_K, SE_VOLUME_ARG);
     cw.guard_active = 0;
     cw.guard_flash_timer = STANCE_EX_FLASH_FRAMES;
     cw.gauge = std::max(cw.gauge - STANCE_EX_GAUGE, 0.0f);
@@ -103,7 +101,7 @@ void Enter_Stance(int row, int state)
     cw.hit_immune = 0;
     cw.guard_active = 0;
     cw.react_frames = 0;
-    Play_Se(STANCE_SE, SE_VOLUME_ARG);
+    Play_Se(SE_METAL33_B, SE_VOLUME_ARG);
     cw.clock = 0.0f;
     cw.clock_speed = 0.0f;
     cw.phase = 0;

@@ -2,14 +2,12 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
+#include "platform/gfx/gfx_math.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
-constexpr int JUMP_SE = 3;
 constexpr float SECOND_JUMP_RISE = 62.5f;
 constexpr float SECOND_CANCEL_RISE = 71.42857f;
 constexpr float JUMP_SCALE = 100.0f;        // vel_y = jump_power x this
@@ -119,7 +117,7 @@ void Check_Jumps(int row, const Dirs &d)
             cw.jump_cancel_timer = JUMP_CANCEL_FRAMES;
             cw.vel_y = cw.jump_power * JUMP_SCALE;
         }
-        Play_Se(JUMP_SE, SE_VOLUME_ARG);
+        Play_Se(SE_SWING40_D, SE_VOLUME_ARG);
         cw.jump_lock = JUMP_LOCK_FRAMES;
         Start_Jump(row);
     }
@@ -130,12 +128,12 @@ void Check_Jumps(int row, const Dirs &d)
         if (cw.jumps_left == 1) {
             cw.vel_y = SECOND_JUMP_RISE;
             cw.jump_cancel_timer = 0;
-            Play_Se(JUMP_SE, SE_VOLUME_ARG);
+            Play_Se(SE_SWING40_D, SE_VOLUME_ARG);
         } else {
             const bool high = cw.down_tap_timer >= 1;
             cw.vel_y = cw.jump_power * (high ? HIGH_JUMP_SCALE : JUMP_SCALE);
             if (high)
-                Play_Se(JUMP_SE, SE_VOLUME_ARG);
+                Play_Se(SE_SWING40_D, SE_VOLUME_ARG);
             cw.jump_cancel_timer = JUMP_CANCEL_FRAMES;
         }
         cw.jump_lock = JUMP_LOCK_FRAMES;

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int BURST_SE = 37;
-constexpr int CANCEL_SE = 11;
 constexpr int CANCEL_HIT_STOP_MS = 200;
 constexpr int STOCK_CANCEL_FRAMES = 6;
 constexpr float CANCEL_RISE = 62.5f;
@@ -20,7 +18,6 @@ constexpr int RECOVERY_LOCK_FRAMES = 10;
 constexpr int RECOVERY_JUMP_LOCK = 5;
 
 constexpr float AIR_DASH_RISE = 80.0f;
-constexpr int AIR_DASH_SE = 7;
 
 }  // namespace
 
@@ -55,7 +52,7 @@ void Start_Burst(int row, int cost)
     g_Button3_Latch[row] = 1;
     g_Button4_Latch[row] = 1;
     cw.jumps_left = 0;
-    Play_Se(BURST_SE, SE_VOLUME_ARG);
+    Play_Se(SE_WA, SE_VOLUME_ARG);
 }
 
 void Start_Stock_Cancel(int row, bool with_ramp)
@@ -95,7 +92,7 @@ void Start_Stock_Cancel(int row, bool with_ramp)
         cw.slide_mode = SLIDE_ON;
         cw.slide_speed = CANCEL_SLIDE_SPEED;
     }
-    Play_Se(CANCEL_SE, SE_VOLUME_ARG);
+    Play_Se(SE_J_K, SE_VOLUME_ARG);
     Raise_Hit_Stop(CANCEL_HIT_STOP_MS);
 }
 
@@ -113,7 +110,7 @@ void Start_Air_Recovery(int row, int air_kind)
     cw.jumps_left = 2;
     cw.guard_active = 0;
     cw.barrier_hit = 0;
-    Play_Se(CANCEL_SE, SE_VOLUME_ARG);
+    Play_Se(SE_J_K, SE_VOLUME_ARG);
     cw.clock_speed = 0.0f;
     cw.clock = 0.0f;
     cw.lock_timer = RECOVERY_LOCK_FRAMES;
@@ -183,7 +180,7 @@ void Start_Air_Dash(int row, int side, bool on_screen)
     cw.hit_immune = 0;
     cw.vel_y = AIR_DASH_RISE;
     Update_Facing(row);
-    Play_Se(AIR_DASH_SE, SE_VOLUME_ARG);
+    Play_Se(SE_J_DASH, SE_VOLUME_ARG);
     cw.air_actions_left -= 1;
     Clear_Attack_And_Busy(cw);
     cw.busy_b = 1;

@@ -3,16 +3,15 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "platform/gfx/gfx_math.h"
 #include "core/core.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
 constexpr float THROW_RANGE = 400.0f;       // the thrower ends exactly this far from its opponent
-constexpr int THROW_SE = 8;
 constexpr int THROW_HIT_STOP_MS = 200;
 constexpr int THROW_ESCAPE_FRAMES = 7;
 
@@ -21,7 +20,6 @@ constexpr int COUNTER_PHASE_LAST = 1;
 constexpr int COUNTER_PHASE = 6;
 constexpr float COUNTER_DISTANCE = 300.0f;  // the thrower lands this far in front of it
 constexpr int COUNTER_HIT_STOP = 12;
-constexpr float DEG_TO_RAD = std::numbers::pi_v<float> / 180.0f;
 
 // Odds of a computer row countering: yes when Random(n) is 0.
 constexpr int COUNTER_ODDS_NORMAL = 10;     // difficulty 2
@@ -47,7 +45,7 @@ bool Is_Guard_Blend(const Char_Work &cw)
 // The training dummy, switched to the computer, counts as computer-played.
 bool Is_Cpu_Played(int row)
 {
-    return g_Cpu_Control[row] == 1 || (Is_Training() && g_Dummy_Mode == 2 && row == 1);
+    return Is_Computer(row) || (Is_Training() && g_Dummy_Mode == 2 && row == 1);
 }
 
 // The countered thrower's pose runs from where it was into the opponent's
@@ -80,13 +78,13 @@ void Counter_Throw(int row)
     o.hold_no_push = 1;
     o.hold_victim = 1;
     g_Hit_Stop = std::max(g_Hit_Stop, COUNTER_HIT_STOP);
-    Play_Se(THROW_SE, SE_VOLUME_ARG);
+    Play_Se(SE_GASHI, SE_VOLUME_ARG);
     cw.facing = -o.facing;
     cw.yaw = static_cast<float>(cw.facing) * -90.0f * DEG_TO_RAD;
     cw.pos_x = o.pos_x + static_cast<float>(o.facing) * COUNTER_DISTANCE;
     cw.pos_y = 0.0f;
     cw.pos_z = 0.0f;
-    Play_Se(THROW_SE, SE_VOLUME_ARG);
+    Play_Se(SE_GASHI, SE_VOLUME_ARG);
     o.dir_history[0] = 0;
     cw.thrown = 1;
     cw.busy_a = cw.busy_b = cw.attack_armed = 1;
@@ -170,7 +168,7 @@ void Start_Throw(int row)
         cw.pos_x = o.pos_x - THROW_RANGE;
     else if (cw.facing == -1 && cw.pos_x <= o.pos_x + THROW_RANGE)
         cw.pos_x = o.pos_x + THROW_RANGE;
-    Play_Se(THROW_SE, SE_VOLUME_ARG);
+    Play_Se(SE_GASHI, SE_VOLUME_ARG);
     cw.throw_strong = Is_Stance_State(o) ? 1 : 0;
     cw.dir_history.fill(0);
     cw.clock = 0.0f;

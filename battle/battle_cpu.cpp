@@ -14,7 +14,6 @@ constinit int g_Cpu_Walk_Dir[2] = {};
 
 namespace {
 
-constexpr int JUMP_SE = 3;
 constexpr int CPU_JUMP_LOCK = 5;
 constexpr int JUMP_START_FRAMES = 5;
 constexpr float JUMP_SCALE = 100.0f;
@@ -154,7 +153,7 @@ void Start_Cpu_Jump(int row, int air_kind)
 {
     Char_Work &cw = g_Char_Work[row];
     cw.vel_y = cw.jump_power * JUMP_SCALE;
-    Play_Se(JUMP_SE, SE_VOLUME_ARG);
+    Play_Se(SE_SWING40_D, SE_VOLUME_ARG);
     cw.jump_lock = CPU_JUMP_LOCK;
     Rekey_Motion(row, BLEND, {STAND, 0.0f}, {SIT, 0.0f});
     cw.jumps_left -= 1;

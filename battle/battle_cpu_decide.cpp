@@ -2,7 +2,6 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
-#include "render/render.h"
 #include "core/core.h"
 
 #include <cmath>
@@ -255,7 +254,7 @@ void Check_Cpu_Grabs(int row, int d)
         for (int flag : {0, 4, 1, 5, 2, 6})
             cw.chain_used[static_cast<size_t>(flag)] = 1;
         cw.dir_history[0] = 0;
-        Play_Se(1, SE_VOLUME_ARG);
+        Play_Se(SE_SWING06, SE_VOLUME_ARG);
         cw.attack_state = 1;
         cw.state = k;
         Queue_Char_Action(row, k, BUTTON_LIGHT);

@@ -3,12 +3,11 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "render/render.h"
+#include "platform/gfx/gfx_math.h"
 #include "core/core.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 constinit int g_Ko_Timer = 0;
 constinit float g_Balance_Meter = 0.0f;
@@ -18,7 +17,6 @@ constinit int g_Dummy_Guard_Timer = 0;
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
 constexpr float MODEL_TURN_STEP = 0.174533f;       // 10 degrees per frame
 constexpr float SLIDE_DECAY = 0.943396f;           // divided by 1.06
 constexpr float SLIDE_END = 2.0f;
@@ -54,16 +52,6 @@ constexpr int BLINK_CLOSED_BASE = 10;
 constexpr int BLINK_OPEN_RANDOM = 200;
 constexpr int BLINK_OPEN_BASE = 200;
 
-bool In_States(int state, std::initializer_list<int> states)
-{
-    return std::find(states.begin(), states.end(), state) != states.end();
-}
-
-bool Is_Computer(int row)
-{
-    return g_Cpu_Control[row] == 1;
-}
-
 void Count_Down(int &timer)
 {
     if (timer > 0)
@@ -91,7 +79,7 @@ void Recover_Dummy()
     Update_Facing(DUMMY_ROW);
     d.yaw = static_cast<float>(d.facing) * -90.0f * FRAME_DEG_TO_RAD;
     d.vel_y = DUMMY_RECOVER_SPEED;
-    Play_Se(11, SE_VOLUME_ARG);
+    Play_Se(SE_J_K, SE_VOLUME_ARG);
     d.clock_speed = 0.0f;
     d.clock = 0.0f;
     d.pos_y += DUMMY_RECOVER_RISE;
@@ -182,7 +170,7 @@ void Update_Row_Timers(Char_Work &cw)
     if (cw.revive_timer > 0 && --cw.revive_timer == 0) {
         cw.stocks -= 1;
         if (cw.stocks >= 0)
-            Play_Se(11, SE_VOLUME_ARG);
+            Play_Se(SE_J_K, SE_VOLUME_ARG);
     }
     Count_Down(cw.free_timer);
     Update_Blink(cw);
@@ -496,8 +484,7 @@ bool Is_Dodging(const Char_Work &cw)
 
 int Update_Battle()
 {
-    if (!g_D3d || !g_Device)
-        return 0;
+    g_Hit_Light_Off = 0;
     g_Anim_Phase += ANIM_PHASE_STEP;
     if (g_Anim_Phase >= ANIM_PHASE_WRAP)
         g_Anim_Phase -= ANIM_PHASE_WRAP;

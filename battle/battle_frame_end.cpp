@@ -4,7 +4,6 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "render/render.h"
 #include "core/core.h"
 
 #include <algorithm>
@@ -87,7 +86,7 @@ void Knock_Out(int winner)
         w.super_backdrop_fade = 0.0f;
         l.super_backdrop_fade = 0.0f;
         w.super_backdrop = 1;
-        for (int se : {6, 52, 6, 52})
+        for (int se : {SE_FREEZE07, SE_GUN11, SE_FREEZE07, SE_GUN11})
             Play_Se(se, SE_VOLUME_ARG);
         Raise_Hit_Stop(SUPER_FINISH_HIT_STOP_MS);
         g_Sound.Set_Bgm_Volume(0, 0.0f);
@@ -105,7 +104,7 @@ bool Has_Win_Motion(int row)
 // one on each machine), so only a match run without players waits so.
 bool Is_Unattended()
 {
-    return g_Cpu_Control[0] == 1 && g_Cpu_Control[1] == 1;
+    return Is_Computer(0) && Is_Computer(1);
 }
 
 // A win pose that only a button ends, with nobody to press one.
@@ -226,13 +225,13 @@ void Win_Arcade_Stage()
 
 void End_Match(int winner)
 {
-    g_Scene = (g_Voice_Lines == 1 && g_Cpu_Control[1] != 1) ? SCENE_RESULT : SCENE_SELECT_START;
+    g_Scene = (g_Voice_Lines == 1 && !Is_Computer(1)) ? SCENE_RESULT : SCENE_SELECT_START;
     for (int row = 0; row < FIGHTER_ROWS; row++)
         Save_Char_Team_Picks(row);
     g_Win_Fade = WIN_FADE_START;
     Set_All_Button_Latches();
     g_Player_Lost = 0;
-    if (g_Cpu_Control[1] == 1) {
+    if (Is_Computer(1)) {
         if (winner == 1) {
             g_Player_Lost = 1;
             g_Pre_Battle_Entered = 0;

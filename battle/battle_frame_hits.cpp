@@ -3,7 +3,6 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
-#include "render/render.h"
 #include "core/core.h"
 
 #include <algorithm>
@@ -26,7 +25,6 @@ constexpr int HIT_HOLD_FRAMES = 18;
 constexpr int BARRIER_HIT_STOP_MS = 280;
 constexpr int PARRY_HIT_STOP_MS = 200;
 constexpr int SHORT_HIT_STOP_MS = 60;
-constexpr int HIT_LIGHT = 4;                      // the light a shot's hit switches off
 constexpr float AURA_SCALE_A = 3.0f;
 constexpr float AURA_SCALE_B = 6.0f;
 constexpr int REFLECT_SLOT_CHAR = 12;
@@ -38,19 +36,9 @@ constexpr int BALL_KIND = 17;
 
 constexpr int CHAIN_FLAGS_STRUCK = 6;             // a struck or guarding row loses chain flags 0-5
 
-bool In_States(int state, std::initializer_list<int> states)
-{
-    return std::find(states.begin(), states.end(), state) != states.end();
-}
-
 bool Is_Live(const Obj_Work &s)
 {
     return s.state == SHOT_LIVE || s.state == SHOT_LIVE_2;
-}
-
-bool Is_Computer(int row)
-{
-    return g_Cpu_Control[row] == 1;
 }
 
 bool Is_Airborne(const Char_Work &cw)
@@ -173,8 +161,8 @@ void Barrier_Catch(int row, int result, Frame_Hit_Words &words, int level)
     d.barrier_hit = 1;
     Raise_Hit_Stop(BARRIER_HIT_STOP_MS);
     if (result == 1) {
-        Play_Se(55, SE_VOLUME_ARG);
-        Play_Se(55, SE_VOLUME_ARG);
+        Play_Se(SE_METAL37_A, SE_VOLUME_ARG);
+        Play_Se(SE_METAL37_A, SE_VOLUME_ARG);
     }
     d.wake_timer = 2;
     words.guarded[static_cast<size_t>(row)] = 1;
@@ -325,7 +313,7 @@ void Shot_Barrier(int bank, int slot, int row, int result, Frame_Hit_Words &word
     owner.combo_scale = 1.0f;
     owner.combo_hits = 0;
     Spawn_Hit_Effect(bank, 2);
-    Play_Se(5, SE_VOLUME_ARG);
+    Play_Se(SE_GD, SE_VOLUME_ARG);
     Spawn_Particle_Burst(row);
     d.launch = s.launch;
     Step_Combo_Scale(owner, SHOT_COMBO_STEP);
@@ -350,7 +338,7 @@ void Shot_Guard(int bank, int slot, int row, Frame_Hit_Words &words)
     owner.combo_hits = 0;
     g_Dummy_Guard_Timer = DUMMY_GUARD_FRAMES;
     Spawn_Hit_Effect(bank, 2);
-    Play_Se(5, SE_VOLUME_ARG);
+    Play_Se(SE_GD, SE_VOLUME_ARG);
     Enter_Guard(row, s.hit_level);
     d.launch = s.launch;
     d.clock_speed = 0.0f;
@@ -387,7 +375,7 @@ void Shot_Hit(int bank, int slot, int row, Frame_Hit_Words &words)
     words.guarded[static_cast<size_t>(row)] = 0;
     g_Dummy_Guard_Timer = DUMMY_GUARD_FRAMES;
     End_Owner_Bound_Shots(row);
-    Play_Se(2, SE_VOLUME_ARG);
+    Play_Se(SE_PAKO, SE_VOLUME_ARG);
     Spawn_Hit_Effect(bank, 6);
     if (s.hit_mark == 1) {
         d.hit_mark_shown = 1;
@@ -450,13 +438,13 @@ void Reflect_Shot(int bank, int slot, int row)
 {
     Obj_Work &s = g_Shot[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
     Char_Work &d = g_Char_Work[static_cast<size_t>(row)];
-    Play_Se(22, SE_VOLUME_ARG);
+    Play_Se(SE_METAL40_A_2, SE_VOLUME_ARG);
     d.clock_speed = 0.0f;
     d.clock = 1.0f;
     d.phase = 3;
     Take_Over_Shot(s, 2 + row, slot, d.facing);
     s.state = SHOT_FREE;
-    Play_Se(8, SE_VOLUME_ARG);
+    Play_Se(SE_GASHI, SE_VOLUME_ARG);
 }
 
 void Shot_On_Fighter(int bank, int slot, Frame_Hit_Words &words)
@@ -476,8 +464,7 @@ void Shot_On_Fighter(int bank, int slot, Frame_Hit_Words &words)
     }
     s.durability -= 1.0;
     Vanish_If_Spent(s);
-    if (g_Device)
-        g_Device->LightEnable(HIT_LIGHT, 0);
+    g_Hit_Light_Off = 1;
     d.hit_by_shot = 1;
     d.pass_through = 0;
     const Char_Work &owner = g_Char_Work[static_cast<size_t>(bank % 2)];
@@ -553,7 +540,7 @@ void Parry(int attacker)
     a.busy_b = 0;
     a.attack_state = g_Published_State[static_cast<size_t>(attacker)] > J_ATT_4 ? 4 : 3;
     Raise_Hit_Stop(PARRY_HIT_STOP_MS);
-    Play_Se(8, SE_VOLUME_ARG);
+    Play_Se(SE_GASHI, SE_VOLUME_ARG);
 }
 
 void Settle_Attacker(int attacker, const Move_Data &m)
@@ -583,7 +570,7 @@ void Attack_Barrier(int attacker, int result, Frame_Hit_Words &words)
     a.combo_scale = 1.0f;
     a.combo_hits = 0;
     Spawn_Hit_Effect(attacker, 2);
-    Play_Se(5, SE_VOLUME_ARG);
+    Play_Se(SE_GD, SE_VOLUME_ARG);
     Spawn_Particle_Burst(row);
     d.launch = m.launch;
     Step_Combo_Scale(a, m.combo_step);
@@ -599,10 +586,10 @@ void Attack_Barrier(int attacker, int result, Frame_Hit_Words &words)
 int Guard_Sound(int action)
 {
     if (action >= S_ATT_3)
-        return 5;
+        return SE_GD;
     if (action >= S_ATT_2)
-        return 28;
-    return 18;
+        return SE_TM2_SLASH001R;
+    return SE_TM2_SLASH002;
 }
 
 void Attack_Guard(int attacker, Frame_Hit_Words &words)
@@ -654,11 +641,11 @@ void Play_Hit_Sound(const Move_Data &m, int published_a)
     if (m.hit_sound > 0 && m.hit_sound < static_cast<int>(g_Hit_Sound_Se.size())) {
         const int se = g_Hit_Sound_Se[static_cast<size_t>(m.hit_sound)];
         Play_Se(se, SE_VOLUME_ARG);
-        if (se == 25)
+        if (se == SE_HIT81)
             Play_Se(se, SE_VOLUME_ARG);
         return;
     }
-    Play_Se(published_a >= S_ATT_3 ? 2 : published_a >= S_ATT_2 ? 32 : 31, SE_VOLUME_ARG);
+    Play_Se(published_a >= S_ATT_3 ? SE_PAKO : published_a >= S_ATT_2 ? SE_HIT76_B : SE_HIT76_A, SE_VOLUME_ARG);
 }
 
 int Hit_Spark_Kind(const Move_Data &m, int published_a)

@@ -2,8 +2,10 @@
 #include "battle/battle.h"
 
 constinit float g_Stage_Edge = 4000.0f;
+constinit std::array<Stage_Mob, STAGE_MOB_MAX> g_Stage_Mob = {};   // the stage's background figures
 constinit float g_Anim_Phase = 0.0f;
 constinit int g_Round_Index = 0;
+constinit int g_Hit_Light_Off = 0;
 
 constinit std::array<int, FIGHTER_ROWS> g_Published_State = {};
 // Until the first battle frame sets them: the frame's own starting odds.

@@ -19,11 +19,6 @@ bool Is_Fighter_Row(int row)
     return row >= 0 && row < FIGHTER_ROWS;
 }
 
-bool Is_Computer(int row)
-{
-    return g_Cpu_Control[row] == 1;
-}
-
 /*
 Stance_Catches
 

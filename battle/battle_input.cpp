@@ -51,11 +51,6 @@ int Is_Net_Play()
     return g_Net_Mode != NET_MODE_OFF;
 }
 
-int Is_Cpu_Row(int row)
-{
-    return g_Cpu_Control[row] == 1;
-}
-
 int Dir_Key(int player, int dir)
 {
     switch (dir) {
@@ -102,7 +97,7 @@ Dir_Input Read_Dir_Input(int player)
 Match_Dir_Cases
 
 The nine direction cases, each tested on its own in this order. Once
-Read_Stick_Dir has cancelled opposite directions at most one matches; the
+Read_Held_Directions has cancelled opposite directions at most one matches; the
 training log reads the keys before that cancel and may see two.
 */
 int Match_Dir_Cases(const Dir_Input &in, int codes[9])
@@ -195,9 +190,9 @@ int Read_Devices()
 void Update_Human_Directions()
 {
     for (int row = 0; row < FIGHTER_ROWS; row++) {
-        if (Is_Cpu_Row(row))
+        if (Is_Computer(row))
             continue;
-        Read_Stick_Dir(row);
+        Read_Held_Directions(row);
         Update_Dir_History(row);
         if (g_Dir_Expire_Timer[row] > 0)
             g_Dir_Expire_Timer[row]--;
@@ -221,7 +216,7 @@ void Update_Command_Flags(int row)
 // A thrown human who presses any button but strong this frame cannot escape.
 int Escape_Blocked(int row)
 {
-    if (Is_Cpu_Row(row))
+    if (Is_Computer(row))
         return 0;
     const int buttons[] = {1, 2, 4, 5};
     for (int b : buttons)
@@ -279,7 +274,7 @@ void Try_Throw_Escape(int row, int may_escape)
     if (cw.throw_escape_window > 0)
         cw.throw_escape_window--;
 
-    int cpu = Is_Cpu_Row(row);
+    const bool cpu = Is_Computer(row);
     int cpu_wants = 0;
     if (cpu && (cw.escape_latch == 0 || cw.escape_lock > 0))
         cpu_wants = Decide_Cpu_Escape();
@@ -456,7 +451,7 @@ int Expire_Held_Direction(int row)
     return 1;
 }
 
-// Runs before this frame's Read_Stick_Dir: the log shows the stick of the
+// Runs before this frame's Read_Held_Directions: the log shows the stick of the
 // last read with the keys of this frame.
 int Update_Input_Display(int player)
 {
@@ -471,13 +466,13 @@ int Update_Input_Display(int player)
 }
 
 /*
-Read_Stick_Dir
+Read_Held_Directions
 
-Keys and stick count together when opposite directions are both held: up
-wins over down and left over right, and the losing key reads as released
-for the rest of the frame.
+The stick and the direction keys count together. When opposite directions
+are both held, up wins over down and left over right, and the losing key
+reads as released for the rest of the frame.
 */
-void Read_Stick_Dir(int player)
+void Read_Held_Directions(int player)
 {
     if (player < 0 || player > 1)
         return;

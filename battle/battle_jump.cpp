@@ -2,6 +2,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "platform/gfx/gfx_math.h"
 #include "core/core.h"
 #include "sound/sound.h"
 
@@ -60,12 +61,10 @@ constexpr int LEAP_SLIDE_MODE = 2;
 constexpr std::array<float, LEAP_DIR_COUNT> LEAP_ANGLE_DEG = {180.0f, 115.0f, 90.0f, 65.0f, 0.0f, -65.0f, -90.0f, -115.0f};
 constexpr std::array<int, LEAP_DIR_COUNT> LEAP_FALL_FACING_RIGHT = {21, 31, 31, 31, 21, 11, 11, 11};
 constexpr std::array<int, LEAP_DIR_COUNT> LEAP_FALL_FACING_LEFT = {21, 11, 11, 11, 21, 31, 31, 31};
-constexpr float DEG_TO_RAD = 0.017453292f;
 
 // Flight factor of a char_id the tables do not cover: an unscaled flight.
 constexpr float AIR_FACTOR_DEFAULT = 1.0f;
 
-constexpr int LANDING_SE = 24;
 constexpr int FOOTSTEP_LANDING = 0;
 constexpr int SUB_STATE_LANDING = 1;            // BLEND from the landing pose toward STAND or SIT
 constexpr int SUB_STATE_STANCE_JUMP = 14;       // BLEND out of the stance jump
@@ -136,7 +135,7 @@ void Start_Landing_Dust(int row, const Char_Work &cw)
 
 void Play_Landing_Sounds(int row)
 {
-    Play_Se(LANDING_SE, SE_VOLUME_ARG);
+    Play_Se(SE_STEP10_B, SE_VOLUME_ARG);
     Play_Footstep_Se(FOOTSTEP_LANDING, row);
 }
 

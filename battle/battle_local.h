@@ -1,7 +1,9 @@
 // battle_local.h -- helpers shared by the battle folder's files only
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 
 #include "battle/battle.h"
@@ -23,6 +25,12 @@ int Is_Down_Held(int row);
 // Pieces of the action state machine shared by its files
 
 inline constexpr float DUST_TRAIL_END = 5.0f;   // scale_end of the dust trails of dashes and jumps
+
+// Whether state is one of states.
+inline bool In_States(int state, std::initializer_list<int> states)
+{
+    return std::find(states.begin(), states.end(), state) != states.end();
+}
 
 inline int Opponent_Of(int row)
 {

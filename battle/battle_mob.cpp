@@ -9,7 +9,6 @@ namespace {
 constexpr int STAGE_TWO_PHASE = 0;    // run to 1, hold, run to 2, back to 0, hold
 constexpr int STAGE_LOOP = 3;         // run to 1 and start again
 constexpr int MOB_BELL = 3;           // four phases, a bell at two of their ends
-constexpr int SE_BELL = 56;
 
 void Run_Clock(Stage_Mob &m)
 {
@@ -75,7 +74,7 @@ void Step_Bell(Stage_Mob &m)
     if (m.clock <= p.end)
         return;
     if (p.bell)
-        Play_Se(SE_BELL, SE_VOLUME_ARG);
+        Play_Se(SE_BELL07, SE_VOLUME_ARG);
     m.clock = p.clock_after;
     m.phase = p.next;
     m.wait = m.wait_reload;

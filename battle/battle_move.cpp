@@ -2,14 +2,12 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "render/render.h"
+#include "platform/gfx/gfx_math.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
 // A running fighter keeps its facing until it is this far past the opponent,
 // so that a dash carries it through instead of turning at the crossing.
 constexpr float DASH_TURN_DISTANCE = 1500.0f;

@@ -21,7 +21,6 @@ constexpr float AIR_DAMAGE_STEP = 0.02f;
 constexpr float AIR_DAMAGE_ACCEL = 0.00125f; // / launch
 constexpr float TILT_RECOVERY = 0.17453294f; // 10 degrees a frame
 
-constexpr int BOUNCE_SE = 10;
 constexpr float BOUNCE_SPEED = 66.666664f;
 constexpr float BOUNCE_DEPTH = -400.0f;
 constexpr float BOUNCE_PUSH = 25.0f;
@@ -237,7 +236,7 @@ void Update_Down(int row, Char_Work &cw)
         if (cw.down_timer == 0) {
             cw.down_timer = DOWN_FRAMES;
             Start_Down_Dust(row, cw);
-            Play_Se(BOUNCE_SE, SE_VOLUME_ARG);
+            Play_Se(SE_DAN, SE_VOLUME_ARG);
         }
     }
     if (cw.clock != 1.0f)
@@ -339,7 +338,7 @@ void Start_Floor_Bounce(int row)
     Char_Work &cw = g_Char_Work[row];
     cw.downed = 1;
     cw.air_hits = 0;
-    Play_Se(BOUNCE_SE, SE_VOLUME_ARG);
+    Play_Se(SE_DAN, SE_VOLUME_ARG);
     cw.vel_y = BOUNCE_SPEED;
     cw.state = BOUND;
     Obj_Work &dust = g_Effect_Obj[row][BOUNCE_DUST_RECORD];

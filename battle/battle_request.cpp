@@ -1,16 +1,12 @@
 // battle_request.cpp -- requests for actions: queueing them, their refusals, and starting them
 #include "battle/battle_local.h"
 
+#include "platform/gfx/gfx_math.h"
 #include "sound/sound.h"
-
-#include <numbers>
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
 constexpr int NO_REQUEST = -1;
-constexpr int START_SE = 1;
-constexpr int SUPER_SE = 6;
 constexpr int SUPER_FREEZE_FRAMES = 25;
 constexpr std::array<int, SUPER_CUT_COUNT> SUPER_CUT_START = {0, 256, 256, 0, 0};
 constexpr int AIR_FALLING = AIR_JUMP_UP_FALL;
@@ -159,7 +155,7 @@ void Start_Super(Char_Work &cw)
     cw.gauge = 0.0f;
     cw.freeze = SUPER_FREEZE_FRAMES;
     cw.hit_react = 1;
-    Play_Se(SUPER_SE, SE_VOLUME_ARG);
+    Play_Se(SE_FREEZE07, SE_VOLUME_ARG);
     cw.super_cut = SUPER_CUT_START;
 }
 
@@ -223,7 +219,7 @@ int Set_Char_Action(int row, int action, int level)
     cw.busy_b = 1;
     cw.busy_a = 1;
     cw.action_latch = 0;
-    Play_Se(START_SE, SE_VOLUME_ARG);
+    Play_Se(SE_SWING06, SE_VOLUME_ARG);
     Mark_Chain_Flags(cw, action);
     if (Is_Special_Or_Super(action))
         cw.dir_history.fill(0);

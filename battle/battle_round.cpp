@@ -144,7 +144,7 @@ void Choose_Team_Members()
     }
     g_Loading_Busy = 1;
     Char_Work &p2 = g_Char_Work[1];
-    if (g_Cpu_Control[1] == 1)
+    if (Is_Computer(1))
         p2.palette_flag = 0;
     if (p2.char_id == g_Char_Work[0].char_id && p2.costume == g_Char_Work[0].costume && p2.costume <= 2)
         p2.costume = p2.costume == 1 ? 0 : 1;

@@ -4,7 +4,7 @@
 
 #include "assets/assets.h"
 #include "movedata/movedata.h"
-#include "render/render.h"
+#include "platform/gfx/gfx_math.h"
 #include "core/core.h"
 #include "sound/sound.h"
 
@@ -37,7 +37,6 @@ constexpr int KIND_PILLAR = 24;      // slot 0
 constexpr int KIND_SWOOP = 29;       // slot 0
 
 constexpr float OFF_SCREEN_SPAN = 2000.0f;   // from the camera's x to the edge of the screen
-constexpr float PI_F = 3.14159265f;
 
 constexpr float SPIN_STEP = 30.0f;
 constexpr float SPIN_WRAP = 360.0f;
@@ -55,7 +54,6 @@ constexpr int SATELLITE_LAST_SLOT = 5;
 constexpr int SATELLITE_HOLD_FRAMES = 5;
 constexpr float RETURN_SPEED = 40.0f;
 constexpr float RETURN_CATCH = 100.0f;       // closer than this on both axes: back in the hand
-constexpr int SE_SUB_SHOT = 21;
 
 constexpr int EXPLOSION_SLOT_OFFSET = 5;     // explosion n goes to slot counter + 5
 constexpr int EXPLOSION_SCATTER = 400;       // +-200 around the opponent's joint 0
@@ -87,12 +85,12 @@ struct Shot_Place {
 
 float Deg_Cos(float deg)
 {
-    return std::cos(deg * PI_F / 180.0f);
+    return std::cos(deg * PI / 180.0f);
 }
 
 float Deg_Sin(float deg)
 {
-    return std::sin(deg * PI_F / 180.0f);
+    return std::sin(deg * PI / 180.0f);
 }
 
 void Turn_Spin(float &spin)
@@ -220,8 +218,8 @@ void Fire_Sub_Shot(const Shot_Place &p, const Obj_Work &sat, int sub_slot)
     if (row.shot_stock <= 0)
         return;
     row.shot_stock -= 1;
-    Play_Se(SE_SUB_SHOT, SE_VOLUME_ARG);
-    Play_Se(SE_SUB_SHOT, SE_VOLUME_ARG);
+    Play_Se(SE_GUN24, SE_VOLUME_ARG);
+    Play_Se(SE_GUN24, SE_VOLUME_ARG);
     Spawn_Sub_Shot(p, sat, sub_slot);
 }
 

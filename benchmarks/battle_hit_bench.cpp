@@ -3,6 +3,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
+#include "platform/gfx/gfx_math.h"
 #include "movedata/movedata.h"
 
 namespace {
@@ -10,7 +11,6 @@ namespace {
 // Character 6 has the most body points: every test walks 31 joints.
 constexpr int WIDE_CHAR = 6;
 constexpr float SKY = 5000.0f;         // where the shots fly: above both fighters, out of every box
-constexpr float PI_F = 3.14159265f;
 
 bool Is_Live(const Obj_Work &s)
 {
@@ -62,7 +62,7 @@ void Set_Up_Frame()
             if (bank < 2 && slot < 2) {
                 s.beam = 1;
                 s.origin_bone = 8;
-                s.angle = bank == 0 ? PI_F * 0.75f : PI_F * 0.25f;
+                s.angle = bank == 0 ? PI * 0.75f : PI * 0.25f;
                 s.beam_half_width = 200;
             }
         }

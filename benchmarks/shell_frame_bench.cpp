@@ -53,8 +53,8 @@ void BM_Poll_Input_And_Sticks(benchmark::State &state)
     Test_Press_Scan_Code(30);
     for (auto _ : state) {
         benchmark::DoNotOptimize(Poll_Input());
-        Read_Stick_Dir(0);
-        Read_Stick_Dir(1);
+        Read_Held_Directions(0);
+        Read_Held_Directions(1);
         benchmark::DoNotOptimize(g_Stick_Dir);
     }
 }

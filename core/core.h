@@ -303,8 +303,6 @@ int Poll_Input();
 // then both controllers, the keyboard and the input object are released.
 void Release_Input_Devices();
 
-void Read_Stick_Dir(int player);
-
 // Checked reads of the state tables: a key code or button number outside
 // the tables is never held. Clear_Key_State drops a held key for the rest
 // of the frame.

@@ -3,6 +3,24 @@
 
 #include <array>
 
+#include "sound/sound.h"
+
+// Joints of the fighters' skeleton, by number: the names the move catalogue
+// anchors its boxes at and the scripts take positions from.
+inline constexpr int HIPS = 1;
+inline constexpr int CHEST = 2;
+inline constexpr int H_L = 7;       // hands
+inline constexpr int H_R = 8;
+inline constexpr int K_L = 12;      // knees
+inline constexpr int K_R = 14;
+inline constexpr int F_L = 15;      // feet
+inline constexpr int F_R = 16;
+inline constexpr int T_L = 17;      // toes
+inline constexpr int T_R = 18;
+inline constexpr int FIST_L = 19;
+inline constexpr int GRIP_R = 21;   // the weapon hand
+inline constexpr int FIST_R = 27;
+
 // ---------------------------------------------------------------------------
 // Keys of the tables
 
@@ -275,7 +293,8 @@ struct Action_Timing {
 };
 
 // Sound slot played for a move's hit_sound 1-5 (entry 0 is not used).
-inline constexpr std::array<int, 6> g_Hit_Sound_Se = {1, 35, 20, 38, 46, 25};
+inline constexpr std::array<int, 6> g_Hit_Sound_Se = {SE_SWING06, SE_CRASH10, SE_HIT43_A,
+                                                        SE_HIT_S15B, SE_FM007, SE_HIT81};
 
 // ---------------------------------------------------------------------------
 // Lookups. Every read of the tables goes through these: an action or object id

@@ -31,21 +31,6 @@
 
 namespace {
 
-// Joints a box is anchored at (the fighters' skeleton numbering).
-constexpr int HIPS = 1;
-constexpr int CHEST = 2;
-constexpr int H_L = 7;       // hands
-constexpr int H_R = 8;
-constexpr int K_L = 12;      // knees
-constexpr int K_R = 14;
-constexpr int F_L = 15;      // feet
-constexpr int F_R = 16;
-constexpr int T_L = 17;      // toes
-constexpr int T_R = 18;
-constexpr int FIST_L = 19;
-constexpr int GRIP_R = 21;   // the weapon hand
-constexpr int FIST_R = 27;
-
 // Preset values, as the presets give them.
 constexpr int STOP_L = g_Move_Hit_Stop_Preset[0];
 constexpr int STOP_M = g_Move_Hit_Stop_Preset[1];

@@ -2,7 +2,6 @@
 // an elbow, an air spin kick, three leaps and a great wave
 #include "moves/moves_script.h"
 
-
 namespace {
 
 // Per-row values: n[0] the second-hit latch, the grab's frame count and the
@@ -12,15 +11,8 @@ int &S0(Script_Frame &s)
     return Script_Vars(s).n[0];
 }
 
-constexpr int CATCH_SOUND = 49;
-constexpr int SHOT_SOUND = 30;
 constexpr int GRAB_RELEASE_FRAMES = 20;
 constexpr int GRAB_DAMAGE = 55;
-
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
 
 void Win_0(Script_Frame &s)
 {
@@ -52,7 +44,7 @@ void Blade_Wave(Script_Frame &s)
         if (s.me.clock < 2.0f)
             break;
         s.me.clock = 2.0f;
-        Play_Script_Se(SHOT_SOUND);
+        Play_Script_Se(SE_METAL34_A);
         const Shot_Spec spec = {.size = 7.0f, .half_w = 350.0f, .half_h = 200.0f,
                                 .speed = s.me.state == SP_1 ? 30.0f : 60.0f, .damage = 30.0f, .guard_damage = 3.0f,
                                 .hit_level = HIT_MID, .launcher = 0, .hit_stop_ms = 100, .hit_mark = 0,
@@ -107,7 +99,7 @@ void Rising_Kick(Script_Frame &s)
             s.me.hit_immune = 0;
         Step_Forward(s, twice ? 30.0f : 10.0f);
         if (Run_Phase(s, 0.08f, 0.025f, 2.0f)) {
-            Play_Script_Se(SHOT_SOUND);
+            Play_Script_Se(SE_METAL34_A);
             Start_Script_Jump(s, twice ? 60.0f : 45.0f);
             S0(s) = 1;
         }
@@ -196,7 +188,7 @@ void Follow_Victim(Script_Frame &s)
 
 void Catch_Dive(Script_Frame &s)
 {
-    Catch_Victim(s, CATCH_SOUND);
+    Catch_Victim(s, SE_PYORO45_B);
     s.op.model_yaw = static_cast<float>(s.op.facing) * -90.0f * DEG_TO_RAD;
     s.me.dir_history[0] = 0;
     Lend_Motion(s, SP_9, 0);
@@ -275,7 +267,7 @@ void Dive_Grab(Script_Frame &s)
         s.op.clock_speed = 0.0f;
         s.op.clock = 4.0f;
         if (S0(s) == 0)
-            Play_Script_Se(46);
+            Play_Script_Se(SE_FM007);
         if (++S0(s) >= GRAB_RELEASE_FRAMES)
             Release_Dive(s);
         break;
@@ -379,7 +371,7 @@ void Three_Leaps(Script_Frame &s)
     case 10:
         Step_Forward(s, 20.0f);
         if (Run_Phase_To(s, 0.16f, 0.025f, 2.0f, 1)) {
-            Play_Script_Se(SHOT_SOUND);
+            Play_Script_Se(SE_METAL34_A);
             Start_Script_Jump(s, 15.0f);
         }
         if (Test_Window(s))
@@ -417,7 +409,7 @@ void Three_Leaps(Script_Frame &s)
         s.me.pos_y += 30.0f;
         Step_Forward(s, 50.0f);
         if (Run_Phase(s, 0.15f, 0.025f, 2.0f)) {
-            Play_Script_Se(SHOT_SOUND);
+            Play_Script_Se(SE_METAL34_A);
             s.me.vel_y = 60.0f;
             S0(s) = 1;
         }
@@ -492,7 +484,7 @@ void Great_Wave(Script_Frame &s)
         if (!Run_Phase(s, 0.05f, 0.03f, 2.0f))
             break;
         me.hit_react = 0;
-        Play_Script_Se(SHOT_SOUND);
+        Play_Script_Se(SE_METAL34_A);
         const Shot_Spec spec = {.size = 7.0f, .half_w = 700.0f, .half_h = 350.0f, .speed = 50.0f, .damage = 15.0f,
                                 .guard_damage = 1.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 80,
                                 .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 0,

@@ -10,15 +10,9 @@ int &S1(Script_Frame &s)
     return Script_Vars(s).n[0];
 }
 
-constexpr int SHOT_SOUND = 30;
 constexpr int HELD_RING_SLOT = 1;
 constexpr int HELD_RING_JOINT = 7;
 constexpr int HELD_RING_SWINGS = 5;   // passes after the first: six swings in all
-
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
 
 // SP_1, SP_2: a ring rolling along the floor, faster for SP_2.
 void Ice_Ring(Script_Frame &s)
@@ -28,7 +22,7 @@ void Ice_Ring(Script_Frame &s)
     case 1: {
         if (!Run_Phase(s, 0.1f, 0.04f, 2.0f))
             break;
-        Play_Script_Se(SHOT_SOUND);
+        Play_Script_Se(SE_METAL34_A);
         const Shot_Spec spec = {.size = 7.0f, .half_w = 370.0f, .half_h = 450.0f,
                                 .speed = s.me.state == SP_1 ? 40.0f : 70.0f, .damage = 30.0f, .guard_damage = 3.0f,
                                 .hit_level = HIT_MID, .launcher = 0, .hit_stop_ms = 100, .hit_mark = 0,

@@ -23,16 +23,10 @@ float &S2f(Script_Frame &s)
     return Script_Vars(s).x[0];
 }
 
-constexpr int DASH_SOUND = 10;
 constexpr int RUSH_FRAMES = 31;        // frames the super's rush holds at clock 2
 constexpr int RUSH_EXTRA_HITS = 5;
 constexpr int GROUND_SHOT_WIND_UP = 10;
 constexpr int GROUND_SHOT_JOINT = 24;
-
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
 
 void Charge_Recovery(Script_Frame &s)
 {
@@ -49,7 +43,7 @@ void Tackle(Script_Frame &s)
         if (At_Start(s))
             S2(s) = s.me.state == SP_1 ? 1 : 6;
         if (Run_Phase(s, 0.04f, 0.02f, 1.0f))
-            Play_Script_Se(DASH_SOUND);
+            Play_Script_Se(SE_DAN);
         break;
     case 1:
         Spawn_Trail(s);
@@ -85,8 +79,8 @@ void Ground_Shot(Script_Frame &s)
         s.me.clock_speed = 2.0f;   // every later frame passes 2 again
         if (S2(s) < GROUND_SHOT_WIND_UP)
             break;
-        Play_Script_Se(DASH_SOUND);
-        Play_Script_Se(DASH_SOUND);
+        Play_Script_Se(SE_DAN);
+        Play_Script_Se(SE_DAN);
         const Joint_Pos j = Get_Joint_Pos(s.row, GROUND_SHOT_JOINT);
         const Shot_Spec spec = {.size = 7.0f, .half_w = 400.0f, .half_h = 230.0f, .speed = 320.0f, .damage = 28.0f,
                                 .guard_damage = 2.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 100,
@@ -118,7 +112,7 @@ void Long_Charge(Script_Frame &s)
     case 0:
         s.me.pass_through = 1;
         if (Run_Phase(s, 0.04f, 0.02f, 1.0f)) {
-            Play_Script_Se(DASH_SOUND);
+            Play_Script_Se(SE_DAN);
             S2h(s) = 0;
             S2(s) = RUSH_FRAMES;
             S2f(s) = 0.0f;

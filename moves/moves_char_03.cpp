@@ -2,8 +2,6 @@
 // counter stance, an air grab and a dash that carries the opponent into the wall
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 #include <cmath>
 
 namespace {
@@ -24,11 +22,7 @@ Char_03_Vars Vars(Script_Frame &s)
     return {Script_Vars(s)};
 }
 
-constexpr int DASH_SOUND = 10;
-constexpr int CATCH_SOUND = 8;
-constexpr int SMASH_SOUND = 25;
 constexpr int HAND = 7;
-constexpr int CHEST = 2;
 constexpr float THROW_DISTANCE = 400.0f;
 constexpr int SUPER_DASH_FRAMES = 8;
 constexpr int STANCE_FRAMES = 14;
@@ -38,11 +32,6 @@ constexpr float EDGE_ROOM = 400.0f;
 // step refused elsewhere again and again) ends after this many frames all
 // the same. Crossing the whole stage takes 40.
 constexpr int CARRY_FRAMES_MAX = 60;
-
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
 
 float Facing_Yaw(int facing)
 {
@@ -64,8 +53,8 @@ bool Is_Reacting(int state)
 
 void Smash_Effect(Script_Frame &s, int amount, bool scaled)
 {
-    Play_Script_Se(SMASH_SOUND);
-    Play_Script_Se(SMASH_SOUND);
+    Play_Script_Se(SE_HIT81);
+    Play_Script_Se(SE_HIT81);
     const Joint_Pos j = Get_Joint_Pos(1 - s.row, CHEST);
     Deal_Direct_Damage(s, j.x, j.y, amount, scaled);
 }
@@ -76,13 +65,13 @@ void Hammer_Rush(Script_Frame &s)
     switch (s.me.phase) {
     case 0:
         if (Run_Phase(s, 0.04f, 0.02f, 1.0f))
-            Play_Script_Se(DASH_SOUND);
+            Play_Script_Se(SE_DAN);
         break;
     case 1:
         Step_Forward(s, 120.0f);
         Spawn_Trail(s);
         if (Run_Phase(s, 0.04f, 0.075f, 2.0f)) {
-            Play_Script_Se(DASH_SOUND);
+            Play_Script_Se(SE_DAN);
             g_Camera_Shake = 1;
         }
         Test_Window(s, {.close = CLOSE_AFTER});
@@ -125,7 +114,7 @@ void Start_Strike_Throw(Script_Frame &s)
     Char_Work &op = s.op;
     if (F(s) * (op.pos_x - me.pos_x) <= THROW_DISTANCE)
         me.pos_x = op.pos_x - F(s) * THROW_DISTANCE;
-    Play_Script_Se(CATCH_SOUND);
+    Play_Script_Se(SE_GASHI);
     me.throw_strong = Is_Stance_Or_Guard_End(op) ? 1 : 0;
     me.dir_history.fill(0);
     me.clock = 0.0f;
@@ -185,7 +174,7 @@ void Hold_At_Hand(Script_Frame &s, float dx)
 void Lift_Victim(Script_Frame &s, int victim_motion)
 {
     s.me.hit_immune = 1;
-    Catch_Victim(s, CATCH_SOUND);
+    Catch_Victim(s, SE_GASHI);
     Hold_At_Hand(s, 50.0f);
     Lend_Motion(s, victim_motion, 1);
     s.op.clock = 0.0f;
@@ -194,8 +183,8 @@ void Lift_Victim(Script_Frame &s, int victim_motion)
 void Release_Command_Grab(Script_Frame &s)
 {
     const bool chained = s.me.hit_lock == 1;
-    Play_Script_Se(SMASH_SOUND);
-    Play_Script_Se(SMASH_SOUND);
+    Play_Script_Se(SE_HIT81);
+    Play_Script_Se(SE_HIT81);
     const Joint_Pos j = Get_Joint_Pos(1 - s.row, CHEST);
     g_Hit_Pos = {j.x, j.y};
     Spawn_Hit_Effect(s.row, DIRECT_HIT_EFFECT);
@@ -372,7 +361,7 @@ void Grab_In_Air(Script_Frame &s)
     op.pos_x = me.pos_x + F(s) * 350.0f;
     op.pos_y = 0.0f;
     op.pos_z = 0.0f;
-    Play_Script_Se(CATCH_SOUND);
+    Play_Script_Se(SE_GASHI);
     Pin_Clock(s, 2.0f);
     me.phase = 2;
     op.clock = 0.8f;
@@ -547,7 +536,7 @@ void Wall_Dash(Script_Frame &s)
         if (At_Start(s))
             Vars(s).dash() = SUPER_DASH_FRAMES;
         if (Run_Phase(s, 0.04f, 0.02f, 0.5f))
-            Play_Script_Se(DASH_SOUND);
+            Play_Script_Se(SE_DAN);
         break;
     case 1:
         me.hit_react = 0;

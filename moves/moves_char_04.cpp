@@ -3,27 +3,11 @@
 // rising strikes
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 namespace {
 
-// Per-row values: n[0] the counter of the base form's moves, n[1] the
+// Per-row values: Counter counts the base form's moves, Alt_Counter the
 // second form's form change.
-int &Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[0];
-}
 
-int &Alt_Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[1];
-}
-
-constexpr int SHOT_SE = 21;
-constexpr int BURST_SE = 10;
-constexpr int RELOAD_SE = 23;
-constexpr int DASH_SE = 37;
-constexpr int SWING_SE = 19;
 constexpr int GUN_HAND = 8;
 constexpr int OTHER_HAND = 7;
 constexpr int STOCK_FULL = 12;
@@ -36,17 +20,6 @@ constexpr float BURST_HEIGHT = 680.0f;
 constexpr float DIVE_DROP = 150.0f;
 constexpr float JUMP_LANDING_BLEND = 0.012f;
 constexpr Form_Change FORM_CHANGE = {OBJ_ALT_04, 0};
-
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
-
-void Play_Twice(int se)
-{
-    Play_Script_Se(se);
-    Play_Script_Se(se);
-}
 
 // The heading of a shot: a for a fighter facing right, mirrored otherwise.
 float Shot_Angle(const Script_Frame &s, float a)
@@ -63,7 +36,7 @@ void Fire_Shot(Script_Frame &s, int slot)
     if (me.shot_stock <= 0)
         return;
     me.shot_stock -= 1;
-    Play_Twice(SHOT_SE);
+    Play_Twice(SE_GUN24);
     const Joint_Pos hand = Get_Joint_Pos(s.row, slot == 0 ? GUN_HAND : OTHER_HAND);
     const Joint_Pos gun = Get_Joint_Pos(s.row, GUN_HAND);
     Obj_Work &shot = Start_Shot(s, slot, hand.x + F(s) * SHOT_AHEAD, gun.y, 0.0f);
@@ -129,7 +102,7 @@ void Ground_Burst(Script_Frame &s)
             Counter(s) = 6;
         Step_Clock(s, 0.05f, 0.005f);
         if (Cap_Clock(s, 1.0f) && --Counter(s) < 0) {
-            Play_Twice(BURST_SE);
+            Play_Twice(SE_DAN);
             Place_Burst(s);
             g_Camera_Shake = 1;
             me.phase = 1;
@@ -169,7 +142,7 @@ void Reload(Script_Frame &s)
         break;
     case 2:
         if (Run_Phase(s, 0.0f, 0.05f, 2.0f)) {
-            Play_Script_Se(RELOAD_SE);
+            Play_Script_Se(SE_ON12);
             me.shot_stock = STOCK_FULL;
             me.attack_state = 0;
         }
@@ -375,7 +348,7 @@ void Rising_Super(Script_Frame &s)
         if (At_Start(s))
             me.air_kind = AIR_SCRIPT;
         if (Run_Phase(s, 0.08f, 0.04f, 1.0f)) {
-            Play_Twice(SHOT_SE);
+            Play_Twice(SE_GUN24);
             Counter(s) = OD1_PASSES;
         }
         if (Test_Window(s, {.span = SPAN_FROM, .from = 1.0f, .close = CLOSE_NEVER}) == 1)
@@ -386,14 +359,14 @@ void Rising_Super(Script_Frame &s)
     case 1:
         Climb(s, 1.0f);
         if (Run_Phase(s, 0.08f, 0.04f, 2.0f))
-            Play_Twice(SHOT_SE);
+            Play_Twice(SE_GUN24);
         Window_A(s, 1.0f);
         break;
     case 2: {
         Climb(s, 2.0f);
         const int ended = Run_Phase(s, 0.08f, 0.04f, 3.0f);
         if (ended) {
-            Play_Twice(SHOT_SE);
+            Play_Twice(SE_GUN24);
             if (--Counter(s) <= 0) {
                 Pin_Clock(s, 3.0f);
                 me.phase = 3;
@@ -408,7 +381,7 @@ void Rising_Super(Script_Frame &s)
     case 3:
         Climb(s, 3.0f);
         if (Run_Phase(s, 0.08f, 0.04f, 5.0f)) {
-            Play_Twice(BURST_SE);
+            Play_Twice(SE_DAN);
             Start_Script_Jump(s, 50.0f);
         }
         Window_A(s, 5.0f);
@@ -440,7 +413,7 @@ void Char_04_Frame(Script_Frame &s)
     case SP_1:
     case SP_2:
         // The computer reloads instead of firing an empty stock.
-        if (me.phase == 0 && g_Cpu_Control[s.row] == 1 && me.shot_stock <= 0) {
+        if (me.phase == 0 && Is_Computer(s.row) && me.shot_stock <= 0) {
             me.state = SP_4;
             Reload(s);
             break;
@@ -478,8 +451,8 @@ void Dash_Strike(Script_Frame &s)
         if (Test_Step(s, 20.0f) == MOVE_FREE && !sp1)
             Apply_Step(s, 20.0f);
         if (Run_Phase(s, 0.05f, 0.01f, 1.0f)) {
-            Play_Script_Se(DASH_SE);
-            Play_Script_Se(SWING_SE);
+            Play_Script_Se(SE_WA);
+            Play_Script_Se(SE_BU);
         }
         break;
     case 1:

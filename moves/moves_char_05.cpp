@@ -11,7 +11,6 @@ int &S5(Script_Frame &s)
     return Script_Vars(s).n[0];
 }
 
-constexpr int CATCH_SOUND = 8;
 constexpr int HOLD_JOINT = 27;
 constexpr int RECOVERY_KEY = 4;        // key of SP_1 the recovery starts from
 constexpr int REARM_FRAMES = 3;        // the rising strikes re-arm every fourth frame
@@ -36,7 +35,7 @@ void Lift_Struck(Script_Frame &s)
     Char_Work &op = s.op;
     Set_Recovery_Pose(s, 3.0f);
     me.hit_immune = 1;
-    Catch_Victim(s, CATCH_SOUND);
+    Catch_Victim(s, SE_GASHI);
     op.air_kind = 0;
     Hold_Victim_At(s, HOLD_JOINT, 0.0f, 0.0f);
     me.dir_history[0] = 0;

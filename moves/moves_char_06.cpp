@@ -15,7 +15,6 @@ int &S6(Script_Frame &s)
     return Script_Vars(s).n[0];
 }
 
-constexpr int CATCH_SOUND = 8;
 constexpr int SWING_JOINT = 8;
 constexpr float CATCH_AHEAD = 800.0f;      // how far ahead the throw catches; behind, at any distance
 constexpr float SWING_RADIUS = 1000.0f;
@@ -24,11 +23,6 @@ constexpr float SWING_SPEED_MAX = 0.015f;
 constexpr int SWING_DAMAGE = 80;
 constexpr int SUPER_PASSES = 10;
 constexpr int POSE_SKELETON_SLOT = 0;
-
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
 
 float Facing_Yaw(int facing)
 {
@@ -71,7 +65,7 @@ void Lend_Swing_Motion(Script_Frame &s)
 void Catch_Swing(Script_Frame &s)
 {
     s.me.phase = 1;
-    Catch_Victim(s, CATCH_SOUND);
+    Catch_Victim(s, SE_GASHI);
     s.op.pos_x = s.me.pos_x + F(s) * 550.0f;
     s.op.pos_y = 0.0f;
     s.op.pos_z = 0.0f;

@@ -15,12 +15,8 @@ int &Carry_Frames(Script_Frame &s)
     return Script_Vars(s).n[1];
 }
 
-constexpr int DASH_SOUND = 10;
-constexpr int CATCH_SOUND = 8;
-constexpr int SMASH_SOUND = 25;
 constexpr int LIFT_HAND = 7;
 constexpr int CARRY_HAND = 8;
-constexpr int CHEST = 2;
 constexpr int WALL_DAMAGE = 30;
 constexpr float EDGE_ROOM = 400.0f;
 constexpr int DOWN_POSE_KEY = 3;   // key of my SP_9 that takes the victim's floor pose
@@ -29,18 +25,13 @@ constexpr int DOWN_POSE_KEY = 3;   // key of my SP_9 that takes the victim's flo
 // the same. Crossing the whole stage takes 40.
 constexpr int CARRY_FRAMES_MAX = 60;
 
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
-
 // SP_1-SP_3: a straight strike with a stepping wind-up.
 void Straight_Strike(Script_Frame &s)
 {
     switch (s.me.phase) {
     case 0:
         if (Run_Phase(s, 0.04f, 0.02f, 1.0f))
-            Play_Script_Se(DASH_SOUND);
+            Play_Script_Se(SE_DAN);
         break;
     case 1:
         Step_Forward(s, 90.0f);
@@ -110,7 +101,7 @@ void Start_Carry(Script_Frame &s)
     Char_Work &me = s.me;
     me.phase = 4;
     me.hit_immune = 1;
-    Catch_Victim(s, CATCH_SOUND);
+    Catch_Victim(s, SE_GASHI);
     s.op.air_kind = 0;
     Hold_Victim_At(s, LIFT_HAND, 50.0f, -700.0f);
     me.dir_history[0] = 0;
@@ -143,8 +134,8 @@ void Carry(Script_Frame &s)
     if (at_edge)
         s.me.pos_x = F(s) * (g_Stage_Edge - EDGE_ROOM);
     s.me.phase = 5;
-    Play_Script_Se(SMASH_SOUND);
-    Play_Script_Se(SMASH_SOUND);
+    Play_Script_Se(SE_HIT81);
+    Play_Script_Se(SE_HIT81);
     const Joint_Pos j = Get_Joint_Pos(1 - s.row, CHEST);
     Deal_Direct_Damage(s, j.x, j.y, WALL_DAMAGE, false);
     s.me.invulnerable = 0;
@@ -181,7 +172,7 @@ void Rush_Carry(Script_Frame &s)
     switch (me.phase) {
     case 0:
         if (Run_Phase(s, 0.04f, 0.02f, 1.0f)) {
-            Play_Script_Se(DASH_SOUND);
+            Play_Script_Se(SE_DAN);
             S7(s) = 5 * (me.state - SP_5);
         }
         break;

@@ -10,8 +10,6 @@ int &S8(Script_Frame &s)
     return Script_Vars(s).n[0];
 }
 
-constexpr int DASH_SOUND = 10;
-constexpr int KICK_SOUND = 30;
 constexpr int BURST_SHOTS = 15;
 constexpr float VANISH_DASH = 3500.0f;   // the mover clamps it at the camera span or the stage edge
 
@@ -31,7 +29,7 @@ void Sliding_Kick(Script_Frame &s)
         if (Test_Step(s, 20.0f) == MOVE_FREE && far)
             Apply_Step(s, 20.0f);
         if (Run_Phase(s, 0.05f, 0.01f, 1.0f))
-            Play_Script_Se(DASH_SOUND);
+            Play_Script_Se(SE_DAN);
         break;
     case 1:
         if (Test_Step(s, 50.0f) == MOVE_FREE && !far)
@@ -62,7 +60,7 @@ void Air_Kick(Script_Frame &s)
         me.pos_y += 5.0f;
         Step_Forward(s, 30.0f);
         if (me.clock >= 1.0f) {
-            Play_Script_Se(KICK_SOUND);
+            Play_Script_Se(SE_METAL34_A);
             Pin_Clock(s, 1.0f);
         }
         if (Rise(s))
@@ -122,7 +120,7 @@ void Vanishing_Dash(Script_Frame &s)
     switch (me.phase) {
     case 0:
         if (Run_Phase(s, 0.05f, 0.01f, 1.0f)) {
-            Play_Script_Se(DASH_SOUND);
+            Play_Script_Se(SE_DAN);
             me.clock = 2.0f;
             S8(s) = 0;
             me.invisible = 1;

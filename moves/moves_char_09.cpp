@@ -2,8 +2,6 @@
 // combinations that go round again, charged thrusts and an armoured super blow
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 #include <initializer_list>
 
 namespace {
@@ -14,12 +12,11 @@ int &S9(Script_Frame &s)
     return Script_Vars(s).n[0];
 }
 
-constexpr int SWING_SOUND = 10;
 constexpr int CHARGE_FRAMES = 16;
 
 void Shake_And_Sound()
 {
-    Play_Script_Se(SWING_SOUND);
+    Play_Script_Se(SE_DAN);
     g_Camera_Shake = 1;
 }
 
@@ -57,7 +54,7 @@ void Overhead(Script_Frame &s)
     switch (s.me.phase) {
     case 0:
         if (Run_Phase(s, 0.04f, 0.02f, 1.0f))
-            Play_Script_Se(SWING_SOUND);
+            Play_Script_Se(SE_DAN);
         break;
     case 1: Overhead_Swing(s); break;
     case 2: Overhead_Recovery(s); break;
@@ -82,7 +79,7 @@ void Charged_Overhead(Script_Frame &s)
             S9(s) += 1;
             Pin_Clock(s, 2.0f);
             if (S9(s) == CHARGE_FRAMES) {
-                Play_Script_Se(SWING_SOUND);
+                Play_Script_Se(SE_DAN);
                 me.phase = 1;
             }
         }
@@ -136,7 +133,7 @@ void Swing_Combination(Script_Frame &s)
     switch (me.phase) {
     case 0:
         if (Run_Phase(s, 0.08f, 0.02f, 1.0f))
-            Play_Script_Se(SWING_SOUND);
+            Play_Script_Se(SE_DAN);
         break;
     case 1:
         Swing_Step(s, 40.0f);
@@ -150,11 +147,11 @@ void Swing_Combination(Script_Frame &s)
         Swing_Step(s, 40.0f);
         Step_Clock(s, 0.25f, 0.0f);
         if (!twice && me.clock >= 6.0f) {
-            Play_Script_Se(SWING_SOUND);
+            Play_Script_Se(SE_DAN);
             Pin_Clock(s, 6.0f);
             me.phase = 3;
         } else if (twice && me.clock >= 5.1f) {
-            Play_Script_Se(SWING_SOUND);
+            Play_Script_Se(SE_DAN);
             Pin_Clock(s, 3.1f);
             me.phase = 4;
         }
@@ -166,7 +163,7 @@ void Swing_Combination(Script_Frame &s)
             me.attack_state = 1;
         Step_Clock(s, 0.25f, 0.0f);
         if (me.clock >= 6.0f) {
-            Play_Script_Se(SWING_SOUND);
+            Play_Script_Se(SE_DAN);
             Pin_Clock(s, 6.0f);
             me.phase = 3;
         }
@@ -204,7 +201,7 @@ void Charged_Thrust(Script_Frame &s)
             S9(s) -= 1;
             Pin_Clock(s, 2.0f);
             if (S9(s) < 1) {
-                Play_Script_Se(SWING_SOUND);
+                Play_Script_Se(SE_DAN);
                 me.phase = 2;
             }
         }

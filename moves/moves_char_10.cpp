@@ -4,29 +4,13 @@
 
 namespace {
 
-// Per-row values: n[0] the first form's form change, n[1] the second's.
-int &Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[0];
-}
+// Per-row values: Counter counts the first form's form change, Alt_Counter
+// the second's.
 
-int &Alt_Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[1];
-}
-
-constexpr int STRIKE_SE = 30;
-constexpr int RECOVER_SE = 29;
-constexpr int SHOT_SE = 30;
 constexpr int SUPER_HAND = 7;
 constexpr int SUPER_SHOT_MS = 500;
 constexpr float SHOT_HEIGHT = 350.0f;
 constexpr Form_Change FORM_CHANGE = {OBJ_ALT_10, 0};
-
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
 
 // WIN_0, both forms: the hold counts from the pose's second half on, not
 // from its end, so the pose is over on the 94th frame of that half, long
@@ -56,7 +40,7 @@ void Strike(Script_Frame &s)
     switch (me.phase) {
     case 0:
         if (Run_Phase(s, 0.08f, 0.04f, 1.0f))
-            Play_Script_Se(STRIKE_SE);
+            Play_Script_Se(SE_METAL34_A);
         Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 1:
@@ -66,7 +50,7 @@ void Strike(Script_Frame &s)
     case 2:
         Close_Window(s);
         if (Run_Phase(s, 0.0f, 0.005f, 4.0f)) {
-            Play_Script_Se(RECOVER_SE);
+            Play_Script_Se(SE_CHARI16);
             Reset_Char_Action(s.row);
         }
         break;
@@ -143,7 +127,7 @@ void Shot(Script_Frame &s)
     case 0: Run_Phase(s, 0.1f, 0.005f, 1.0f); break;
     case 1:
         if (Run_Phase(s, 0.15f, 0.0f, 2.0f)) {
-            Play_Script_Se(SHOT_SE);
+            Play_Script_Se(SE_METAL34_A);
             Form_Shot(s);
             me.attack_state = 0;
         }

@@ -1,12 +1,7 @@
 // moves_char_11.cpp -- character 11: three shots from a quick throw, and a two-blow super
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 namespace {
-
-constexpr int THROW_SOUND = 30;
-constexpr int BLOW_SOUND = 10;
 
 struct Throw_Shot {
     int slot;
@@ -46,7 +41,7 @@ void Quick_Throw(Script_Frame &s)
         Step_Clock(s, 0.05f, 0.03f);
         if (s.me.clock < 1.0f)
             break;
-        Play_Script_Se(THROW_SOUND);
+        Play_Script_Se(SE_METAL34_A);
         Fire_Throw_Shot(s);
         Pin_Clock(s, 1.1f);
         s.me.phase = 2;
@@ -69,7 +64,7 @@ void Two_Blows(Script_Frame &s)
     case 1:
         Step_Forward(s, 60.0f);
         if (Run_Phase(s, 0.04f, 0.075f, 2.1f)) {
-            Play_Script_Se(BLOW_SOUND);
+            Play_Script_Se(SE_DAN);
             g_Camera_Shake = 1;
         }
         if (Test_Window(s, {.close = CLOSE_AFTER}))
@@ -80,7 +75,7 @@ void Two_Blows(Script_Frame &s)
             me.attack_state = 1;
         Step_Forward(s, 60.0f);
         if (Run_Phase(s, 0.04f, 0.075f, 3.1f)) {
-            Play_Script_Se(BLOW_SOUND);
+            Play_Script_Se(SE_DAN);
             g_Camera_Shake = 1;
         }
         const Move_Data &m = Move_Entry(s);

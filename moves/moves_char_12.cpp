@@ -1,12 +1,8 @@
 // moves_char_12.cpp -- character 12: two beams, one aimed down in front, and a super blow
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 namespace {
 
-constexpr int BEAM_SOUND = 51;
-constexpr int BLOW_SOUND = 10;
 constexpr int BEAM_JOINT = 23;
 
 // The beam's angle in radians by facing; SP_1 points 30 degrees down in front.
@@ -48,8 +44,8 @@ void Beam(Script_Frame &s)
     case 0:
         if (!Run_Phase(s, 0.05f, 0.03f, 1.0f))
             break;
-        Play_Script_Se(BEAM_SOUND);
-        Play_Script_Se(BEAM_SOUND);
+        Play_Script_Se(SE_GUN10);
+        Play_Script_Se(SE_GUN10);
         Fire_Beam(s);
         s.me.attack_state = 0;
         break;
@@ -75,7 +71,7 @@ void Super_Blow(Script_Frame &s)
     case 1:
         Step_Forward(s, 50.0f);
         if (Run_Phase(s, 0.04f, 0.075f, 2.0f)) {
-            Play_Script_Se(BLOW_SOUND);
+            Play_Script_Se(SE_DAN);
             g_Camera_Shake = 1;
         }
         Test_Window(s, {.close = CLOSE_AFTER});

@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr int THRUST_SOUND = 30;
 constexpr int THRUST_JOINT = 8;
 
 // The thrust's slot keeps the durability the slot's last shot left: the
@@ -35,7 +34,7 @@ void Thrust(Script_Frame &s)
     case 1:
         if (!Run_Phase(s, 0.04f, 0.1f, 2.0f))
             break;
-        Play_Script_Se(THRUST_SOUND);
+        Play_Script_Se(SE_METAL34_A);
         Fire_Thrust(s);
         s.me.attack_state = 0;
         break;

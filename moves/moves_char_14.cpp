@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int LEAP_SOUND = 7;
 constexpr int LEAP_LIFT_FRAMES = 12;   // the counter in vel_y: 13 frames of lift
 constexpr float LEAP_SPEED_WALKS = 3.5f;
 
@@ -36,7 +35,7 @@ void Leap(Script_Frame &s)
             if (me.air_kind < 1)
                 me.pos_y += 1.0f;
             me.air_kind = AIR_SCRIPT;
-            Play_Script_Se(LEAP_SOUND);
+            Play_Script_Se(SE_J_DASH);
         }
         Step_Clock(s, 0.08f, 0.05f);
         Cap_Clock(s, 1.0f);

@@ -8,13 +8,6 @@ namespace {
 
 constexpr int S17 = 0;              // per-row: re-arm cycle, dash and hold frames, hit latch, climb
 
-constexpr int SE_DASH = 7;
-constexpr int SE_CATCH = 8;
-constexpr int SE_PUNCH = 2;
-constexpr int SE_KNEE = 46;
-constexpr int SE_RELEASE = 25;
-constexpr int PUNCH_JOINT = 15;
-constexpr int KNEE_JOINT = 2;
 constexpr float GRAB_AHEAD = 500.0f;    // the grab reaches this far ahead, any distance behind
 constexpr float GRAB_HOLD_X = 250.0f;
 constexpr int RUSH_FRAMES = 37;         // O_D_1: Ms_To_Frames(600)
@@ -329,7 +322,7 @@ void Flying_Dash(Script_Frame &s)
         if (In_Chain(s))
             me.clock += 0.04f;
         if (Reach_Clock(s, 2.0f, 1)) {
-            Play_Script_Se(SE_DASH);
+            Play_Script_Se(SE_J_DASH);
             v.n[S17] = first ? 10 : 20;
         }
         break;
@@ -441,7 +434,7 @@ void Try_Grab(Script_Frame &s)
         return;
     }
     me.phase = 1;
-    Catch_Victim(s, SE_CATCH);
+    Catch_Victim(s, SE_GASHI);
     op.pos_x = me.pos_x + static_cast<float>(s.f) * GRAB_HOLD_X;
     op.pos_y = 0.0f;
     op.pos_z = 0.0f;
@@ -461,8 +454,8 @@ void Grab_Hit(Script_Frame &s)
         return;
     v.n[S17] = 1;
     const bool fist = phase <= 2;
-    Play_Script_Se(fist ? SE_PUNCH : SE_KNEE);
-    const Joint_Pos j = Get_Joint_Pos(s.row, fist ? PUNCH_JOINT : KNEE_JOINT);
+    Play_Script_Se(fist ? SE_PAKO : SE_FM007);
+    const Joint_Pos j = Get_Joint_Pos(s.row, fist ? F_L : CHEST);
     Deal_Direct_Damage(s, j.x, j.y, 10, false);
 }
 
@@ -470,9 +463,9 @@ void Release_Grab(Script_Frame &s)
 {
     Char_Work &op = s.op;
     op.pos_z = 0.0f;
-    Play_Script_Se(SE_RELEASE);
-    Play_Script_Se(SE_RELEASE);
-    const Joint_Pos j = Get_Joint_Pos(s.row, KNEE_JOINT);
+    Play_Script_Se(SE_HIT81);
+    Play_Script_Se(SE_HIT81);
+    const Joint_Pos j = Get_Joint_Pos(s.row, CHEST);
     g_Hit_Pos = {j.x, j.y};
     Spawn_Hit_Effect(s.row, DIRECT_HIT_EFFECT);
     Clear_Victim_Script_Flags(s);

@@ -21,7 +21,6 @@ constexpr int NET_SLOT_KEY_LIGHT = 10;
 constexpr int NET_SLOT_PAD_STRONG = 4;
 constexpr int NET_SLOT_KEY_STRONG = 12;
 
-constexpr int SE_SWING = 10;
 constexpr float DIVE_BLEND_SPEED = 0.009f;
 
 struct Button_Bytes {
@@ -323,8 +322,8 @@ void Rising_Kick(Script_Frame &s)
         if (At_Start(s))
             Start_Script_Jump(s, 30.0f);
         if (Run_Phase(s, 0.04f, 0.05f, 1.0f)) {
-            Play_Script_Se(SE_SWING);
-            Play_Script_Se(SE_SWING);
+            Play_Script_Se(SE_DAN);
+            Play_Script_Se(SE_DAN);
         }
         break;
     case 1:

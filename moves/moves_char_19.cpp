@@ -4,29 +4,15 @@
 #include "moves/moves_script.h"
 
 #include "assets/assets.h"
-#include "render/render.h"
 
 #include <cmath>
 
 namespace {
 
-// Per-row values: n[0] the counter of the first form's moves, n[1] the
+// Per-row values: Counter counts the first form's moves, Alt_Counter the
 // second form's form change.
-int &Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[0];
-}
 
-int &Alt_Counter(Script_Frame &s)
-{
-    return Script_Vars(s).n[1];
-}
-
-constexpr int DASH_SE = 10;
-constexpr int CATCH_SE = 8;
-constexpr int THROW_SE = 25;
 constexpr int HAND = 7;
-constexpr int CHEST = 2;
 constexpr int RUSH_FRAMES = 37;
 constexpr int RUSH_PUSH_FRAMES = 5;
 constexpr int QUAKE_MS = 500;
@@ -37,17 +23,6 @@ constexpr float AIR_GRAB_HEIGHT = 1000.0f;
 constexpr float TURNED_YAW = 1.5708f;
 constexpr int LENT_COUNT_SLOT = 1;  // blend slot that keeps the lent motion's bone count
 constexpr Form_Change FORM_CHANGE = {OBJ_ALT_19, 1};
-
-float F(const Script_Frame &s)
-{
-    return static_cast<float>(s.f);
-}
-
-void Play_Twice(int se)
-{
-    Play_Script_Se(se);
-    Play_Script_Se(se);
-}
 
 // Two probes each frame; each moves the fighter only in its own state.
 void Probe_Pair(Script_Frame &s, float d1, int state1, float d2, int state2)
@@ -162,7 +137,7 @@ void Held_Shot(Script_Frame &s)
             Counter(s) = 1;
             const Obj_Work *shot = Get_Shot(s.row, 0);
             if (shot && shot->state == SHOT_LIVE)
-                Play_Twice(DASH_SE);
+                Play_Twice(SE_DAN);
         }
         Run_Phase(s, 0.1f, 0.01f, 3.0f);
         break;
@@ -184,7 +159,7 @@ int Hold_At_Pin(Script_Frame &s, int limit)
     if (!Cap_Clock(s, 2.0f))
         return 0;
     if (Counter(s) == 0)
-        Play_Script_Se(DASH_SE);
+        Play_Script_Se(SE_DAN);
     return ++Counter(s) > limit;
 }
 
@@ -197,7 +172,7 @@ void Dash_Strike(Script_Frame &s)
         Spawn_Trail(s);
         Probe_Pair(s, -40.0f, SP_5, -60.0f, SP_6);
         if (Run_Phase(s, 0.05f, 0.025f, 1.0f)) {
-            Play_Script_Se(DASH_SE);
+            Play_Script_Se(SE_DAN);
             Counter(s) = 0;
         }
         break;
@@ -264,7 +239,7 @@ void Strike_Retreat(Script_Frame &s)
     case 1:
         Step_Forward(s, 50.0f);
         if (Run_Phase(s, 0.05f, 0.05f, 2.0f))
-            Play_Script_Se(DASH_SE);
+            Play_Script_Se(SE_DAN);
         Test_Window(s, CLOCKED_WINDOW_1);
         break;
     case 2:
@@ -410,7 +385,7 @@ void Leap_Quake(Script_Frame &s)
             me.air_kind = 0;
             if (Counter(s) == 0) {
                 Counter(s) = 1;
-                Play_Twice(DASH_SE);
+                Play_Twice(SE_DAN);
                 Quake(s);
                 me.phase = 3;
             }
@@ -550,13 +525,13 @@ void Rushing_Strike(Script_Frame &s)
     switch (me.phase) {
     case 0:
         if (Run_Phase(s, 0.04f, 0.02f, 1.0f))
-            Play_Script_Se(DASH_SE);
+            Play_Script_Se(SE_DAN);
         break;
     case 1:
         Spawn_Trail(s);
         Step_Forward(s, 100.0f);
         if (Run_Phase(s, 0.04f, 0.075f, 2.0f)) {
-            Play_Script_Se(DASH_SE);
+            Play_Script_Se(SE_DAN);
             g_Camera_Shake = 1;
         }
         Test_Window(s, CLOCKED_WINDOW_1);
@@ -593,7 +568,7 @@ void Lift_Victim(Script_Frame &s)
     me.phase = 1;
     me.hit_immune = 1;
     me.counter_flag = 1;
-    Catch_Victim(s, CATCH_SE);
+    Catch_Victim(s, SE_GASHI);
     s.op.start_flag_b = 0;
     s.op.counter_flag = 0;
     Hold_At_Hand(s);
@@ -612,7 +587,7 @@ void Lift_Victim(Script_Frame &s)
 void Throw_Victim(Script_Frame &s)
 {
     s.op.pos_z = 0.0f;
-    Play_Twice(THROW_SE);
+    Play_Twice(SE_HIT81);
     const Joint_Pos j = Get_Joint_Pos(1 - s.row, CHEST);
     g_Hit_Pos = {j.x, j.y};
     Spawn_Hit_Effect(s.row, DIRECT_HIT_EFFECT);

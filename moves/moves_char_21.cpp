@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr int SE_BLAST = 33;
 constexpr int BLAST_JOINT = 8;
 
 // The blast, 50 units in front of and above the hand; the shot rules grow it.
@@ -31,7 +30,7 @@ void Blast(Script_Frame &s)
     switch (s.me.phase) {
     case 0:
         if (Run_Phase(s, 0.04f, 0.02f, 2.0f)) {
-            Play_Script_Se(SE_BLAST);
+            Play_Script_Se(SE_G_01);
             Spawn_Blast(s);
             s.me.attack_state = 0;
         }

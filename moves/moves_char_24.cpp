@@ -5,7 +5,6 @@ namespace {
 
 constexpr int COUNT = 0;            // per-row: frames at clock 1
 constexpr int WAIT_FRAMES = 7;      // the pillar rises once the count passes this
-constexpr int SE_PILLAR = 51;
 
 void Spawn_Pillar(Script_Frame &s, float distance)
 {
@@ -39,8 +38,8 @@ void Pillar(Script_Frame &s)
     case 1:
         v.n[COUNT] += 1;
         if (v.n[COUNT] > WAIT_FRAMES) {
-            Play_Script_Se(SE_PILLAR);
-            Play_Script_Se(SE_PILLAR);
+            Play_Script_Se(SE_GUN10);
+            Play_Script_Se(SE_GUN10);
             Spawn_Pillar(s, DISTANCES[me.state - SP_1]);
             me.phase = 2;
             Pin_Clock(s, 1.0f);

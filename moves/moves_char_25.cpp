@@ -6,7 +6,6 @@ namespace {
 
 constexpr int COUNT = 0;            // per-row: frames at the pin, laps of the super
 constexpr int SUPER_LAPS = 10;
-constexpr int SE_RUSH = 10;
 
 // Both moves of a pair share one timeline and probe both distances every
 // frame in this order; each applies only its own when its probe was free.
@@ -36,7 +35,7 @@ void Rush(Script_Frame &s)
         Step_Clock(s, 0.1f, 0.006f);
         if (Cap_Clock(s, 2.0f)) {
             if (v.n[COUNT] == 0)
-                Play_Script_Se(SE_RUSH);
+                Play_Script_Se(SE_DAN);
             v.n[COUNT] += 1;
             if (v.n[COUNT] > (strong ? 9 : 4)) {
                 me.phase = 2;
@@ -171,7 +170,7 @@ void Long_Rush(Script_Frame &s)
         if (Cap_Clock(s, 4.0f)) {
             if (v.n[COUNT] == 0) {
                 Spawn_Move_Effect(s, me.pos_x + static_cast<float>(s.f) * 150.0f, me.pos_z);
-                Play_Script_Se(SE_RUSH);
+                Play_Script_Se(SE_DAN);
             }
             v.n[COUNT] += 1;
             if (v.n[COUNT] > 9) {

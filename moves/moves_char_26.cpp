@@ -2,15 +2,12 @@
 // and a rising super
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
+#include "platform/gfx/gfx_math.h"
 #include <cmath>
 
 namespace {
 
 constexpr int REARM_LATCH = 0;      // per-row: SP_5 re-armed its second hit
-constexpr int SE_STRIKE = 30;
-constexpr float HALF_PI_F = 1.5707964f;
 constexpr float LEAP_SPEED = 150.0f;
 constexpr float TURN_RISE_SPEED = 60.000004f;
 constexpr float DRIFT = 50.0f;
@@ -66,7 +63,7 @@ void Steer_Leap_Start(Script_Frame &s)
     const int right = Is_Human_Held(s, HELD_RIGHT);
     if (me.facing == 1 && left) {
         me.facing = -1;
-        me.yaw = me.model_yaw = HALF_PI_F;
+        me.yaw = me.model_yaw = HALF_PI;
     } else if (right) {
         me.facing = 1;
     }
@@ -74,7 +71,7 @@ void Steer_Leap_Start(Script_Frame &s)
         me.facing = -1;
     } else if (right) {
         me.facing = 1;
-        me.yaw = me.model_yaw = -HALF_PI_F;
+        me.yaw = me.model_yaw = -HALF_PI;
     }
 }
 
@@ -130,7 +127,7 @@ bool Wants_Dive(const Script_Frame &s)
 {
     if (Is_Held(s, HELD_STRONG))
         return true;
-    return g_Cpu_Control[s.row] == 1 && std::fabs(s.me.pos_x - s.op.pos_x) < CPU_DIVE_RANGE &&
+    return Is_Computer(s.row) && std::fabs(s.me.pos_x - s.op.pos_x) < CPU_DIVE_RANGE &&
            std::fabs(s.me.pos_y - s.op.pos_y) < CPU_DIVE_RANGE;
 }
 
@@ -153,7 +150,7 @@ void Dive_Frame(Script_Frame &s)
         return;
     }
     if (Test_Window(s, CLOCKED_WINDOW_1) == 1)
-        Play_Script_Se(SE_STRIKE);
+        Play_Script_Se(SE_METAL34_A);
 }
 
 /*
@@ -214,7 +211,7 @@ void Rising_Kick(Script_Frame &s)
         if (At_Start(s) && me.air_kind > 0)
             me.air_kind = AIR_SCRIPT;
         if (Run_Phase(s, 0.12f, 0.05f, 1.0f)) {
-            Play_Script_Se(SE_STRIKE);
+            Play_Script_Se(SE_METAL34_A);
             Start_Script_Jump(s, 60.0f);
             Run_On(s);
         }

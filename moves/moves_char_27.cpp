@@ -2,8 +2,6 @@
 // whose rush grows with the time the strong button is held, and a three-hit super
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 namespace {
 
 // Per-row values.
@@ -14,19 +12,12 @@ constexpr int RELEASED = 2;         // SP_5: 1 once the strong button was let go
 constexpr int WIND_UP_FRAMES = 10;  // SP_4's count: it rests one frame more than this
 constexpr int HOLD_MEDIUM = 60;     // SP_5 held this long rushes farther
 constexpr int HOLD_FULL = 120;      // and this long, farthest and immune to hits
-constexpr int SE_RUSH = 10;
 constexpr int EFFECT_JOINT = 16;
 constexpr int CAMERA_JOLT = 1;
 
 void Jolt()
 {
     g_Camera_Shake = CAMERA_JOLT;
-}
-
-void Play_Twice(int se)
-{
-    Play_Script_Se(se);
-    Play_Script_Se(se);
 }
 
 void Charge_Rush(Script_Frame &s)
@@ -38,7 +29,7 @@ void Charge_Rush(Script_Frame &s)
     switch (me.phase) {
     case 0:
         if (Run_Phase(s, 0.08f, 0.03f, 1.0f))
-            Play_Script_Se(SE_RUSH);
+            Play_Script_Se(SE_DAN);
         break;
     case 1:
         me.clock += me.clock_speed + 0.04f;
@@ -46,7 +37,7 @@ void Charge_Rush(Script_Frame &s)
         me.clock_speed += ACCEL[k];
         Step_Forward(s, STEPS[k]);
         if (me.clock >= 2.0f) {
-            Play_Twice(SE_RUSH);
+            Play_Twice(SE_DAN);
             Pin_Clock(s, 2.0f);
             Jolt();
             me.phase = 2;
@@ -80,14 +71,14 @@ void Wound_Strike(Script_Frame &s)
             Pin_Clock(s, 1.0f);
             v.n[COUNT] -= 1;
             if (v.n[COUNT] < 0) {
-                Play_Script_Se(SE_RUSH);
+                Play_Script_Se(SE_DAN);
                 me.phase = 1;
             }
         }
         break;
     case 1:
         if (Run_Phase(s, 0.04f, 0.1f, 2.0f)) {
-            Play_Twice(SE_RUSH);
+            Play_Twice(SE_DAN);
             Jolt();
             me.clock = 3.0f;
             Run_On(s);
@@ -147,7 +138,7 @@ void Held_Rush(Script_Frame &s)
         }
         Spawn_Trail(s);
         if (me.clock >= 3.0f) {
-            Play_Twice(SE_RUSH);
+            Play_Twice(SE_DAN);
             Pin_Clock(s, 3.0f);
             Jolt();
             me.phase = 3;
@@ -175,7 +166,7 @@ void Super_Rush(Script_Frame &s)
     switch (me.phase) {
     case 0:
         if (Run_Phase(s, 0.04f, 0.08f, 1.0f)) {
-            Play_Twice(SE_RUSH);
+            Play_Twice(SE_DAN);
             Run_On(s);
         }
         if (Test_Window(s, CLOCKED_WINDOW_1) == 1)
@@ -193,7 +184,7 @@ void Super_Rush(Script_Frame &s)
         if (At_Clock(s, start))
             me.attack_state = 1;
         if (Run_Phase(s, 0.1f, 0.05f, start + 1.0f)) {
-            Play_Twice(SE_RUSH);
+            Play_Twice(SE_DAN);
             Run_On(s);
         }
         Test_Window(s, span);

@@ -2,8 +2,6 @@
 // jumping kicks, and a rushing super that chains into a second one when its last hit lands
 #include "moves/moves_script.h"
 
-#include "render/render.h"
-
 namespace {
 
 // Per-row values.
@@ -14,8 +12,6 @@ constexpr int LANDED = 3;           // O_D_1: its last window landed
 
 constexpr int STANCE_FRAMES = 14;
 constexpr int REARM_TICKS = 2;
-constexpr int SE_COUNTER = 10;
-constexpr int SE_KICK = 30;
 constexpr int CAMERA_JOLT = 1;
 constexpr float LATE_FROM_ANY = -1000.0f;   // a backward late window has no lower bound
 
@@ -113,7 +109,7 @@ void Counter_Stance(Script_Frame &s)
         Step_Clock(s, 0.2f, 0.008f);
         Step_Forward(s, 80.0f);
         if (me.clock >= 4.0f) {
-            Play_Script_Se(SE_COUNTER);
+            Play_Script_Se(SE_DAN);
             Pin_Clock(s, 4.0f);
             g_Camera_Shake = CAMERA_JOLT;
             me.phase = 4;
@@ -341,7 +337,7 @@ void Rising_Super(Script_Frame &s)
         Request_Swing_Ribbon(s);
         Step_Forward(s, 32.0f);
         if (Run_Phase(s, 0.14f, 0.05f, 2.0f)) {
-            Play_Script_Se(SE_KICK);
+            Play_Script_Se(SE_METAL34_A);
             Start_Script_Jump(s, 70.0f);
             Run_On(s);
         }

@@ -8,7 +8,6 @@ constexpr int SWOOP_SLOT = 0;
 constexpr int SUPER_SLOT = 1;       // the super's shot is not moved by the shot rules
 constexpr int SWOOP_JOINT = 8;
 constexpr int SUPER_JOINT = 7;
-constexpr int SE_STRIKE = 30;
 constexpr int SUPER_SHOT_MS = 500;
 
 // What every shot of the character carries.
@@ -88,7 +87,7 @@ void Jumping_Strike(Script_Frame &s)
         Request_Swing_Ribbon(s);
         Step_Forward(s, 30.0f);
         if (Run_Phase(s, 0.12f, 0.05f, 2.0f)) {
-            Play_Script_Se(SE_STRIKE);
+            Play_Script_Se(SE_METAL34_A);
             Start_Script_Jump(s, 60.0f);
             Run_On(s);
         }
@@ -111,7 +110,7 @@ void Swoop(Script_Frame &s)
         // The throw keeps the clock's speed into the follow-through.
         Step_Clock(s, 0.05f, 0.05f);
         if (me.clock >= 2.2f) {
-            Play_Script_Se(SE_STRIKE);
+            Play_Script_Se(SE_METAL34_A);
             Spawn_Swoop(s);
             me.attack_state = 0;
             me.phase = 2;

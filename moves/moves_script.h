@@ -4,6 +4,8 @@
 
 #include "battle/battle.h"
 #include "movedata/movedata.h"
+#include "platform/gfx/gfx_math.h"
+#include "sound/sound.h"
 
 struct Motion;
 
@@ -75,6 +77,21 @@ void Run_On(Script_Frame &s);
 Char_Special_Statics &Script_Vars(const Script_Frame &s);
 // The move entry of the row's obj_id and current state.
 const Move_Data &Move_Entry(const Script_Frame &s);
+
+// My facing as a float, for positions and speeds.
+inline float F(const Script_Frame &s)
+{
+    return static_cast<float>(s.f);
+}
+// The script's first and second per-row counters (n[0] and n[1]).
+inline int &Counter(const Script_Frame &s)
+{
+    return Script_Vars(s).n[0];
+}
+inline int &Alt_Counter(const Script_Frame &s)
+{
+    return Script_Vars(s).n[1];
+}
 
 // ===========================================================================
 // Timeline (moves_script_timeline.cpp)
@@ -241,6 +258,12 @@ void Climb_Rising_Kick(Script_Frame &s, float forward, float back, float r);
 void Descend_Rising_Kick(Script_Frame &s, float back);
 // "sound n".
 void Play_Script_Se(int n);
+// The same sound started twice in the same frame.
+inline void Play_Twice(int n)
+{
+    Play_Script_Se(n);
+    Play_Script_Se(n);
+}
 
 // Held input as the scripts read it: the devices, or the row's slots of
 // the last network message in network play.
@@ -269,8 +292,6 @@ inline constexpr int REFILL_DELAY_FRAMES = 62;
 // with step 0 (combo hits booked, the scale not lowered), the training
 // refill delay. No gauge and no hit-stop.
 void Deal_Direct_Damage(Script_Frame &s, float x, float y, int amount, bool scaled);
-
-inline constexpr float DEG_TO_RAD = 0.017453292f;
 
 // What a catch asks of the victim besides Is_Throwable, wake_timer below 1
 // and not BURST. Distance bounds are inclusive.
@@ -388,7 +409,6 @@ struct Form_Change {
     int clear_posed;        // 1: the model is posed afresh in the new form (posed := 0)
 };
 
-inline constexpr int FORM_CHANGE_SE = 11;
 inline constexpr int FORM_CHANGE_HOLD = 10;     // frames at the clamp past the first before the change
 inline constexpr int FORM_CHANGE_FLASH = 3;     // lock_timer: white frames
 

@@ -17,7 +17,7 @@ written: the form still changes.
 void Switch_Form(Script_Frame &s, const Form_Change &fc)
 {
     Char_Work &me = s.me;
-    Play_Script_Se(FORM_CHANGE_SE);
+    Play_Script_Se(SE_J_K);
     me.attack_state = 0;
     me.phase = 1;
     me.obj_id = me.alt_form == 0 ? fc.alt_obj_id : me.char_id;

@@ -2,6 +2,7 @@
 // the move effect, the swing ribbon, held input and sounds
 #include "moves/moves_script.h"
 
+#include "platform/gfx/gfx_math.h"
 #include "core/core.h"
 #include "sound/sound.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr int MOVE_EFFECT_RECORD = 1;       // record 0 of g_Effect_Obj is the bounce dust
 constexpr float RIBBON_WIDTH = 2.0f;
 constexpr int RIBBON_BONE = 15;
-constexpr float RIBBON_ANGLE_LEFT = 3.1415927f;
 
 Obj_Work g_Scratch_Shot = {};
 
@@ -147,7 +147,7 @@ void Request_Swing_Ribbon(Script_Frame &s)
 {
     s.me.arc_trace = RIBBON_WIDTH;
     s.me.arc_trace_bone = RIBBON_BONE;
-    s.me.ribbon_angle = s.f == 1 ? 0.0f : RIBBON_ANGLE_LEFT;
+    s.me.ribbon_angle = s.f == 1 ? 0.0f : PI;
     s.me.ribbon_flag = 0;
 }
 
@@ -202,5 +202,5 @@ int Is_Held(const Script_Frame &s, int input)
 
 int Is_Human_Held(const Script_Frame &s, int input)
 {
-    return g_Cpu_Control[s.row] != 1 && Is_Held(s, input);
+    return !Is_Computer(s.row) && Is_Held(s, input);
 }

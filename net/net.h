@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/net.h"
+#include "platform/net_transport.h"
 
 /*
 Two machines play one match: the server is player 1, the client player 2.

@@ -1,5 +1,5 @@
 // net_hello.cpp -- the opening exchange of a session: each side names its player, the client its application
-#include "platform/net.h"
+#include "platform/net_transport.h"
 
 #include <cstring>
 

@@ -166,37 +166,15 @@ int Set_View_State();
 // g_Round_Index) are declared in battle/battle.h.
 
 // ===========================================================================
-// Battle camera (render_camera.cpp)
+// Battle view (render_camera.cpp)
 //
-// Looks at the fighters from the front, follows their midpoint, rises when
-// one jumps high and pulls back and lifts as they separate, widening the
-// distance the movement code allows between them (g_Camera_Span). The
-// battle runs Update_Battle_Camera once per battle frame, before the frame
-// is drawn (Advance_Battle_Presentation); the battle drawing gives the view
-// to the device again with Set_Battle_View when something else changed it.
+// The battle's camera step (Update_Battle_Camera, battle/battle_camera.cpp)
+// leaves the eye and the point it looks at in g_Camera_View; the battle
+// drawing turns them into the view and projection.
 // ===========================================================================
 
-inline constexpr float CAMERA_SPAN_REST = 2500.0f;
-inline constexpr float CAMERA_SPAN_MAX = 3300.0f;
-inline constexpr float CAMERA_Z_OFFSET = -550.0f;
-
-extern std::array<float, 3> g_Camera_Target;   // x followed point, y height above rest, z camera distance
-extern std::array<float, 3> g_Camera_Smooth;   // the camera actually used: x and y eased, z the target's
-extern std::array<float, 3> g_Camera_Prev;     // g_Camera_Smooth of the previous battle frame
-extern float g_Camera_Span;        // largest x distance between the fighters (2500 at rest, up to 3300)
-extern float g_Camera_Z_Offset;    // CAMERA_Z_OFFSET, set every battle frame
-extern int g_Camera_Shake;         // 1 requested by a script, 2 being served, 0 none
-
-// Program load: the smoothed, then the previous vector, from the target.
-void Init_Camera_Smooth();
-void Init_Camera_Prev();
-
-// The camera step of one battle frame, from rows 0 and 1 of g_Char_Work:
-// the target, the span, the jolt of a shake request, the easing, and
-// g_View_Matrix / g_Proj_Matrix, given to the device when there is one.
-// Returns 1.
-int Update_Battle_Camera();
-// Gives g_View_Matrix and g_Proj_Matrix to the device; 0 without one.
+// g_View_Matrix and g_Proj_Matrix from g_Camera_View and the screen's
+// aspect, given to the device; 0 (the matrices still made) without one.
 int Set_Battle_View();
 
 // ===========================================================================
@@ -391,12 +369,13 @@ void Draw_Glare();
 /*
 Draw_Battle
 
-Poses both fighters, then draws the frame as the battle stands (after the
-battle's Advance_Battle_Presentation, before its ageing) in a fixed order
-by the graphics options (shadow technique, edges, glare, no shader, plain
-stage, stage objects) and hands over to the HUD, which ends the scene and
-presents. It ages no battle record; the jitter of some pictures still
-draws on the game's random generator. Returns 1.
+Draws the frame as the battle stands (after the battle's
+Advance_Battle_Presentation, which also poses the fighters, and before its
+ageing) in a fixed order by the graphics options (shadow technique, edges,
+glare, no shader, plain stage, stage objects) and hands over to the HUD,
+which ends the scene and presents. It ages no battle record and poses no
+fighter; the jitter of some pictures still draws on the game's random
+generator. Returns 1.
 */
 int Draw_Battle();
 

@@ -1,5 +1,5 @@
-// render_battle.cpp -- one battle frame: the poses, the clear, and the stage, mobs, fighters, shots and
-// effects in their fixed order by the graphics options, then the glare and the HUD
+// render_battle.cpp -- one battle frame as the battle left it: the clear, and the stage, mobs, fighters, shots
+// and effects in their fixed order by the graphics options, then the glare and the HUD
 #include "render/render_battle_local.h"
 
 #include "battle/battle.h"
@@ -10,13 +10,11 @@
 
 namespace {
 
-constexpr int HOLDER_OBJ_IDS[] = {14, 21, 25};   // holders that pose their victim whatever its own flag
 constexpr int LAYER_CHAR_A = 4;                  // characters with a second toon layer over the body
 constexpr int LAYER_CHAR_B = 12;
 constexpr int JOINT_MESH_ROW = 29;               // "X_Data\Deb.x" for row 0, "X_Data\Deb_Red.x" for row 1
 constexpr float JOINT_MESH_SCALE = 25.0f;
 constexpr double JOINT_MESH_ANGLE = 90.0;
-constexpr int HELD_BONES = 50;                   // bone matrices a held row takes from the holder's motion
 constexpr uint32_t CLEAR_OPAQUE = 0xFF000000u;
 constexpr std::array<float, 3> SPHERE_CLEAR = {255.0f, 0.0f, 0.0f};
 
@@ -51,60 +49,10 @@ bool Is_Shadow_Volume()
     return g_Custom.shadow_mode == SHADOW_VOLUME;
 }
 
-// The row's model slot with a motion set, or -1.
-int Get_Drawn_Slot(int row)
-{
-    const int slot = Get_Model_Slot(row);
-    return slot >= 0 && slot < MODEL_SLOT_MAX && g_Motion_Set[slot] ? slot : -1;
-}
-
-Motion *Get_Set_Motion(int slot, int index)
-{
-    if (slot < 0 || slot >= MODEL_SLOT_MAX || !g_Motion_Set[slot] || index < 0 || index >= MOTION_SET_SIZE)
-        return nullptr;
-    return &g_Motion_Set[slot]->motions[index];
-}
-
 // The motion of the row's current action, which every pass draws.
 Motion *Get_Row_Motion(int row)
 {
     return Get_Set_Motion(Get_Drawn_Slot(row), g_Char_Work[static_cast<size_t>(row)].state);
-}
-
-bool Is_Held_By(int row, int holder)
-{
-    const Char_Work &r = g_Char_Work[static_cast<size_t>(row)];
-    const Char_Work &o = g_Char_Work[static_cast<size_t>(holder)];
-    bool by_object = false;
-    for (int id : HOLDER_OBJ_IDS)
-        by_object = by_object || o.obj_id == id;
-    return (o.hold_victim == 1 && (r.borrow_pose == 1 || by_object)) || o.lend_pose == 1;
-}
-
-/*
-Pose_Fighter
-
-A held row is posed by the holder's motion and that pose is written over
-its own current motion, so that every pass of the frame draws it held.
-*/
-void Pose_Fighter(int row)
-{
-    const int slot = Get_Drawn_Slot(row);
-    if (slot < 0)
-        return;
-    Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
-    Motion *own = Get_Set_Motion(slot, cw.state);
-    if (own)
-        Char_Math(own, slot, cw.clock, row, g_Model_Work[slot], 1);
-    const int holder = 1 - row;
-    if (!Is_Held_By(row, holder))
-        return;
-    Motion *held = Get_Set_Motion(Get_Model_Slot(holder), cw.borrowed_motion);
-    if (!held || held->loaded != 1)
-        return;
-    Char_Math(held, slot, cw.clock, row, g_Model_Work[slot], 1);
-    if (own && own != held)
-        std::copy_n(held->bone_matrix, HELD_BONES, own->bone_matrix);
 }
 
 uint32_t Get_Clear_Channel(float value)
@@ -349,12 +297,12 @@ void Draw_Shots_And_Effects()
 
 int Draw_Battle()
 {
-    for (int row = 0; row < FIGHTER_ROWS; row++)
-        Pose_Fighter(row);
     Advance_Wave_Phase();
     if (!g_Device)
         return 1;
     Invalidate_State_Caches();
+    if (g_Hit_Light_Off)
+        g_Device->LightEnable(HIT_LIGHT, 0);
     Set_Battle_View();
     if (g_Custom.edge_type == EDGE_POST)
         Draw_Edge_Prepass(Draw_Edge_Id);

@@ -1,159 +1,29 @@
-// render_camera.cpp -- the battle camera: follow point, height, pull-back and span, shake, easing, the view
+// render_camera.cpp -- the battle view: the view and projection matrices from the battle camera's eye
 #include "render/render.h"
-
-#include <algorithm>
-#include <cmath>
 
 #include "battle/battle.h"
 #include "core/core.h"
 
 namespace {
 
-// Follow point: the midpoint stays span / k inside the stage edges.
-constexpr float FOLLOW_CLAMP_K_NORMAL = 2.8f;
-constexpr float FOLLOW_CLAMP_K_WIDE = 2.05f;
-
-// Height: a fighter above this lifts the camera by its excess times the factor.
-constexpr float HEIGHT_REST = 650.0f;
-constexpr double HEIGHT_FACTOR = 1.1111111111111112;
-
-constexpr float SHAKE_LIFT = 100.0f;
-
-// Distance at rest, and how the fighters' separation beyond PULL_BACK_START
-// pushes it back (capped), lifts the eye and widens the span.
-constexpr float DISTANCE_REST = 1570.0f;
-constexpr float DISTANCE_MAX = 3250.0f;
-constexpr int RISE_REST = -5;
-constexpr float PULL_BACK_START = 1500.0f;
-constexpr float PULL_BACK_WIDE = 0.45f;
-constexpr float RISE_NORMAL = 0.15f;
-constexpr float RISE_WIDE = 0.0675f;
-constexpr float SPAN_PER_UNIT = 0.0003076923f;
-
-// Overhead mode (a script's camera_mode 2): centred between the fighters, higher and nearer.
-constexpr int CAMERA_MODE_OVERHEAD = 2;
-constexpr float OVERHEAD_LIFT = 500.0f;
-constexpr float OVERHEAD_PULL_IN = -35.0f;
-
-constexpr float EASE_RATE = 0.5f;
-
-// The eye and the point it looks at, relative to the smoothed camera.
-constexpr float EYE_HEIGHT = 818.0f;
-constexpr float EYE_BACK = -78.0f;
-constexpr float LOOK_HEIGHT = 815.0f;
-constexpr float LOOK_BACK = -120.0f;
 constexpr Gfx_Vector3 CAMERA_UP = {0.0f, 1.0f, 0.0f};
 constexpr float CAMERA_FOV_Y = 0.69813174f;   // 40 degrees
 constexpr float CAMERA_NEAR_Z = 1.0f;
 
-// One step of the easing of a smoothed value s toward its target t,
-// measured from the previous frame's value p; never past the target.
-float Ease_Toward(float s, float t, float p)
+Gfx_Vector3 To_Vector(const std::array<float, 3> &v)
 {
-    if (s < t) {
-        s += (t - p) * EASE_RATE;
-        return s > t ? t : s;
-    }
-    if (s > t) {
-        s += (t - p) * EASE_RATE;
-        return s < t ? t : s;
-    }
-    return s;
-}
-
-// The lift of a shake request: 100 in the frame that serves it, then the
-// request ends in the next frame.
-float Serve_Camera_Shake()
-{
-    if (g_Camera_Shake == 1) {
-        g_Camera_Shake = 2;
-        return SHAKE_LIFT;
-    }
-    if (g_Camera_Shake == 2)
-        g_Camera_Shake = 0;
-    return 0.0f;
-}
-
-// The distance and span from the fighters' separation; the eye's rise as the result.
-int Pull_Back(float separation)
-{
-    g_Camera_Target[2] = DISTANCE_REST;
-    g_Camera_Span = CAMERA_SPAN_REST;
-    const float e = separation - PULL_BACK_START;
-    if (e <= 0.0f)
-        return RISE_REST;
-    const float z = g_Wide_Screen ? DISTANCE_REST + PULL_BACK_WIDE * e : DISTANCE_REST + e;
-    const int rise = static_cast<int>((g_Wide_Screen ? RISE_WIDE : RISE_NORMAL) * e);
-    g_Camera_Target[2] = std::min(z, DISTANCE_MAX);
-    g_Camera_Span = std::min(CAMERA_SPAN_REST * (1.0f + e * SPAN_PER_UNIT), CAMERA_SPAN_MAX);
-    return rise;
+    return {v[0], v[1], v[2]};
 }
 
 }  // namespace
 
-// At load the target is zero, so both copies are too; Init_Round zeroes
-// all three at every round start.
-void Init_Camera_Smooth()
+int Set_Battle_View()
 {
-    g_Camera_Smooth = g_Camera_Target;
-}
-
-void Init_Camera_Prev()
-{
-    g_Camera_Prev = g_Camera_Target;
-}
-
-/*
-Update_Battle_Camera
-
-The follow point is clamped with the span of the previous frame, before
-this frame's pull-back rewrites it; the movement code then limits the
-fighters by the new span. Only x and y are eased, each step half of what
-separated the target from the previous frame's camera.
-*/
-int Update_Battle_Camera()
-{
-    const Char_Work &a = g_Char_Work[0];
-    const Char_Work &b = g_Char_Work[1];
-    const float mid = (a.pos_x + b.pos_x) * 0.5f;
-    const float limit = g_Stage_Edge - g_Camera_Span / (g_Wide_Screen ? FOLLOW_CLAMP_K_WIDE : FOLLOW_CLAMP_K_NORMAL);
-    g_Camera_Target[0] = std::max(-limit, std::min(mid, limit));
-
-    const float height = std::max(a.pos_y, b.pos_y);
-    g_Camera_Target[1] = height > HEIGHT_REST ? static_cast<float>((height - HEIGHT_REST) * HEIGHT_FACTOR) : 0.0f;
-
-    const float lift = Serve_Camera_Shake();
-    const int rise = Pull_Back(std::fabs(a.pos_x - b.pos_x));
-    g_Camera_Z_Offset = CAMERA_Z_OFFSET;
-
-    float pull_in = 0.0f;
-    if (a.camera_mode == CAMERA_MODE_OVERHEAD || b.camera_mode == CAMERA_MODE_OVERHEAD) {
-        g_Camera_Target[0] = mid;
-        g_Camera_Target[1] = (a.pos_y + b.pos_y) * 0.5f + OVERHEAD_LIFT;
-        pull_in = OVERHEAD_PULL_IN;
-    }
-
-    for (int i = 0; i < 2; i++)
-        g_Camera_Smooth[i] = Ease_Toward(g_Camera_Smooth[i], g_Camera_Target[i], g_Camera_Prev[i]);
-    g_Camera_Smooth[2] = g_Camera_Target[2];
-
-    const float y = g_Camera_Smooth[1] + lift + static_cast<float>(rise);
-    const float z = g_Camera_Smooth[2] - g_Camera_Z_Offset;
-    const Gfx_Vector3 eye = {g_Camera_Smooth[0], y + EYE_HEIGHT, z + EYE_BACK + pull_in};
-    const Gfx_Vector3 look_at = {g_Camera_Smooth[0], y + LOOK_HEIGHT, z + LOOK_BACK};
+    const Gfx_Vector3 eye = To_Vector(g_Camera_View.eye);
+    const Gfx_Vector3 look_at = To_Vector(g_Camera_View.look_at);
     Matrix_Look_At_RH(&g_View_Matrix, &eye, &look_at, &CAMERA_UP);
     Matrix_Perspective_Fov_RH(&g_Proj_Matrix, CAMERA_FOV_Y, g_Screen_Width / g_Screen_Height, CAMERA_NEAR_Z,
                               g_Far_Clip);
-    Set_Battle_View();
-
-    g_Camera_Prev = g_Camera_Smooth;
-    if (g_Device)
-        g_Device->SetTransform(GFX_TS_VIEW, &g_View_Matrix);
-    return 1;
-}
-
-int Set_Battle_View()
-{
     if (!g_Device)
         return 0;
     g_Device->SetTransform(GFX_TS_VIEW, &g_View_Matrix);

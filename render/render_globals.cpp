@@ -25,14 +25,6 @@ constinit std::array<std::array<int64_t, SAMPLER_CACHE_COLUMNS>, SAMPLER_CACHE_R
 constinit Gfx_Matrix g_View_Matrix = {};
 constinit Gfx_Matrix g_Proj_Matrix = {};
 
-// Camera values; zero at load, the span at rest.
-constinit std::array<float, 3> g_Camera_Target = {};
-constinit std::array<float, 3> g_Camera_Smooth = {};
-constinit std::array<float, 3> g_Camera_Prev = {};
-constinit float g_Camera_Span = CAMERA_SPAN_REST;
-constinit float g_Camera_Z_Offset = CAMERA_Z_OFFSET;
-constinit int g_Camera_Shake = 0;
-
 // Device objects of the drawing. g_Font_Desc is defined with the fonts,
 // which own its record.
 constinit std::array<Gfx_Font *, FONT_COUNT> g_Font = {};

@@ -1,6 +1,7 @@
 // render_mesh_slot.cpp -- the rows of static meshes: releasing a row and the family of mesh-row draws
 #include "render/render.h"
 
+#include "platform/gfx/gfx_math.h"
 #include "platform/gfx/mesh.h"
 
 constinit int g_Effect_Material_Index = 0;
@@ -11,7 +12,6 @@ namespace {
 // take a double, the yaw-pitch-roll routines floats, each with its own
 // rounding of pi / 180.
 constexpr double ONE_ANGLE_DEG_TO_RAD = 0.017453293;
-constexpr float YPR_DEG_TO_RAD = 0.017453292f;
 
 // Axis modes 3 and 4 spin twice as fast as the animation phase.
 constexpr float AXIS_SPIN_RATE = 2.0f;
@@ -91,7 +91,7 @@ void Make_Axis_Rotation(Gfx_Matrix *out, double angle, int axis)
 
 void Make_Ypr_Rotation(Gfx_Matrix *out, float pitch, float yaw, float roll)
 {
-    Matrix_Rotation_Yaw_Pitch_Roll(out, yaw * YPR_DEG_TO_RAD, pitch * YPR_DEG_TO_RAD, roll * YPR_DEG_TO_RAD);
+    Matrix_Rotation_Yaw_Pitch_Roll(out, yaw * DEG_TO_RAD, pitch * DEG_TO_RAD, roll * DEG_TO_RAD);
 }
 
 // The start of every member: the drawable slot of the row, with its vertex

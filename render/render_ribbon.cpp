@@ -1,6 +1,8 @@
 // render_ribbon.cpp -- swing ribbons: the history of one joint's positions drawn as a widening band
 #include "render/render_battle_local.h"
 
+#include "platform/gfx/gfx_math.h"
+
 #include <cmath>
 
 constinit std::array<std::array<std::array<float, 3>, RIBBON_POINTS>, FIGHTER_ROWS> g_Ribbon_Point = {};
@@ -16,7 +18,6 @@ constexpr uint32_t RIBBON_COLOR = 0xFFFFFFD4;
 constexpr uint32_t RIBBON_ALPHA_REF = 128;
 constexpr float RIBBON_WIDEN = 20.0f;        // each new point is 20 x the request wider than the one before
 constexpr float QUARTER_TURN = 1.57f;
-constexpr float RIBBON_DEG_TO_RAD = 0.017453292f;
 
 // The band's cross-section turns with the path (or with the direction
 // from the fighter); stored in degrees, measured the other way round.
@@ -90,7 +91,7 @@ void Add_Ribbon_Point(int row, const Gfx_Vector3 &joint, float width)
 // The band's edge at point k: the point moved across by its width in x and y.
 Gfx_Vector3 Ribbon_Edge(int row, int k, float side)
 {
-    const float a = g_Ribbon_Angle[row][k] * RIBBON_DEG_TO_RAD;
+    const float a = g_Ribbon_Angle[row][k] * DEG_TO_RAD;
     const float w = g_Ribbon_Width[row][k];
     const auto &p = g_Ribbon_Point[row][k];
     return {p[0] + side * std::sin(a) * w, p[1] + side * std::cos(a) * w, p[2]};

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/gfx/gfx_math.h"
 #include "core/core.h"
 
 constinit std::array<int, SHOT_BANK_COUNT> g_Shot_Flame_Frame = {};
@@ -25,7 +26,6 @@ constexpr int TEX_FLAME_LOW = 94;     // "Gra\fire_4.PNG"
 
 constexpr int RANDOM_TURN = 360;
 constexpr float ORBIT_RADIUS = 500.0f;
-constexpr float ORBIT_DEG_TO_RAD = 0.017453292f;
 constexpr int FLAME_FLICKER_TOP = 8;
 constexpr int FLAME_LOW_FRAMES = 4;   // the low flame shows while the counter is 4 or less
 constexpr float SLASH_BACK = 150.0f;
@@ -65,13 +65,13 @@ void Draw_Orbit(const Shot_Draw &d)
     const float k = 3.0f * d.a;
     const float theta = 3.0f * Get_Phase_Degrees();
     for (float turn : {0.0f, 180.0f}) {
-        const float t = (theta + turn) * ORBIT_DEG_TO_RAD;
+        const float t = (theta + turn) * DEG_TO_RAD;
         Draw_Mesh_Slot_Ypr(ROW_BILLBOARD, s.pos_x + ORBIT_RADIUS * std::sin(t), s.pos_y + ORBIT_RADIUS * std::cos(t),
                            s.pos_z + ORBIT_RADIUS * std::cos(t), k, k, k, 0.0f, 0.0f, 0.0f, TEX_GLOW,
                            BLEND_MODULATE_ALPHA);
     }
     for (float turn : {0.0f, 180.0f}) {
-        const float t = (theta + turn) * ORBIT_DEG_TO_RAD;
+        const float t = (theta + turn) * DEG_TO_RAD;
         Draw_Mesh_Slot_Ypr(ROW_BILLBOARD, s.pos_x + ORBIT_RADIUS * std::cos(t), s.pos_y + ORBIT_RADIUS * std::cos(t),
                            s.pos_z + ORBIT_RADIUS * std::sin(t), k, k, k, 0.0f, 0.0f, 0.0f, TEX_GLOW,
                            BLEND_MODULATE_ALPHA);

@@ -3,6 +3,7 @@
 #include "render/render_skin_local.h"
 
 #include "battle/battle.h"
+#include "platform/gfx/gfx_math.h"
 #include "platform/gfx/mesh.h"
 #include "platform/window.h"
 #include "core/core.h"
@@ -15,7 +16,6 @@ constinit float g_Stage_LV = 1.0f;
 
 namespace {
 
-constexpr float STAGE_YAW_TO_RAD = 0.017453292f;
 constexpr Gfx_Vector3 STAGE_VOLUME_SHIFT = {-3.0f, 0.0f, 3.0f};   // the volume's stage sits a little aside
 constexpr uint32_t ALPHA_TEST_REF = 128;
 constexpr float TESTF_STEP = 0.001f;
@@ -51,7 +51,7 @@ Gfx_Matrix Get_Stage_World(const Gfx_Vector3 &shift)
 {
     Gfx_Matrix scale, turn, move, w;
     Matrix_Scaling(&scale, g_Stage_Model_Scale, g_Stage_Model_Scale, g_Stage_Model_Scale);
-    Matrix_Rotation_Y(&turn, g_Stage_Model_Yaw * STAGE_YAW_TO_RAD);
+    Matrix_Rotation_Y(&turn, g_Stage_Model_Yaw * DEG_TO_RAD);
     Matrix_Translation(&move, shift.x, shift.y, shift.z);
     Matrix_Multiply(&w, &scale, &turn);
     Matrix_Multiply(&w, &w, &move);

@@ -1,11 +1,12 @@
 // render_view.cpp -- the viewport, view and projection of start-up and of a device reset
 #include "render/render.h"
 
+#include "platform/gfx/gfx_math.h"
 #include "core/core.h"
 
 namespace {
 
-constexpr float VIEW_FOV_Y = 3.14159265f / 4.0f;
+constexpr float VIEW_FOV_Y = PI / 4.0f;
 constexpr float VIEW_NEAR_Z = 1.0f;
 constexpr Gfx_Vector3 VIEW_LOOK_AT = {0.0f, 0.0f, 0.0f};
 constexpr Gfx_Vector3 VIEW_UP = {0.0f, 1.0f, 0.0f};

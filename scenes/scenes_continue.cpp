@@ -119,22 +119,22 @@ int Read_Continue_Input()
 {
     if (!Poll_Input())
         return 1;
-    Read_Stick_Dir(0);
+    Read_Held_Directions(0);
     int cursor = Continue_Cursor();
     if (Take_Menu_Press(0, MENU_LEFT)) {
-        Play_Se(SE_MENU_CURSOR, SE_VOLUME_ARG);
+        Play_Se(SE_GD, SE_VOLUME_ARG);
         cursor = cursor - 1 < CONTINUE_YES ? CONTINUE_GIVE_UP : cursor - 1;
         g_Game_Mode = cursor;
         Set_Menu_Latch(0, MENU_LEFT);
     }
     if (Take_Menu_Press(0, MENU_RIGHT)) {
-        Play_Se(SE_MENU_CURSOR, SE_VOLUME_ARG);
+        Play_Se(SE_GD, SE_VOLUME_ARG);
         cursor = cursor + 1 > CONTINUE_GIVE_UP ? CONTINUE_YES : cursor + 1;
         g_Game_Mode = cursor;
         Set_Menu_Latch(0, MENU_RIGHT);
     }
     if (Take_Menu_Press(0, MENU_BUTTON_1)) {
-        Play_Se(SE_MENU_CONFIRM, SE_VOLUME_ARG);
+        Play_Se(SE_KINN, SE_VOLUME_ARG);
         if (cursor == CONTINUE_YES)
             Continue_Match();
         else

@@ -15,7 +15,7 @@ struct Gfx_Color_Value;
 // Menu input (scenes_menu_input.cpp)
 //
 // The menus read the devices themselves, once per frame (Poll_Input, then
-// Read_Stick_Dir), and act once per press: an input acts when it is pressed
+// Read_Held_Directions), and act once per press: an input acts when it is pressed
 // while its latch is clear, which sets the latch, and the latch clears once
 // the input is released. The title, options and continue screens read
 // player 1 only.
@@ -41,7 +41,7 @@ enum Menu_Input : int {
 int Is_Menu_Input_Pressed(int player, int input);
 int Is_Menu_Input_Released(int player, int input);
 
-// The press rule for one input, after Poll_Input and Read_Stick_Dir: 1 when
+// The press rule for one input, after Poll_Input and Read_Held_Directions: 1 when
 // the input acts this frame (pressed, latch clear); the caller then plays
 // its sound, acts and sets the latch with Set_Menu_Latch, or refuses and
 // leaves it clear. A released input clears its latch and gives 0.
@@ -54,9 +54,6 @@ int *Get_Menu_Latch(int player, int input);
 // cursor sound and moves the cursor, wrapping at the ends, and g_Game_Mode
 // follows it. Returns the cursor after both.
 int Move_Menu_Cursor(int cursor, int count);
-
-inline constexpr int SE_MENU_CURSOR = 5;
-inline constexpr int SE_MENU_CONFIRM = 9;
 
 // ---------------------------------------------------------------------------
 // The frame of a menu scene (scenes_frame.cpp)
@@ -185,7 +182,9 @@ int Is_Row_Loading(int row);
 void Animate_Select_Cards();
 // Every cell's turn eases back toward facing the camera.
 void Ease_Select_Spin();
-// Steps 5 to 25 of a select frame; 0 when nothing could be presented.
+// Poses and draws the select screen (backdrop, boards, cards, previews,
+// grid, cursors, strips, tint) and presents it; without a device it only
+// advances the turns and the cards. 0 when nothing could be presented.
 int Draw_Char_Select();
 // The exit to the pre-battle scene; 1 when the scene left.
 int Test_Select_Exit();

@@ -131,13 +131,13 @@ void Set_Menu_Latch(int player, int input)
 int Move_Menu_Cursor(int cursor, int count)
 {
     if (Take_Menu_Press(0, MENU_UP)) {
-        Play_Se(SE_MENU_CURSOR, SE_VOLUME_ARG);
+        Play_Se(SE_GD, SE_VOLUME_ARG);
         cursor = cursor - 1 < 0 ? count - 1 : cursor - 1;
         g_Game_Mode = cursor;
         Set_Menu_Latch(0, MENU_UP);
     }
     if (Take_Menu_Press(0, MENU_DOWN)) {
-        Play_Se(SE_MENU_CURSOR, SE_VOLUME_ARG);
+        Play_Se(SE_GD, SE_VOLUME_ARG);
         cursor = cursor + 1 >= count ? 0 : cursor + 1;
         g_Game_Mode = cursor;
         Set_Menu_Latch(0, MENU_DOWN);

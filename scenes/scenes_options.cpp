@@ -182,12 +182,12 @@ int Read_Option_Input()
 {
     if (!Poll_Input())
         return 1;
-    Read_Stick_Dir(0);
+    Read_Held_Directions(0);
     int cursor = Move_Menu_Cursor(Option_Cursor(), OPTION_ITEM_COUNT);
     for (int input : {MENU_LEFT, MENU_RIGHT}) {
         if (!Take_Menu_Press(0, input))
             continue;
-        Play_Se(SE_MENU_CURSOR, SE_VOLUME_ARG);
+        Play_Se(SE_GD, SE_VOLUME_ARG);
         Step_Option(cursor, input == MENU_LEFT);
         Set_Menu_Latch(0, input);
     }

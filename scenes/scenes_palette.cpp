@@ -6,6 +6,7 @@
 #include "battle/battle.h"
 #include "movedata/movedata.h"
 #include "platform/file.h"
+#include "platform/gfx/gfx_math.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "render/render.h"
@@ -38,7 +39,6 @@ constexpr float TURN_STEP = 0.03f;      // radians per frame while a turning key
 constexpr float PITCH_LIMIT = 1.57f;
 constexpr float EYE_DISTANCE = 1800.0f;
 constexpr float MODEL_Y = -600.0f;
-constexpr float HALF_TURN = 3.14159265f;
 
 // Without shaders the pose is shown as a marker mesh at every joint.
 constexpr int JOINT_MESH_ROW = 29;
@@ -387,8 +387,8 @@ void Draw_Fighter()
     if (!g_Motion_Set[MODEL_SLOT_P1])
         return;
     row.facing = 1;
-    row.yaw = -HALF_TURN / 2.0f;
-    row.model_yaw = -HALF_TURN / 2.0f;
+    row.yaw = -HALF_PI;
+    row.model_yaw = -HALF_PI;
     row.rot_x = 0.0f;
     row.tilt = 0.0f;
     row.model_pitch = 0.0f;

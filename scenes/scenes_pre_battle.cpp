@@ -323,7 +323,7 @@ int May_Leave()
 {
     if (g_Team_Mode == 0)
         return 1;
-    if (g_Cpu_Control[1] == 1)
+    if (Is_Computer(1))
         return Is_Order_Done(0);
     return Is_Order_Done(0) && Is_Order_Done(1);
 }
@@ -334,7 +334,7 @@ void Place_Pick(Char_Work &cw, int m)
     const int n = cw.team_pick_state;
     if (cw.team_pick_flags[static_cast<size_t>(m)] != 0 || n < 0 || n >= TEAM_MEMBER_COUNT)
         return;
-    Play_Se(SE_MENU_CONFIRM, SE_VOLUME_ARG);
+    Play_Se(SE_KINN, SE_VOLUME_ARG);
     cw.team_pick_flags[static_cast<size_t>(m)] = n + 1;
     cw.team_order[static_cast<size_t>(n)] = cw.prev_team_order[static_cast<size_t>(m)];
     cw.team_costume[static_cast<size_t>(n)] = cw.prev_team_costume[static_cast<size_t>(m)];
@@ -370,7 +370,7 @@ int Input_Order_Select()
 {
     if (!Poll_Input())
         return 1;
-    const int players = g_Cpu_Control[1] == 1 ? 1 : 2;
+    const int players = Is_Computer(1) ? 1 : 2;
     for (int p = 0; p < players; p++) {
         Char_Work &cw = Row(p);
         if (cw.team_pick_state > 2)
@@ -382,7 +382,7 @@ int Input_Order_Select()
             Set_Menu_Latch(p, MENU_BUTTON_1 + m);
         }
         if (Take_Menu_Press(p, MENU_BUTTON_4)) {
-            Play_Se(SE_MENU_CONFIRM, SE_VOLUME_ARG);
+            Play_Se(SE_KINN, SE_VOLUME_ARG);
             cw.team_order = cw.prev_team_order;
             cw.team_costume = cw.prev_team_costume;
             cw.team_pick_flags = {1, 2, 3};
@@ -403,7 +403,7 @@ int Update_Pre_Battle()
         Row(0).char_id = Row(0).team_order[0];
         Row(1).char_id = Row(1).team_order[0];
     }
-    if (g_Cpu_Control[1] == 1 && g_Pre_Battle_Entered == 0) {
+    if (Is_Computer(1) && g_Pre_Battle_Entered == 0) {
         Choose_Cpu_Side();
         g_Pre_Battle_Entered = 1;
     }

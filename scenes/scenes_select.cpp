@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int SE_SELECT_MOVE = 23;
 constexpr int LIGHT_SLOTS = 10;
 constexpr int NET_RESET_SLOT = 21;      // bit 7: the other machine went back to the title
 constexpr int NET_RESET_BIT = 0x80;
@@ -33,7 +32,7 @@ constexpr float CARD_SLIDE_STEP = 20.0f;
 // picks the opponent once the own pick is confirmed.
 int Edited_Row(int player)
 {
-    if (player == 0 && g_Team_Mode == 0 && g_Cpu_Control[1] == 1 && g_Char_Work[0].select_state != SELECT_CHOOSING)
+    if (player == 0 && g_Team_Mode == 0 && Is_Computer(1) && g_Char_Work[0].select_state != SELECT_CHOOSING)
         return 1;
     return player;
 }
@@ -65,7 +64,7 @@ void Read_Select_Moves(int player, Char_Work &cw)
     for (int input : {MENU_UP, MENU_DOWN, MENU_LEFT, MENU_RIGHT}) {
         if (!Take_Menu_Press(player, input) || cw.select_state != SELECT_CHOOSING)
             continue;
-        Play_Se(SE_SELECT_MOVE, SE_VOLUME_ARG);
+        Play_Se(SE_ON12, SE_VOLUME_ARG);
         cw.sel_char = Move_Select_Cursor(cw.sel_char, input, g_Roster_Last_Index);
         Restart_Select_Card(cw);
         if (cw.sel_char >= 0 && cw.sel_char < ROSTER_SIZE) {
@@ -93,7 +92,7 @@ void Confirm_Pick(int row, int costume)
     if (cw.sel_char == other.sel_char && other.costume == costume && other.select_state != SELECT_CHOOSING &&
         !Is_Row_Loading(row))
         cw.costume = costume == 0 ? 1 : 0;
-    Play_Se(SE_MENU_CONFIRM, SE_VOLUME_ARG);
+    Play_Se(SE_KINN, SE_VOLUME_ARG);
     cw.preview_anim[0] = SELECT_CARD_REST_X;
     cw.preview_anim[2] = 0.0f;
     cw.preview_anim[3] = 0.0f;
@@ -137,7 +136,7 @@ void Read_Select_Cancel(int player)
     Restart_Select_Card(cw);
     if (!Is_Row_Loading(player))
         Fold_Char_Id(player);
-    if (g_Cpu_Control[1] == 1) {
+    if (Is_Computer(1)) {
         g_Char_Work[1].select_state = SELECT_CHOOSING;
         Restart_Select_Card(g_Char_Work[1]);
     }
@@ -274,9 +273,9 @@ int Read_Char_Select_Input()
 {
     if (!Poll_Input())
         return 1;
-    const int players = g_Cpu_Control[1] == 1 ? 1 : 2;
+    const int players = Is_Computer(1) ? 1 : 2;
     for (int p = 0; p < players; p++) {
-        Read_Stick_Dir(p);
+        Read_Held_Directions(p);
         const int row = Edited_Row(p);
         Check_Net_Reset(p);
         Read_Select_Moves(p, g_Char_Work[static_cast<size_t>(row)]);

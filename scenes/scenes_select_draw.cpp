@@ -35,7 +35,7 @@ constexpr float TURN_A_STEP = 0.4f, TURN_B_STEP = -0.1f;
 // The previews stand beside the grid, each facing it.
 constexpr float PREVIEW_X = 1050.0f, PREVIEW_X_WIDE = 1400.0f;
 constexpr float PREVIEW_Y = -950.0f, PREVIEW_Z = -1000.0f;
-constexpr float HALF_PI = 1.5708f;
+constexpr float PREVIEW_YAW = 1.5708f;  // a quarter turn, rounded to four places
 constexpr float JOINT_SPHERE_SCALE = 25.0f;
 
 // The grid: cell centres and the two passes' scales.
@@ -172,7 +172,7 @@ void Pose_Select_Previews()
         cw.state = STAND;
         cw.pos_x = side * x;
         cw.facing = r == 0 ? 1 : -1;
-        cw.yaw = cw.model_yaw = side * HALF_PI;
+        cw.yaw = cw.model_yaw = side * PREVIEW_YAW;
         cw.pos_y = PREVIEW_Y;
         cw.pos_z = PREVIEW_Z;
         cw.obj_id = cw.char_id;

@@ -70,7 +70,7 @@ int Title_Cursor()
 void Confirm_Title_Item(int item)
 {
     const Title_Row &row = TITLE_ROWS[item];
-    Play_Se(SE_MENU_CONFIRM, SE_VOLUME_ARG);
+    Play_Se(SE_KINN, SE_VOLUME_ARG);
     g_Scene = SCENE_SELECT_START;
     if (row.cpu_control_1 != KEEP)
         g_Cpu_Control[1] = row.cpu_control_1;
@@ -238,7 +238,7 @@ int Read_Title_Input()
 {
     if (!Poll_Input())
         return 1;
-    Read_Stick_Dir(0);
+    Read_Held_Directions(0);
     int cursor = Move_Menu_Cursor(Title_Cursor(), TITLE_ITEM_COUNT);
     if (Take_Menu_Press(0, MENU_BUTTON_1) && !Is_Title_Item_Refused(cursor))
         Confirm_Title_Item(cursor);

@@ -3,6 +3,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
+#include "platform/gfx/gfx_math.h"
 #include "platform/window.h"
 #include "render/render.h"
 #include "core/core.h"
@@ -22,7 +23,6 @@ constexpr int SHADER_BONES_CHAR = 12;   // drawn with its bones on the device
 constexpr float WIN_FOV = 0.698132f;
 constexpr float WIN_NEAR = 1.0f, WIN_FAR = 100000.0f;
 constexpr float WINNER_X = -500.0f, WINNER_Y = -600.0f, WINNER_Z = 1000.0f;
-constexpr float HALF_PI = 1.5707964f;
 constexpr int SPHERE_MESH = 29;   // + winner: the pose without shaders
 constexpr float JOINT_SPHERE_SCALE = 25.0f;
 
@@ -119,12 +119,12 @@ void Reset_Win_Rows()
 void Leave_Win_Screen(int player)
 {
     g_Scene = SCENE_PRE_BATTLE;
-    if (g_Cpu_Control[1] == 1 && g_Player_Lost == 1) {
+    if (Is_Computer(1) && g_Player_Lost == 1) {
         g_Continue_Wait = 0;
         g_Scene = SCENE_CONTINUE;
         Set_Stage_Light();
     }
-    if (g_Cpu_Control[1] != 1)
+    if (!Is_Computer(1))
         g_Scene = SCENE_SELECT_START;
     Set_Menu_Latch(player, MENU_BUTTON_1);
 }
@@ -134,7 +134,7 @@ int Read_Win_Input()
 {
     if (g_Win_Fade > 0 || !g_Keyboard_Device || !Poll_Input())
         return 0;
-    const int players = g_Cpu_Control[1] == 1 ? 1 : 2;
+    const int players = Is_Computer(1) ? 1 : 2;
     for (int p = 0; p < players; p++) {
         if (Take_Menu_Press(p, MENU_BUTTON_1)) {
             Leave_Win_Screen(p);

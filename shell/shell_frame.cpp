@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uint64_t FPS_SAMPLE_MS = 1000;
-constexpr int PAUSE_SE = 9;
 constexpr int LOADER_SETTLE_POLL_MS = 1;
 
 // Frame-skip mode 2 still draws a frame that starts this late.
@@ -129,7 +128,7 @@ void Run_Battle_Frame()
     int pressed = Is_Pause_Pressed() || (Get_Async_Key_State(VK_SPACE) & 1);
     if (pressed) {
         if (g_Net_Mode == NET_MODE_OFF) {
-            Play_Se(PAUSE_SE, SE_VOLUME_ARG);
+            Play_Se(SE_KINN, SE_VOLUME_ARG);
             g_Pause = -g_Pause;
         }
     } else if (g_Pause == -1) {
@@ -140,7 +139,7 @@ void Run_Battle_Frame()
 
     if (g_Game_Mode == GAME_MODE_ARCADE) {
         for (int row = 0; row < FIGHTER_ROWS; row++)
-            if (g_Cpu_Control[row] == 1 && Cpu_May_Act(row))
+            if (Is_Computer(row) && Cpu_May_Act(row))
                 Update_Cpu_Player(row);
     }
     if (g_Dummy_Mode == 2 && g_Game_Mode == GAME_MODE_TRAINING && Cpu_May_Act(1))

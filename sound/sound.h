@@ -69,6 +69,66 @@ inline constexpr int SE_ID_FIRST = 1;
 inline constexpr int SE_ID_LAST = 56;
 inline constexpr const char *SE_FOLDER = "Sozai\\Se\\";
 inline constexpr const char *SE_EXTENSION = ".wav";
+// The effect sounds by slot, each named after its file. Every script and the
+// battle plays them by these names.
+enum Se_Name : int {
+    SE_SWING06 = 1,                             // the start of every action
+    SE_PAKO = 2,
+    SE_SWING40_D = 3,
+    SE_BOO = 4,
+    SE_GD = 5,                                  // menu cursor
+    SE_FREEZE07 = 6,                            // super move start, KO
+    SE_J_DASH = 7,
+    SE_GASHI = 8,                               // guarded hit
+    SE_KINN = 9,                                // menu confirmation, pause
+    SE_DAN = 10,                                // landing
+    SE_J_K = 11,                                // form change
+    SE_KAN2 = 12,
+    SE_METAL40_A = 13,
+    SE_BOM = 14,
+    SE_BON_MAX = 15,
+    SE_BOM28_A = 16,
+    SE_BOM26_B = 17,
+    SE_TM2_SLASH002 = 18,
+    SE_BU = 19,
+    SE_HIT43_A = 20,                            // hit sound kind 2
+    SE_GUN24 = 21,
+    SE_METAL40_A_2 = 22,                        // the same file as 13
+    SE_ON12 = 23,                               // select cursor
+    SE_STEP10_B = 24,                           // jump
+    SE_HIT81 = 25,                              // hit sound kind 5
+    SE_VOICE032_C = 26,
+    SE_BOM13 = 27,
+    SE_TM2_SLASH001R = 28,
+    SE_CHARI16 = 29,
+    SE_METAL34_A = 30,
+    SE_HIT76_A = 31,
+    SE_HIT76_B = 32,
+    SE_G_01 = 33,
+    SE_MIZU04 = 34,
+    SE_CRASH10 = 35,                            // hit sound kind 1
+    SE_FREEZE10 = 36,
+    SE_WA = 37,
+    SE_HIT_S15B = 38,                           // hit sound kind 3
+    SE_SHOOSA_11_1 = 39,                        // footsteps, set 1
+    SE_SHOOSA_11_2 = 40,                        // footsteps, set 1
+    SE_PUSH30 = 41,                             // footsteps, set 2
+    SE_STEP03 = 42,                             // footsteps, set 3
+    SE_SWING27 = 43,
+    SE_METAL22 = 44,
+    SE_STEP07 = 45,
+    SE_FM007 = 46,                              // hit sound kind 4
+    SE_CRASH09_B = 47,                          // footsteps, set 4
+    SE_PO = 48,
+    SE_PYORO45_B = 49,
+    SE_PUU79_A = 50,
+    SE_GUN10 = 51,
+    SE_GUN11 = 52,
+    SE_HIT59_A = 53,
+    SE_METAL33_B = 54,
+    SE_METAL37_A = 55,
+    SE_BELL07 = 56,
+};
 // File names by slot (index 0 unused). 13 and 22 are the same file.
 extern const std::array<const char *, SE_ID_LAST + 1> SE_FILE_NAME;
 // "Sozai\Se\<name>.wav" of a slot in use, "" for any other number.

@@ -157,7 +157,8 @@ void Decode_Bgm_Audio(Ogg_Vorbis_State *ogg, FILE *file, const char *file_name)
     }
 }
 
-// Steps 3 to 7 of a load: 1 when the file is a Vorbis stream.
+// Reads the Vorbis headers, sets up the decoder and decodes the whole file
+// into the music buffer: 1 when the file is a Vorbis stream.
 int Decode_Bgm(Ogg_Vorbis_State *ogg, FILE *file, const char *file_name)
 {
     if (!Read_Bgm_Headers(ogg, file))

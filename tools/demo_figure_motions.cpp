@@ -737,9 +737,8 @@ std::vector<Demo_Pose> Idle_Keys(const Demo_Pose &base, int key_count)
     if (key_count <= 2)
         return {base, Breathe(base)};
     std::vector<Demo_Pose> keys;
-    const float pi = 3.14159265f;
     for (int k = 0; k < key_count; k++) {
-        const float t = 0.5f - 0.5f * std::cos(2.0f * pi * static_cast<float>(k) / static_cast<float>(key_count - 1));
+        const float t = 0.5f - 0.5f * std::cos(TWO_PI * static_cast<float>(k) / static_cast<float>(key_count - 1));
         keys.push_back(Mix(base, Breathe(base), t));
     }
     return keys;

@@ -3,8 +3,6 @@
 
 #include "platform/gfx/gfx_math.h"
 
-inline constexpr float PI = 3.14159265f;
-
 inline Gfx_Vector3 V(float x, float y, float z)
 {
     return {x, y, z};

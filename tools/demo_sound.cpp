@@ -1,6 +1,7 @@
 // demo_sound.cpp -- the sound effects (synthesised WAV) and the music (Ogg Vorbis) of the demo data set
 #include "tools/demo_data.h"
 
+#include "platform/gfx/gfx_math.h"
 #include "platform/ogg_vorbis.h"
 #include "sound/sound.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr int SE_RATE = 22050;
 constexpr int BGM_RATE = 22050;
 constexpr float BGM_QUALITY = 0.1f;
-constexpr float TWO_PI = 6.2831853f;
 
 enum Se_Kind : int { SE_BLIP, SE_WHOOSH, SE_STEP, SE_HIT, SE_BOOM, SE_SHOT, SE_RING, SE_BELL, SE_SWEEP, SE_VOICE };
 

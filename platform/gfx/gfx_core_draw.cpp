@@ -42,11 +42,15 @@ uint32_t Gfx_Core_Index_Buffer::Max_Index()
 
 Gfx_Result Gfx_Core_Device::SetFVF(uint32_t fvf)
 {
-    const Gfx_Vertex_Layout layout = Decode_Fvf(fvf);
-    if (fvf != 0 && !layout.valid)
-        return Refuse("SetFVF");
-    state.fvf = fvf;
-    state.layout = layout;
+    // Meshes set their format again before every subset: the layout of the
+    // format already set stands.
+    if (fvf != state.fvf) {
+        const Gfx_Vertex_Layout layout = Decode_Fvf(fvf);
+        if (fvf != 0 && !layout.valid)
+            return Refuse("SetFVF");
+        state.fvf = fvf;
+        state.layout = layout;
+    }
     if (log_on)
         Log_Call("SetFVF 0x%x", fvf);
     return GFX_OK;
@@ -63,7 +67,9 @@ Gfx_Result Gfx_Core_Device::GetFVF(uint32_t *fvf)
 Gfx_Result Gfx_Core_Device::SetStreamSource(uint32_t stream, Gfx_Vertex_Buffer *buffer, uint32_t offset,
                                             uint32_t stride)
 {
-    auto *b = dynamic_cast<Gfx_Core_Vertex_Buffer *>(buffer);
+    // The buffer bound already is the device's: no cast for it.
+    Gfx_Core_Vertex_Buffer *bound = stream < GFX_MAX_STREAMS ? state.stream[stream].buffer : nullptr;
+    auto *b = buffer == bound ? bound : dynamic_cast<Gfx_Core_Vertex_Buffer *>(buffer);
     if (stream >= GFX_MAX_STREAMS || stream >= caps.MaxStreams || (buffer && !Owns(b)) ||
         stride > caps.MaxStreamStride || (b && offset > b->desc.Size))
         return Refuse("SetStreamSource");
@@ -96,7 +102,7 @@ Gfx_Result Gfx_Core_Device::GetStreamSource(uint32_t stream, Gfx_Vertex_Buffer *
 
 Gfx_Result Gfx_Core_Device::SetIndices(Gfx_Index_Buffer *buffer)
 {
-    auto *b = dynamic_cast<Gfx_Core_Index_Buffer *>(buffer);
+    auto *b = buffer == state.indices ? state.indices : dynamic_cast<Gfx_Core_Index_Buffer *>(buffer);
     if (buffer && !Owns(b))
         return Refuse("SetIndices");
     Gfx_Bind(state.indices, b);

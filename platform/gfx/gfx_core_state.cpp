@@ -242,7 +242,9 @@ Gfx_Result Gfx_Core_Device::SetTexture(uint32_t sampler, Gfx_Base_Texture *textu
 {
     if (sampler >= GFX_MAX_SAMPLERS)
         return Refuse("SetTexture");
-    if (texture) {
+    // The texture bound already passed the checks below (a bound object stays
+    // its device's and keeps its pool): effects bind theirs again every pass.
+    if (texture && texture != state.texture[sampler]) {
         // Cast only to the kind the texture says it is: a cast that fails
         // compares type names, at every bind of a frame.
         const Gfx_Resource_Type type = texture->GetType();
@@ -274,7 +276,8 @@ Gfx_Result Gfx_Core_Device::GetTexture(uint32_t sampler, Gfx_Base_Texture **text
 
 Gfx_Result Gfx_Core_Device::SetVertexShader(Gfx_Vertex_Shader *shader)
 {
-    auto *s = dynamic_cast<Gfx_Core_Vertex_Shader *>(shader);
+    // The shader bound already is the device's: no cast for it.
+    auto *s = shader == state.vertex_shader ? state.vertex_shader : dynamic_cast<Gfx_Core_Vertex_Shader *>(shader);
     if (shader && !Owns(s))
         return Refuse("SetVertexShader");
     Gfx_Bind(state.vertex_shader, s);
@@ -299,7 +302,7 @@ Gfx_Result Gfx_Core_Device::GetVertexShader(Gfx_Vertex_Shader **shader)
 
 Gfx_Result Gfx_Core_Device::SetPixelShader(Gfx_Pixel_Shader *shader)
 {
-    auto *s = dynamic_cast<Gfx_Core_Pixel_Shader *>(shader);
+    auto *s = shader == state.pixel_shader ? state.pixel_shader : dynamic_cast<Gfx_Core_Pixel_Shader *>(shader);
     if (shader && !Owns(s))
         return Refuse("SetPixelShader");
     Gfx_Bind(state.pixel_shader, s);

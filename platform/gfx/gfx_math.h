@@ -14,6 +14,7 @@
 // fused operations, so they are the same on every machine.
 
 #include <cstdint>
+#include <numbers>
 
 struct Gfx_Vector2 {
     float x, y;
@@ -49,6 +50,13 @@ struct Gfx_Matrix {
         float m[4][4];
     };
 };
+
+// Angles in single precision, the one value of each that every caller shares,
+// so that a turn set in one file compares equal to the same turn set in another.
+inline constexpr float PI = std::numbers::pi_v<float>;
+inline constexpr float HALF_PI = PI / 2.0f;
+inline constexpr float TWO_PI = PI * 2.0f;
+inline constexpr float DEG_TO_RAD = PI / 180.0f;
 
 // 32-bit ARGB colour word, alpha in the top byte.
 constexpr uint32_t Gfx_Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)

@@ -2,13 +2,13 @@
 // chains, bone-count limits, attachments, the grab fill-in and the refusals
 #include "assets/pose_expect.h"
 #include "assets/pose_fixture.h"
+#include "platform/gfx/gfx_math.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,6 @@ using namespace pose_test;
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
 
 void Expect_Identity(const Gfx_Matrix &m)
 {
@@ -172,7 +171,7 @@ TEST_F(CharMath, AngleOffsetsUseTheGameDegreeFactor)
     cw0.model_pitch = 0;
     cw0.model_tilt = 0;
     ASSERT_EQ(Char_Math(plain.get(), 0, 0.0f, 0, w.get(), 0), 1);
-    const float turn = (HALF_PI / g_Deg_To_Rad) * POSE_DEG_TO_RAD;
+    const float turn = (HALF_PI / g_Deg_To_Rad) * DEG_TO_RAD;
     const Vec3 j0 = Joint(0, 0);
     const Vec3 j1 = Joint(0, 1);
     EXPECT_NEAR(j1[0] - j0[0], 10 * std::sin(turn), 1e-4f);

@@ -431,13 +431,15 @@ TEST_P(PushApart, ActsOnlyWhileTheBodiesOverlap)
 INSTANTIATE_TEST_SUITE_P(Rows, PushApart, testing::ValuesIn(PUSH_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
-TEST_F(Battle_Match, NeedsTheDirect3DObjects)
+// The battle frame does not need a graphics device: without one it runs
+// and steps its clocks as with one.
+TEST_F(Battle_Match, RunsWithoutAGraphicsDevice)
 {
     Gfx_Device *device = g_Device;
     g_Device = nullptr;
     const float phase = g_Anim_Phase;
-    EXPECT_EQ(Update_Battle(), 0);
-    EXPECT_EQ(g_Anim_Phase, phase);
+    Update_Battle();
+    EXPECT_NE(g_Anim_Phase, phase);
     g_Device = device;
 }
 

@@ -1,5 +1,6 @@
 // char_work_test.cpp -- the fighter work records: round-start values, kept fields, resets and row access
 #include "battle/battle.h"
+#include "platform/gfx/gfx_math.h"
 #include "movedata/movedata.h"
 #include "shell/shell.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr float HALF_PI = 1.5707964f;
 
 // A field of Char_Work by place, so that every byte outside the listed
 // fields can be checked as untouched.

@@ -1,5 +1,6 @@
 // hit_beam_test.cpp -- beams: bands from a joint of the owner against generated fighters, their edges, and beams against shots
 #include "battle/hit_fixture.h"
+#include "platform/gfx/gfx_math.h"
 
 #include <string>
 
@@ -7,7 +8,6 @@ using namespace hit_test;
 
 namespace {
 
-constexpr float PI_F = 3.14159265f;
 
 Obj_Work &Place_Beam(int bank, int slot, int origin, float angle, int start, int half_width)
 {
@@ -38,14 +38,14 @@ struct Beam_Case {
 
 const Beam_Case BEAM_CASES[] = {
     {"TowardTheOpponent", 0, 0.0f, 0, 100, 2},
-    {"Backward", 0, PI_F, 0, 100, -1},
-    {"Upward", 0, PI_F / 2.0f, 0, 100, -1},
+    {"Backward", 0, PI, 0, 100, -1},
+    {"Upward", 0, PI / 2.0f, 0, 100, -1},
     {"NoWidth", 0, 0.0f, 0, 0, -1},
     {"StartsPastTheOpponent", 0, 0.0f, 1500, 100, -1},
     // Taken over: the band starts at the joint of the bank's owner, b % 2.
     {"TakenOverByRowZero", 2, 0.0f, 0, 100, 2},
-    {"RowOneTowardRowZero", 1, PI_F, 0, 100, 2},
-    {"TakenOverByRowOne", 3, PI_F, 0, 100, 2},
+    {"RowOneTowardRowZero", 1, PI, 0, 100, 2},
+    {"TakenOverByRowOne", 3, PI, 0, 100, 2},
     {"TakenOverByRowOneBackward", 3, 0.0f, 0, 100, -1},
 };
 
@@ -104,7 +104,7 @@ TEST_F(CheckBeamHit, EdgesOfTheBandCount)
 TEST_F(CheckBeamHit, TurnedBandCoversOnlyItself)
 {
     Set_Joint(0, 8, 0.0f, 0.0f);
-    Place_Beam(0, 0, 8, PI_F / 4.0f, 0, 100);
+    Place_Beam(0, 0, 8, PI / 4.0f, 0, 100);
     const struct {
         float x, y;
         int hit;
@@ -193,7 +193,7 @@ TEST_F(CheckBeamHitShot, EachSideIsExaminedWithItsOwnBand)
     a.pos_x = 0.0f;
     a.pos_y = 500.0f;
     a.half_w = a.half_h = 10.0f;
-    Obj_Work &b = Place_Beam(1, 1, 7, PI_F, 0, 0);       // x -2000..3000, y 0..1000
+    Obj_Work &b = Place_Beam(1, 1, 7, PI, 0, 0);       // x -2000..3000, y 0..1000
     b.pos_x = 3000.0f;
     b.pos_y = 900.0f;
     b.half_w = b.half_h = 10.0f;

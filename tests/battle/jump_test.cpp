@@ -1,5 +1,6 @@
 // jump_test.cpp -- flights of every air kind frame by frame: apex, landing frame, where and how they land
 #include "tests/battle/fighter_fixture.h"
+#include "platform/gfx/gfx_math.h"
 
 #include <climits>
 #include <ostream>
@@ -9,7 +10,6 @@ namespace {
 
 using fighter_test::Fighters;
 
-constexpr float HALF_PI = 1.5707964f;
 constexpr int FRAME_LIMIT = 200;
 
 // Row 0 flies (from x, facing +x unless said otherwise); row 1 stands at

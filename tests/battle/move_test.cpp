@@ -1,9 +1,9 @@
 // move_test.cpp -- the movers' limits (camera span, stage edges, body boxes, pushing) and the facing turns
 #include "tests/battle/fighter_fixture.h"
+#include "platform/gfx/gfx_math.h"
 
 #include <climits>
 #include <cmath>
-#include <numbers>
 #include <ostream>
 #include <string>
 
@@ -11,7 +11,6 @@ namespace {
 
 using fighter_test::Fighters;
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
 
 enum Mover { PLAIN, BASIC };
 

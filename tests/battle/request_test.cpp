@@ -1,8 +1,8 @@
 // request_test.cpp -- requests for actions on generated fighters: what queueing and starting refuse, what a
 // start sets up, the stance a request takes at once, and a request that lapses
 #include "tests/battle/action_fixture.h"
+#include "platform/gfx/gfx_math.h"
 
-#include <numbers>
 #include <ostream>
 #include <string>
 
@@ -10,7 +10,6 @@ namespace {
 
 using namespace action_test;
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
 
 // Row 0 is put into the case's situation by setup; each of the three
 // calls then runs on a fresh copy of that situation.

@@ -1,6 +1,7 @@
 // char_17_29_input_test.cpp -- the scripts that read the devices: character 18's swings repeated by
 // presses, character 26's steered leap and character 27's charge held for its reach
 #include "tests/moves/char_17_29_fixture.h"
+#include "platform/gfx/gfx_math.h"
 
 #include <cmath>
 #include <ostream>
@@ -134,15 +135,14 @@ void PrintTo(const Steer_Case &c, std::ostream *os)
     *os << c.name;
 }
 
-constexpr float HALF_PI_F = 1.5707964f;
 
 const Steer_Case STEER_CASES[] = {
-    {"BackTurnsAround", 0, 0, 1, 0, -1, HALF_PI_F},
-    {"ForwardKeepsTheWay", 0, 0, 0, 1, 1, -HALF_PI_F},
-    {"NothingHeldKeepsTheWay", 0, 0, 0, 0, 1, -HALF_PI_F},
-    {"ComputerNeverTurns", 0, 1, 1, 0, 1, -HALF_PI_F},
-    {"FacingLeftBackTurnsAround", 1, 0, 0, 1, 1, -HALF_PI_F},
-    {"FacingLeftForwardKeepsTheWay", 1, 0, 1, 0, -1, HALF_PI_F},
+    {"BackTurnsAround", 0, 0, 1, 0, -1, HALF_PI},
+    {"ForwardKeepsTheWay", 0, 0, 0, 1, 1, -HALF_PI},
+    {"NothingHeldKeepsTheWay", 0, 0, 0, 0, 1, -HALF_PI},
+    {"ComputerNeverTurns", 0, 1, 1, 0, 1, -HALF_PI},
+    {"FacingLeftBackTurnsAround", 1, 0, 0, 1, 1, -HALF_PI},
+    {"FacingLeftForwardKeepsTheWay", 1, 0, 1, 0, -1, HALF_PI},
 };
 
 class Char26Steering : public Char_Script_Test, public testing::WithParamInterface<Steer_Case> {};

@@ -52,7 +52,8 @@ const Grab_Case GRAB_CASES[] = {
     {"C6SwingCatchesAtItsReach", 6, SP_2, 800.0f, STAND, 0, 80.0f, 1},
     {"C6SwingMissesBeyondItsReach", 6, SP_2, 801.0f, STAND, 0, 0.0f, 0},
     {"C6SwingCatchesBehindAtAnyDistance", 6, SP_2, -2500.0f, STAND, 0, 80.0f, 1},
-    {"C0DiveGrabCatches", 0, SP_6, 600.0f, STAND, 0, 55.0f, 0},
+    // The rider lands behind the victim's hips, posed in the lent motion, and so turns.
+    {"C0DiveGrabCatches", 0, SP_6, 600.0f, STAND, 0, 55.0f, 1},
     {"C0DiveGrabMissesAndLands", 0, SP_6, 3000.0f, STAND, 0, 0.0f, 0},
 };
 

@@ -68,7 +68,7 @@ protected:
         const Motion &stand = this->Slot_Motion(target, STAND);
         float *key0 = change.bones[1].rotation_keys;
         key0[0] = key0[1] = key0[2] = SPOILED;
-        const int sounds = this->Plays(FORM_CHANGE_SE);
+        const int sounds = this->Plays(SE_J_K);
         me.gauge = GAUGE_MAX;
         if (!loaded)
             g_Motion_Set_Loaded[target] = 0;
@@ -89,7 +89,7 @@ protected:
         EXPECT_EQ(me.lock_timer, FORM_CHANGE_FLASH);
         EXPECT_EQ(me.phase, 1);
         EXPECT_EQ(me.attack_state, 0);
-        EXPECT_EQ(this->Plays(FORM_CHANGE_SE), sounds + 1);
+        EXPECT_EQ(this->Plays(SE_J_K), sounds + 1);
         if (loaded) {
             for (int k = 0; k < 3; k++)
                 EXPECT_FLOAT_EQ(key0[k], stand.bones[1].rotation_keys[k]) << k;
@@ -107,7 +107,7 @@ protected:
             }
         }
         EXPECT_EQ(me.state, STAND);
-        EXPECT_EQ(this->Plays(FORM_CHANGE_SE), sounds + 1);
+        EXPECT_EQ(this->Plays(SE_J_K), sounds + 1);
         EXPECT_EQ(g_Alt_Calls > alt_calls, was_alt == 0);   // the new form's script played it back
     }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265f;
-constexpr float HALF_PI = PI / 2.0f;
 constexpr float EPS = 1e-5f;
 
 void Expect_Near(const Gfx_Vector3 &v, float x, float y, float z, float eps = EPS)

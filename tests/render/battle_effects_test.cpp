@@ -263,7 +263,7 @@ TEST_F(BattleEffectOrder, DrawingChangesNoBattleRecord)
 }
 
 // ---------------------------------------------------------------------------
-// The effects outside step 29
+// The effects drawn outside the battle's effect pass
 
 using BattleEffects = Battle_Draw_Test;
 

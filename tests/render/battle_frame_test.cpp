@@ -461,8 +461,8 @@ TEST_F(DrawBattleFrame, MobsAndRibbonsStepOncePerFrame)
     EXPECT_EQ(g_Ribbon_Full[0], 3);
 }
 
-// A held fighter is drawn in the holder's motion: its own current motion
-// takes the first 50 bone matrices of the holder's.
+// A held fighter is posed (and drawn) in the holder's motion: its own
+// current motion takes the first 50 bone matrices of the holder's.
 TEST_F(DrawBattleFrame, HeldFighterTakesTheHoldersPose)
 {
     Motion &own = g_Motion_Set[1]->motions[STAND];
@@ -474,17 +474,17 @@ TEST_F(DrawBattleFrame, HeldFighterTakesTheHoldersPose)
     g_Char_Work[1].borrowed_motion = SP_9;
     g_Char_Work[0].hold_victim = 1;
     g_Char_Work[0].obj_id = 21;   // poses its victim whatever the victim's own flag says
-    Draw_Battle();
+    Pose_Battle_Fighters();
     EXPECT_FLOAT_EQ(own.bone_matrix[49]._41, 49.0f);
     EXPECT_FLOAT_EQ(own.bone_matrix[50]._41, 0.0f);
 
     own.bone_matrix[7]._41 = 0.0f;
     g_Char_Work[0].obj_id = PLAIN_CHAR;
-    Draw_Battle();
+    Pose_Battle_Fighters();
     EXPECT_FLOAT_EQ(own.bone_matrix[7]._41, 0.0f);   // neither flag: its own pose
     g_Char_Work[0].hold_victim = 0;
     g_Char_Work[0].lend_pose = 1;
-    Draw_Battle();
+    Pose_Battle_Fighters();
     EXPECT_FLOAT_EQ(own.bone_matrix[7]._41, 7.0f);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gfx/font.h"
+#include "platform/gfx/gfx_math.h"
 #include "platform/gfx_draw_capture.h"
 
 namespace {
@@ -250,7 +251,6 @@ struct Sprite_Case {
     float top_left_x, top_left_y, bottom_right_x, bottom_right_y;   // pixels
 };
 
-constexpr float HALF_PI = 1.57079632679f;
 
 const Sprite_Case SPRITE_CASES[] = {
     {"Centred640", SCREEN_640, {0, 0, 64, 32}, 320, 240, 1, 1, 0, 288, 224, 352, 256},

@@ -126,7 +126,7 @@ TEST_F(CharSelect, ArcadePicksThePlayerThenTheOpponentAndLeaves)
     Start("2\nkey=RETURN\n22\nkey=G\n1\nkey=L\n30\n");
     Settled_Frames(3);
     EXPECT_EQ(g_Char_Work[0].select_state, SELECT_CONFIRMED);
-    EXPECT_EQ(Plays(SE_MENU_CONFIRM), 1);
+    EXPECT_EQ(Plays(SE_KINN), 1);
     Settled_Frames(22);
     EXPECT_EQ(g_Char_Work[0].select_state, SELECT_DONE);
     Settled_Frames(2);   // the cursor moves row 1's pick
@@ -203,7 +203,7 @@ TEST_P(CharSelectBoss, TheFirstArcadeOpponentIsNoBoss)
     Settled_Frames(10);
     const Char_Work &cpu = g_Char_Work[1];
     EXPECT_EQ(cpu.select_state != SELECT_CHOOSING, c.confirmed == 1);
-    EXPECT_EQ(Plays(SE_MENU_CONFIRM), 1 + c.confirmed);
+    EXPECT_EQ(Plays(SE_KINN), 1 + c.confirmed);
     EXPECT_EQ(cpu.team_pick_count, c.confirmed ? 1 : TEAM_MEMBER_COUNT);
     for (int j = 0; j < cpu.team_pick_count; j++)
         EXPECT_EQ(cpu.team_order[static_cast<size_t>(j)], 10);

@@ -75,11 +75,11 @@ TEST_F(ContinueScreen, ReadsNoInputForItsFirstFramesAndWaitsForAHeldConfirm)
     EXPECT_EQ(g_Button1_Latch[0], 1);
     Frames(40 - CONTINUE_INPUT_WAIT + 1);
     EXPECT_EQ(g_Scene, SCENE_CONTINUE);
-    EXPECT_EQ(Plays(SE_MENU_CONFIRM), 0);
+    EXPECT_EQ(Plays(SE_KINN), 0);
     EXPECT_EQ(g_Button1_Latch[0], 0);
     Frames(2);
     EXPECT_EQ(g_Scene, SCENE_BATTLE);
-    EXPECT_EQ(Plays(SE_MENU_CONFIRM), 1);
+    EXPECT_EQ(Plays(SE_KINN), 1);
 }
 
 TEST_F(ContinueScreen, APressDuringTheWaitIsLost)
@@ -90,7 +90,7 @@ TEST_F(ContinueScreen, APressDuringTheWaitIsLost)
     Frames(50);
     EXPECT_EQ(g_Scene, SCENE_CONTINUE);
     EXPECT_EQ(g_Game_Mode, CONTINUE_YES);
-    EXPECT_EQ(Plays(SE_MENU_CURSOR) + Plays(SE_MENU_CONFIRM), 0);
+    EXPECT_EQ(Plays(SE_GD) + Plays(SE_KINN), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -123,7 +123,7 @@ TEST_P(ContinueChoice, LeftAndRightToggle)
     Start(c.script);
     Frames(12);
     EXPECT_EQ(g_Game_Mode, c.choice);
-    EXPECT_EQ(Plays(SE_MENU_CURSOR), c.sounds);
+    EXPECT_EQ(Plays(SE_GD), c.sounds);
     // The cursor stands before the choice: heading, both choices, cursor.
     const auto quads = capture.Quads();
     ASSERT_GE(quads.size(), 4u);
@@ -212,7 +212,7 @@ TEST_F(ContinueScreen, GivingUpEndsTheRunAndTheEndFadesToTheTitle)
     EXPECT_EQ(g_Char_Work[0].char_id, 0);
     EXPECT_EQ(g_Char_Work[1].char_id, 2);
     EXPECT_EQ(g_Char_Work[0].hit_react + g_Char_Work[1].hit_react, 0);
-    EXPECT_EQ(Plays(SE_MENU_CONFIRM), 1);
+    EXPECT_EQ(Plays(SE_KINN), 1);
 
     // 255 down by 2: 128 frames of the end picture, fully visible on the first.
     int frames = 0;

@@ -80,7 +80,7 @@ TEST_P(OptionCycle, StepsAndWraps)
     }
     EXPECT_EQ(g_Scene, SCENE_OPTIONS);
     EXPECT_EQ(g_Game_Mode, c.line);
-    EXPECT_EQ(Plays(SE_MENU_CURSOR), static_cast<int>(c.values.size()));
+    EXPECT_EQ(Plays(SE_GD), static_cast<int>(c.values.size()));
     EXPECT_EQ(g_Mirror_Mode, 0);   // the live symmetry waits for the next battle
     if (c.value == &g_Round_Count) {
         EXPECT_EQ(g_Round_Count_Saved, g_Round_Count);   // kept even if the game closes here
@@ -140,7 +140,7 @@ TEST_F(OptionScreen, CursorWrapsBothWaysWithASoundEachMove)
     EXPECT_EQ(g_Game_Mode, OPTION_DIFFICULTY);
     Frames(2);
     EXPECT_EQ(g_Game_Mode, OPTION_ROUNDS);
-    EXPECT_EQ(Plays(SE_MENU_CURSOR), 3);
+    EXPECT_EQ(Plays(SE_GD), 3);
 }
 
 // Back goes to the title with its cursor on arcade, silently, and keeps the
@@ -154,13 +154,13 @@ TEST_F(OptionScreen, BackReturnsToTheTitleAndReentersOnTheFirstLine)
     EXPECT_EQ(g_Game_Mode, OPTION_DIFFICULTY);
     Frames(4);
     EXPECT_EQ(g_Round_Count, 1);
-    const int sounds = Plays(SE_MENU_CURSOR);
+    const int sounds = Plays(SE_GD);
     Frames(2);
     EXPECT_EQ(g_Scene, SCENE_TITLE);
     EXPECT_EQ(g_Game_Mode, TITLE_ARCADE);
     EXPECT_EQ(g_Round_Count_Saved, 1);
     EXPECT_EQ(g_Button2_Latch[0], 1);
-    EXPECT_EQ(Plays(SE_MENU_CURSOR), sounds);
+    EXPECT_EQ(Plays(SE_GD), sounds);
     Frames(4);
     EXPECT_EQ(g_Scene, SCENE_OPTIONS);
     EXPECT_EQ(g_Game_Mode, OPTION_DIFFICULTY);

@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(g_Sound.Init_Dx_Audio());
         const std::string wav = sound_test::Make_Wav16(22050, 2000, [](int k) { return static_cast<int16_t>(k); });
         dir_->write("se.wav", wav);
-        for (int slot : {SE_MENU_CURSOR, SE_MENU_CONFIRM})
+        for (int slot : {SE_GD, SE_KINN})
             ASSERT_TRUE(g_Sound.Load_Se("se.wav", slot));
     }
 

@@ -42,8 +42,8 @@ TEST_P(TitleCursor, MovesOncePerPressAndWraps)
     Frames(25);
     EXPECT_EQ(g_Scene, SCENE_TITLE);
     EXPECT_EQ(g_Game_Mode, c.cursor);
-    EXPECT_EQ(Plays(SE_MENU_CURSOR), c.sounds);
-    EXPECT_EQ(Plays(SE_MENU_CONFIRM), 0);
+    EXPECT_EQ(Plays(SE_GD), c.sounds);
+    EXPECT_EQ(Plays(SE_KINN), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, TitleCursor, testing::ValuesIn(CURSOR_CASES),
@@ -87,7 +87,7 @@ TEST_P(TitleConfirm, SetsTheModeAndLeaves)
     EXPECT_EQ(g_Cpu_Control[1], c.cpu_1);
     EXPECT_EQ(g_Team_Mode, c.team);
     EXPECT_EQ(g_Button1_Latch[0], 1);
-    EXPECT_EQ(Plays(SE_MENU_CONFIRM), 1);
+    EXPECT_EQ(Plays(SE_KINN), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, TitleConfirm, testing::ValuesIn(CONFIRM_CASES),
@@ -103,11 +103,11 @@ TEST_F(SceneTest, TeamVersusIsRefusedAndTheHeldConfirmActsAfterAMove)
     EXPECT_EQ(g_Scene, SCENE_TITLE);
     EXPECT_EQ(g_Game_Mode, TITLE_TEAM_VERSUS);
     EXPECT_EQ(g_Button1_Latch[0], 0);
-    EXPECT_EQ(Plays(SE_MENU_CONFIRM), 0);
+    EXPECT_EQ(Plays(SE_KINN), 0);
     Frame();
     EXPECT_EQ(g_Scene, SCENE_SELECT_START);
     EXPECT_EQ(g_Game_Mode, GAME_MODE_VERSUS);
-    EXPECT_EQ(Plays(SE_MENU_CONFIRM), 1);
+    EXPECT_EQ(Plays(SE_KINN), 1);
 }
 
 // In network play only versus and the options can be chosen.
@@ -135,7 +135,7 @@ TEST_P(NetTitle, RefusesWhatOneMachinePlays)
     Read_Title_Input();
     EXPECT_EQ(g_Scene == SCENE_TITLE, c.refused == 1);
     EXPECT_EQ(g_Button1_Latch[0], c.refused ? 0 : 1);
-    EXPECT_EQ(Plays(SE_MENU_CONFIRM), c.refused ? 0 : 1);
+    EXPECT_EQ(Plays(SE_KINN), c.refused ? 0 : 1);
     EXPECT_EQ(Is_Title_Item_Refused(c.item), c.refused);
 }
 

@@ -35,7 +35,7 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// Read_Stick_Dir
+// Read_Held_Directions
 
 struct Stick_Case {
     const char *name;
@@ -74,7 +74,7 @@ TEST_P(ReadStickDir, SetsFlagsAndCancelsOpposites)
             g_Key_State[key] = KEY_HELD_BIT;
     g_Stick_Dir[0][STICK_UP] = 1;   // left over from an earlier frame
 
-    Read_Stick_Dir(0);
+    Read_Held_Directions(0);
 
     EXPECT_EQ(g_Stick_Dir[0][STICK_UP], c.up);
     EXPECT_EQ(g_Stick_Dir[0][STICK_DOWN], c.down);
@@ -98,7 +98,7 @@ TEST_F(ShellInput, KeyCodesOutsideTheStateAreNeverHeld)
     const int bad[] = {-1, -100000, KEYBOARD_STATE_SIZE, 99999};
     for (int code : bad) {
         g_Key_Up[1] = g_Key_Down[1] = g_Key_Left[1] = g_Key_Right[1] = code;
-        Read_Stick_Dir(1);
+        Read_Held_Directions(1);
         for (int flag : g_Stick_Dir[1])
             EXPECT_EQ(flag, 0);
         EXPECT_EQ(Is_Key_Held(code), 0);
@@ -107,8 +107,8 @@ TEST_F(ShellInput, KeyCodesOutsideTheStateAreNeverHeld)
     EXPECT_EQ(Is_Pad_Button_Held(0, -1), 0);
     EXPECT_EQ(Is_Pad_Button_Held(0, PAD_BUTTON_MAX), 0);
     EXPECT_EQ(Is_Pad_Button_Held(2, 0), 0);
-    Read_Stick_Dir(-1);   // no such player: nothing happens
-    Read_Stick_Dir(2);
+    Read_Held_Directions(-1);   // no such player: nothing happens
+    Read_Held_Directions(2);
 }
 
 TEST_F(ShellInput, NetworkPlayReadsTheMessageSlots)
@@ -119,7 +119,7 @@ TEST_F(ShellInput, NetworkPlayReadsTheMessageSlots)
     std::snprintf(g_Net_Input[1][NET_SLOT_KEY_UP], NET_INPUT_SLOT_SIZE, "128");
     std::snprintf(g_Net_Input[1][NET_SLOT_KEY_DOWN], NET_INPUT_SLOT_SIZE, "128");
     std::memset(g_Net_Input[1][NET_SLOT_STICK_Y], '9', NET_INPUT_SLOT_SIZE);   // no terminator, too large
-    Read_Stick_Dir(1);
+    Read_Held_Directions(1);
     EXPECT_EQ(g_Stick_Dir[1][STICK_LEFT], 1);
     EXPECT_EQ(g_Stick_Dir[1][STICK_UP], 0);   // the key counts, not the flag
     EXPECT_EQ(g_Stick_Dir[1][STICK_DOWN], 0);
@@ -324,8 +324,8 @@ TEST_F(ShellInput, ScriptedInputDrivesKeyboardAndPadsFrameByFrame)
     for (size_t f = 0; f < std::size(frames); f++) {
         Begin_Platform_Frame();
         ASSERT_EQ(Poll_Input(), 1) << "frame " << f;
-        Read_Stick_Dir(0);
-        Read_Stick_Dir(1);
+        Read_Held_Directions(0);
+        Read_Held_Directions(1);
         EXPECT_EQ(g_Stick_Dir[0][STICK_RIGHT], frames[f].p1_right) << "frame " << f;
         EXPECT_EQ(Is_Key_Held(SC_A), frames[f].a_held) << "frame " << f;
         EXPECT_EQ(Is_Key_Held(SC_D), frames[f].d_held) << "frame " << f;

@@ -92,6 +92,8 @@ int Load_Battle_Scene(Battle_Scene_Set set)
     Init_Camera_Prev();
     for (int i = 0; i < CAMERA_SETTLE_FRAMES; i++)
         Update_Battle_Camera();
+    Pose_Battle_Fighters();
+    Set_Battle_View();
     return g_Stage_Model[0] && g_Effect[FX_TOON] ? 1 : 0;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/net.h"
+#include "platform/net_transport.h"
 
 // A UDP port nobody uses on this machine right now (the kernel's choice).
 int Pick_Free_Udp_Port();

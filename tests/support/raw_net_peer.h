@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net.h"
+#include "platform/net_transport.h"
 
 struct _ENetHost;
 struct _ENetPeer;

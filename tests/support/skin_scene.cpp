@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "battle/battle.h"
+#include "platform/gfx/gfx_math.h"
 #include "movedata/movedata.h"
 #include "render/render.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr float HALF_TURN = 3.14159265f;
 constexpr float CAMERA_FOV = 0.69813174f;   // the battle camera's 40 degrees
 
 struct Slot_Name {
@@ -86,7 +86,7 @@ int Load_Skin_Scene(Skin_Scene *scene, int char_id)
         cw.costume_state = -1;
         cw.facing = 1;
     }
-    g_Char_Work[0].model_yaw = HALF_TURN;   // facing the camera
+    g_Char_Work[0].model_yaw = PI;   // facing the camera
     char path[64];
     std::snprintf(path, sizeof path, "Obj_Data_Qv\\Obj_%d\\Motion.mot", char_id);
     Load_Char_Motion_Mot(char_id, path, 0, false);

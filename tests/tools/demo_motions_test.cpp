@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
+#include "platform/gfx/gfx_math.h"
 #include "movedata/movedata.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
@@ -26,7 +27,6 @@ namespace {
 
 using Vec2 = std::array<float, 2>;
 
-constexpr float HALF_PI = 1.5707964f;
 constexpr int BODY_POINTS = 17;     // the joints a hit test looks at (character 6 has more)
 constexpr float OPPONENT_AT = 600;  // a close fight: bodies are 330 apart at least
 constexpr float JUMP_HEIGHT = 300;  // where jumping attacks are tested from

@@ -1,4 +1,4 @@
-// battle_tick_test.cpp -- what ages per battle frame: freezes, marks, effects, vanishing and growing shots, mob clocks
+// battle_presentation_test.cpp -- what ages per battle frame: freezes, marks, effects, vanishing and growing shots, mob clocks
 #include "battle/battle_fixture.h"
 
 #include <cmath>
@@ -280,6 +280,22 @@ TEST_F(PresentBattleFrame, HitParticlesShareTheFirstOnesLife)
     Tick(1);
     EXPECT_FLOAT_EQ(cw.hit_particle_pos[1][1], 60.0f);
     EXPECT_FLOAT_EQ(cw.hit_particle_scale[1], 0.90909088f);
+}
+
+// A burst shrinks away and ends within a thousand frames: the shrinking
+// alone would stop at the smallest denormal scale and draw it for ever.
+TEST_F(PresentBattleFrame, HitBurstEnds)
+{
+    Char_Work &cw = Row0();
+    cw.hit_particle_kind[0] = 1;
+    cw.hit_particle_scale[0] = 1.6f;
+    int frames = 0;
+    while (cw.hit_particle_kind[0] != 0 && frames < 2000) {
+        Tick(1);
+        frames++;
+    }
+    EXPECT_EQ(cw.hit_particle_kind[0], 0);
+    EXPECT_LT(frames, 1000);
 }
 
 // A guard particle that falls through the floor stays on it and turns.

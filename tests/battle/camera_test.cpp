@@ -1,11 +1,9 @@
 // camera_test.cpp -- the battle camera from fighter rows set by hand: follow and clamps, height, pull-back and
-// span, overhead mode, shake frames, easing, the view and projection
-#include "render_fixture.h"
+// span, overhead mode, shake frames, easing, the eye and the point it looks at
+#include "battle/battle_fixture.h"
 
 #include <cmath>
 #include <vector>
-
-#include "battle/battle.h"
 
 namespace {
 
@@ -21,7 +19,7 @@ struct Camera_Case {
     std::vector<float> lifts;           // the eye's lift in each of those frames
     std::array<float, 3> target;
     float span;
-    Gfx_Vector3 eye, look_at;           // in the last frame, without a lift
+    std::array<float, 3> eye, look_at;  // in the last frame, without a lift
 };
 
 void PrintTo(const Camera_Case &c, std::ostream *os)
@@ -60,12 +58,12 @@ const Camera_Case CAMERA_CASES[] = {
      {0, 913, 2042}, {0, 910, 2000}},
 };
 
-class UpdateBattleCamera : public Render_Test, public testing::WithParamInterface<Camera_Case> {
+// The camera needs no device: it is battle state, stepped by the battle.
+class UpdateBattleCamera : public battle_test::Battle_Test, public testing::WithParamInterface<Camera_Case> {
 protected:
     void SetUp() override
     {
-        Render_Test::SetUp();
-        ASSERT_EQ(Init_Dx_G(), 1);
+        Battle_Test::SetUp();
         saved_rows = {g_Char_Work[0], g_Char_Work[1]};
         Reset_Camera();
     }
@@ -76,7 +74,7 @@ protected:
         g_Char_Work[1] = saved_rows[1];
         g_Wide_Screen = 0;
         Reset_Camera();
-        Render_Test::TearDown();
+        Battle_Test::TearDown();
     }
 
     static void Reset_Camera()
@@ -98,22 +96,13 @@ protected:
         g_Char_Work[1].camera_mode = mode;
     }
 
-    static Gfx_Vector3 Eye()
-    {
-        Gfx_Matrix inverse;
-        Matrix_Inverse(&inverse, nullptr, &g_View_Matrix);
-        return {inverse.m[3][0], inverse.m[3][1], inverse.m[3][2]};
-    }
-
     std::array<Char_Work, 2> saved_rows;
 };
 
-void Expect_Near_Matrix(const Gfx_Matrix &a, const Gfx_Matrix &b, float tolerance)
+void Expect_Near_Point(const std::array<float, 3> &a, const std::array<float, 3> &b, const char *what)
 {
-    for (int r = 0; r < 4; r++) {
-        for (int k = 0; k < 4; k++)
-            EXPECT_NEAR(a.m[r][k], b.m[r][k], tolerance) << "[" << r << "][" << k << "]";
-    }
+    for (size_t i = 0; i < 3; i++)
+        EXPECT_NEAR(a[i], b[i], 0.01f) << what << " " << i;
 }
 
 TEST_P(UpdateBattleCamera, FollowsZoomsAndShakesAsTheFightersStand)
@@ -127,13 +116,13 @@ TEST_P(UpdateBattleCamera, FollowsZoomsAndShakesAsTheFightersStand)
         g_Camera_Span = c.span_before;
         Update_Battle_Camera();
     }
-    const float settled_y = Eye().y;
+    const float settled_y = g_Camera_View.eye[1];
     for (size_t f = 0; f < c.shake_requests.size(); f++) {
         g_Camera_Span = c.span_before;
         if (c.shake_requests[f])
             g_Camera_Shake = 1;
         ASSERT_EQ(Update_Battle_Camera(), 1);
-        EXPECT_NEAR(Eye().y - settled_y, c.lifts[f], 0.01f) << "frame " << f;
+        EXPECT_NEAR(g_Camera_View.eye[1] - settled_y, c.lifts[f], 0.01f) << "frame " << f;
     }
     EXPECT_EQ(g_Camera_Shake, c.shake_requests.back() ? 2 : 0);
 
@@ -142,17 +131,8 @@ TEST_P(UpdateBattleCamera, FollowsZoomsAndShakesAsTheFightersStand)
     EXPECT_NEAR(g_Camera_Span, c.span, 0.01f);
     EXPECT_EQ(g_Camera_Z_Offset, CAMERA_Z_OFFSET);
     EXPECT_EQ(g_Camera_Prev, g_Camera_Smooth);
-    Gfx_Matrix expected_view;
-    const Gfx_Vector3 up = {0, 1, 0};
-    Matrix_Look_At_RH(&expected_view, &c.eye, &c.look_at, &up);
-    Expect_Near_Matrix(g_View_Matrix, expected_view, 0.02f);
-
-    Gfx_Matrix on_device, expected_proj;
-    g_Device->GetTransform(GFX_TS_VIEW, &on_device);
-    Expect_Near_Matrix(on_device, g_View_Matrix, 0.0f);
-    g_Device->GetTransform(GFX_TS_PROJECTION, &on_device);
-    Matrix_Perspective_Fov_RH(&expected_proj, 0.69813174f, 640.0f / 480.0f, 1.0f, g_Far_Clip);
-    Expect_Near_Matrix(on_device, expected_proj, 0.0f);
+    Expect_Near_Point(g_Camera_View.eye, c.eye, "eye");
+    Expect_Near_Point(g_Camera_View.look_at, c.look_at, "look_at");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UpdateBattleCamera, testing::ValuesIn(CAMERA_CASES),

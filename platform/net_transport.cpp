@@ -1,5 +1,5 @@
-// net_session.cpp -- the two-peer session over ENet: hosting, connecting, the network thread, sends and closing
-#include "platform/net.h"
+// net_transport.cpp -- the two-peer transport over ENet: hosting, connecting, the network thread, sends and closing
+#include "platform/net_transport.h"
 
 #include <enet/enet.h>
 #include <enet/time.h>

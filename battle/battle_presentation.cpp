@@ -1,14 +1,19 @@
-// battle_tick.cpp -- the battle frame's presentation: what it takes before the frame is drawn, and the
-// ageing of every effect record after it
+// battle_presentation.cpp -- the battle frame's presentation state, stepped by battle code: what it takes
+// before the frame is drawn (camera, banners, poses), and the ageing of every effect record after it
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "render/render.h"
+#include "platform/gfx/gfx_math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
+
+constexpr int HOLDER_OBJ_IDS[] = {14, 21, 25};   // holders that pose their victim whatever its own flag
+constexpr int HELD_BONES = 50;                   // bone matrices a held row takes from the holder's motion
 
 constexpr int KIND_SPHERE = 13;
 constexpr int SPHERE_SLOT = 1;
@@ -31,7 +36,6 @@ constexpr float SPARK_GROWTH = 1.16f;
 constexpr float FLASH_END = 8.0f;
 constexpr float HIT_PARTICLE_REACH = 30.0f;
 constexpr float HIT_PARTICLE_SHRINK = 0.90909088f;
-constexpr float PARTICLE_DEG_TO_RAD = 0.017453292f;
 constexpr float PARTICLE_BOUNCE_TURN = 90.0f;
 constexpr float PARTICLE_FADE = 0.1f;
 constexpr float MODE_AURA_FADE[MODE_AURA_COUNT] = {0.25f, 0.5f};
@@ -96,6 +100,44 @@ bool Do_Mobs_Run()
     bool stage_hidden = (Is_Sphere_Active() && !backdrop) || g_Custom.grey_clear == 1;
     bool mobs_allowed = !stage_hidden && !backdrop && !Any_Fighter(&Char_Work::hit_react);
     return mobs_allowed && g_Custom.no_shader == 0 && g_Custom.stage_objects == 1;
+}
+
+bool Is_Held_By(int row, int holder)
+{
+    const Char_Work &r = g_Char_Work[row];
+    const Char_Work &o = g_Char_Work[holder];
+    bool by_object = false;
+    for (int id : HOLDER_OBJ_IDS)
+        by_object = by_object || o.obj_id == id;
+    return (o.hold_victim == 1 && (r.borrow_pose == 1 || by_object)) || o.lend_pose == 1;
+}
+
+/*
+Pose_Shown_Fighter
+
+The pose the frame is drawn with, and the joints the next battle frame
+reads. A held row is posed by the holder's motion and that pose is
+written over its own current motion, so that every pass of the frame
+draws it held.
+*/
+void Pose_Shown_Fighter(int row)
+{
+    const int slot = Get_Drawn_Slot(row);
+    if (slot < 0)
+        return;
+    const Char_Work &cw = g_Char_Work[row];
+    Motion *own = Get_Set_Motion(slot, cw.state);
+    if (own)
+        Char_Math(own, slot, cw.clock, row, g_Model_Work[slot], 1);
+    const int holder = 1 - row;
+    if (!Is_Held_By(row, holder))
+        return;
+    Motion *held = Get_Set_Motion(Get_Model_Slot(holder), cw.borrowed_motion);
+    if (!held || held->loaded != 1)
+        return;
+    Char_Math(held, slot, cw.clock, row, g_Model_Work[slot], 1);
+    if (own && own != held)
+        std::copy_n(held->bone_matrix, HELD_BONES, own->bone_matrix);
 }
 
 void Tick_Stage_Mobs()
@@ -415,7 +457,8 @@ void Age_Hit_Particles(Char_Work &cw)
         cw.hit_particle_pos[i][1] = moved[1];
         float &s = cw.hit_particle_scale[i];
         s *= HIT_PARTICLE_SHRINK;
-        if (!(s > 0.0f))
+        // Shrinking never reaches zero: it stops at the smallest denormal.
+        if (!(s >= std::numeric_limits<float>::min()))
             cw.hit_particle_kind[i] = 0;
     }
 }
@@ -466,6 +509,25 @@ void Age_Fighter_Effects(int row)
 
 }  // namespace
 
+void Pose_Battle_Fighters()
+{
+    for (int row = 0; row < FIGHTER_ROWS; row++)
+        Pose_Shown_Fighter(row);
+}
+
+int Get_Drawn_Slot(int row)
+{
+    const int slot = Get_Model_Slot(row);
+    return slot >= 0 && slot < MODEL_SLOT_MAX && g_Motion_Set[slot] ? slot : -1;
+}
+
+Motion *Get_Set_Motion(int slot, int index)
+{
+    if (slot < 0 || slot >= MODEL_SLOT_MAX || !g_Motion_Set[slot] || index < 0 || index >= MOTION_SET_SIZE)
+        return nullptr;
+    return &g_Motion_Set[slot]->motions[index];
+}
+
 float Get_Shown_Ko_Zoom()
 {
     return g_Char_Work[0].super_backdrop_fade + BACKDROP_ZOOM_STEP;
@@ -508,7 +570,7 @@ std::array<float, 2> Get_Shown_Hit_Particle_Pos(const Char_Work &cw, int i)
 Obj_Work Get_Shown_Particle(const Obj_Work &p)
 {
     Obj_Work moved = p;
-    const float g = p.angle * PARTICLE_DEG_TO_RAD;
+    const float g = p.angle * DEG_TO_RAD;
     moved.pos_x += std::sin(g) * static_cast<float>(p.dir) * p.speed;
     moved.pos_y += std::cos(g) * p.speed;
     if (moved.pos_y < 0.0f) {
@@ -533,6 +595,8 @@ stand after the battle update. The mobs run their clocks right before they
 are posed, only in frames that draw them; a flying weapon leaves its trail
 as it is drawn, and the trail is drawn in the same frame. The round intro
 and the knock-out banner step before they are drawn, in shown frames only.
+Last the fighters take the pose the frame is drawn with, held rows in
+their holder's motion; its joints are those the next battle frame reads.
 */
 void Advance_Battle_Presentation()
 {
@@ -542,6 +606,7 @@ void Advance_Battle_Presentation()
     Spawn_Weapon_Trails();
     if (g_Draw_Frame == 1)
         Step_Round_Banners();
+    Pose_Battle_Fighters();
 }
 
 /*

@@ -1,4 +1,4 @@
-// net.h -- the two-peer network session: one server and exactly one client, guaranteed
+// net_transport.h -- the network transport, a two-peer session: one server and exactly one client, guaranteed
 // ordered messages, and a message handler called on the session's network thread
 #pragma once
 

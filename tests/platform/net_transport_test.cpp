@@ -1,5 +1,5 @@
-// net_session_test.cpp -- the two-peer session on loopback, and the opening exchange read from a peer
-#include "platform/net.h"
+// net_transport_test.cpp -- the two-peer transport on loopback, and the opening exchange read from a peer
+#include "platform/net_transport.h"
 
 #include <gtest/gtest.h>
 
