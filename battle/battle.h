@@ -752,6 +752,19 @@ inline constexpr int BATTLE_BUTTONS = 5;
 int Is_Button_Pressed(int player, int button);
 
 // ===========================================================================
+// The character scripts (moves/), which sit above the battle: they hand it
+// their entry points once at start-up (Init_Char_Scripts), and the battle
+// runs them through this table. Until then no script runs: a special state
+// keeps its clock still and no winner has a win pose of its own.
+// ===========================================================================
+
+struct Char_Script_Table {
+    void (*update_char_special)(int char_id, int row);   // one frame of the row's script state
+    int (*has_win_pose)(int row);                        // 1: the row's script plays a win pose
+};
+void Set_Char_Script_Table(const Char_Script_Table &table);
+
+// ===========================================================================
 // Battle frame, rounds and matches (battle_frame*.cpp, battle_round.cpp)
 //
 // Start_Battle sets up a match when the frame step enters the battle;

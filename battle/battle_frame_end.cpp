@@ -110,7 +110,7 @@ bool Is_Unattended()
 // A win pose that only a button ends, with nobody to press one.
 bool Waits_Unattended(int row)
 {
-    return Is_Unattended() && Has_Win_Pose(row) == 0;
+    return Is_Unattended() && (!g_Char_Scripts.has_win_pose || g_Char_Scripts.has_win_pose(row) == 0);
 }
 
 // The winner blends from where it stands into its win pose and takes no more hits.

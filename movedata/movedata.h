@@ -318,19 +318,8 @@ int Set_Move_Launch(int obj_id, int action, float launch);
 void Init_Move_Data();
 
 // ---------------------------------------------------------------------------
-// Character scripts
-
-// One frame of the row's special, super or win-pose state, by the script of
-// the character id (the alternate form's script for characters 4, 10 and 19
-// while the row's alt_form is 1). An id without a script, negative or past
-// the roster, does nothing: the row keeps its state and its clock stands.
-// So does a row in WIN_0 whose script has no win pose.
-void Update_Char_Special(int char_id, int row);
-
-// 1 when the script that fighter row 0 or 1 runs now (by its char_id and
-// alt_form) plays a win pose of its own, which ends by itself (end_state 3).
-// A winner without one stands in WIN_0 until button 1 or 2 skips it.
-int Has_Win_Pose(int row);
+// The character scripts' own state (moves/ runs the scripts; the battle's
+// checksum covers this state)
 
 // The values each character's script keeps per fighter row from frame to
 // frame (repeat counters, hold counters, latches). They start at zero with

@@ -61,3 +61,6 @@ int Set_Move_Launch(int obj_id, int action, float launch)
     g_Move_Data[index].launch = launch;
     return 1;
 }
+
+// Written by the character scripts, checksummed by the battle.
+constinit std::array<std::array<Char_Special_Statics, 2>, CHAR_ID_COUNT> g_Char_Special_Statics = {};

@@ -4,6 +4,7 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 #include "movedata/movedata.h"
+#include "moves/moves.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"
