@@ -323,6 +323,8 @@ void Write_Debug_Log_Always(const char *text);
 void Seed_Random();
 void Set_Random_Seed(uint32_t seed);  // tests and replays
 int Random(int n);
+int Draw_Random(int n);              // the drawing's own: never steps Random
 uint32_t Get_Random_State();          // read only: replays and state checksums
+uint32_t Get_Draw_Random_State();     // read only: tests of the drawing
 void Reset_Table_Random();
 int Table_Random(int n);

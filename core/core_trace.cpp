@@ -23,6 +23,19 @@ constexpr const int *RANDOM_DIGITS[3] = {RANDOM_DIGITS_A, RANDOM_DIGITS_B, RANDO
 // The run-time library's generator: 15 bits out of a 32-bit linear
 // congruential state (multiplier 214013, increment 2531011, bits 16-30).
 constinit uint32_t s_random_state = 1;
+constinit uint32_t s_draw_random_state = 1;
+
+// A value in 0..n-1 from the 15-bit generator both Random and Draw_Random use.
+// An n below 1 has no such range; it gives 0 and does not draw, so no caller
+// can divide by zero through it.
+int Next_Random(uint32_t &state, int n)
+{
+    if (n < 1)
+        return 0;
+    state = state * 214013u + 2531011u;
+    int value = static_cast<int>((state >> 16) & 0x7FFF);
+    return value % n;
+}
 
 void Advance_Cursor(int &cursor)
 {
@@ -58,6 +71,7 @@ void Seed_Random()
 void Set_Random_Seed(uint32_t seed)
 {
     s_random_state = seed;
+    s_draw_random_state = seed;
 }
 
 uint32_t Get_Random_State()
@@ -65,19 +79,28 @@ uint32_t Get_Random_State()
     return s_random_state;
 }
 
-/*
-Random
+uint32_t Get_Draw_Random_State()
+{
+    return s_draw_random_state;
+}
 
-A value in 0..n-1. An n below 1 has no such range; it gives 0 and does not
-draw, so no caller can divide by zero through it.
-*/
+// The battle's and the menus' numbers.
 int Random(int n)
 {
-    if (n < 1)
-        return 0;
-    s_random_state = s_random_state * 214013u + 2531011u;
-    int value = static_cast<int>((s_random_state >> 16) & 0x7FFF);
-    return value % n;
+    return Next_Random(s_random_state, n);
+}
+
+/*
+Draw_Random
+
+The drawing's own numbers (the random turns of flames, flashes and pillars),
+made as Random makes them from a state of their own, seeded with it. The
+battle's generator is in the checksum and steps only with the battle, so a
+frame drawn once, twice or not at all leaves the next battle frame alone.
+*/
+int Draw_Random(int n)
+{
+    return Next_Random(s_draw_random_state, n);
 }
 
 void Reset_Table_Random()

@@ -236,8 +236,8 @@ bool Recover_Lost_Device();
 // that ends it. These routines change no battle record; a record that takes
 // its step before it is drawn is drawn at its Get_Shown_* value. What only
 // the drawing keeps (the wave phase, the effect pulse, the ribbon history,
-// the flame flicker) lives here. Random draws for picture jitter stay in
-// drawing order.
+// the flame flicker) lives here. Picture jitter draws on the drawing's own
+// generator (Draw_Random), never on the battle's.
 //
 // Draw_Battle calls them in this order (the numbers are its steps):
 //    2  Advance_Wave_Phase
@@ -374,8 +374,9 @@ Advance_Battle_Presentation, which also poses the fighters, and before its
 ageing) in a fixed order by the graphics options (shadow technique, edges,
 glare, no shader, plain stage, stage objects) and hands over to the HUD,
 which ends the scene and presents. It ages no battle record and poses no
-fighter; the jitter of some pictures still draws on the game's random
-generator. Returns 1.
+fighter; the jitter of some pictures draws on the drawing's own generator
+(Draw_Random), so the next battle frame reads nothing the drawing changed.
+Returns 1.
 */
 int Draw_Battle();
 

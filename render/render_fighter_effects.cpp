@@ -125,7 +125,7 @@ void Draw_Spark_8(int row)
         return;
     const Gfx_Vector3 a = Get_Joint_Pos(row, 7), b = Get_Joint_Pos(row, 8);
     const float s = SPARK_8_PULSE * g_Effect_Pulse;
-    Draw_Board(ROW_BILLBOARD, (a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, a.z, s, s, 1.0f, Random(RANDOM_TURN),
+    Draw_Board(ROW_BILLBOARD, (a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, a.z, s, s, 1.0f, Draw_Random(RANDOM_TURN),
                MESH_AXIS_Z, TEX_FLAME, BLEND_MODULATE_ALPHA);
 }
 
@@ -140,7 +140,7 @@ void Draw_Super_Flash(int row)
     const float facing = static_cast<float>(cw.facing);
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
     const Gfx_Vector3 root = Get_Joint_Pos(row, 0);
-    const float roll = static_cast<float>(Random(RANDOM_TURN)) * facing;
+    const float roll = static_cast<float>(Draw_Random(RANDOM_TURN)) * facing;
     Draw_Mesh_Slot_Ypr(ROW_BILLBOARD, root.x, root.y, root.z, f, f, f, 0.0f, SUPER_FLASH_YAW - SUPER_FLASH_YAW * facing,
                        roll, TEX_SUPER_FLASH, BLEND_MODULATE_ALPHA);
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_CW);
@@ -201,7 +201,7 @@ void Draw_Flame_1(int row)
     if (!(cw.clock >= FLAME_CLOCK_START && cw.clock <= FLAME_CLOCK_END))
         return;
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
-    const float roll = static_cast<float>(Random(RANDOM_TURN));
+    const float roll = static_cast<float>(Draw_Random(RANDOM_TURN));
     const float s = 2.0f * (cw.clock - 0.5f);
     const float facing = static_cast<float>(cw.facing);
     const Gfx_Vector3 j = Get_Joint_Pos(row, FLAME_JOINT);

@@ -54,7 +54,7 @@ void Draw_Picture(const Obj_Work &s, float scale, float pitch, float yaw, float 
 // Facing the way the shot flies, with a random roll.
 void Draw_Jitter_Picture(const Shot_Draw &d, float scale, int texture, int blend)
 {
-    const float roll = static_cast<float>(Random(RANDOM_TURN));
+    const float roll = static_cast<float>(Draw_Random(RANDOM_TURN));
     Draw_Picture(d.s, scale * d.a, 0.0f, (d.d + 1.0f) * 90.0f, roll, texture, blend);
 }
 
@@ -85,7 +85,7 @@ void Draw_Kind_1(int slot, const Shot_Draw &d)
     const Obj_Work &s = d.s;
     if (slot == 0) {
         if (s.state == SHOT_LIVE) {
-            const float roll = static_cast<float>(Random(RANDOM_TURN));
+            const float roll = static_cast<float>(Draw_Random(RANDOM_TURN));
             const float yaw = (d.d + 1.0f) * 90.0f;
             Draw_Picture(s, 5.0f * d.a, 0.0f, yaw, roll, TEX_GLOW, BLEND_DARKEN);
             Draw_Picture(s, 5.0f * d.a, 0.0f, yaw, roll, TEX_GLOW, BLEND_MODULATE_ALPHA);
@@ -186,7 +186,7 @@ void Draw_Kind_24(int slot, const Shot_Draw &d)
     const Obj_Work &s = d.s;
     if (slot != 0 || !Is_Shot_Shown(s))
         return;
-    const float w = s.anim + PILLAR_JITTER * static_cast<float>(Random(50));
+    const float w = s.anim + PILLAR_JITTER * static_cast<float>(Draw_Random(50));
     Draw_Picture(s, w, PILLAR_HEIGHT, s.anim, 0.0f, (d.d + 1.0f) * 90.0f, 0.0f, TEX_WAVE, BLEND_ALPHA);
 }
 
@@ -199,13 +199,13 @@ void Draw_Kind_102(int slot, const Shot_Draw &d)
     const float yaw = 90.0f * d.d - 90.0f;
     if (s.state == SHOT_LIVE) {
         for (int blend : {BLEND_DARKEN, BLEND_MODULATE_ALPHA, BLEND_MODULATE_ALPHA}) {
-            const float sy = (3.5f + 0.1f * static_cast<float>(Random(10))) * d.a;
-            const float sx = (4.5f + 0.1f * static_cast<float>(Random(10))) * d.a;
+            const float sy = (3.5f + 0.1f * static_cast<float>(Draw_Random(10))) * d.a;
+            const float sx = (4.5f + 0.1f * static_cast<float>(Draw_Random(10))) * d.a;
             Draw_Picture(s, sx, sy, 4.5f * d.a, 0.0f, yaw, 0.0f, TEX_CHAR_EFF, blend);
         }
     } else if (s.state == SHOT_VANISH) {
-        const float sy = 3.5f + 0.1f * static_cast<float>(Random(10));
-        const float sx = (4.5f + 0.1f * static_cast<float>(Random(10))) * d.a;
+        const float sy = 3.5f + 0.1f * static_cast<float>(Draw_Random(10));
+        const float sx = (4.5f + 0.1f * static_cast<float>(Draw_Random(10))) * d.a;
         Draw_Picture(s, sx, sy, 4.5f * d.a, 0.0f, yaw, 0.0f, TEX_CHAR_EFF, MESH_BLEND_DARKEN_ADD);
     }
 }

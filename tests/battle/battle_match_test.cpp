@@ -20,6 +20,7 @@
 #include <span>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,17 +144,43 @@ protected:
         Queue_Char_Action(row, NORMALS[(frame / 5 + row) % 4], BUTTON_LIGHT);
     }
 
+    // Steer, with a super from row 0 whenever it is free in the second half of
+    // every 400 frames: the super's flash is drawn with a random turn.
+    static void Steer_With_Supers(int row, int frame)
+    {
+        Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
+        if (row == 0 && frame % 400 >= 200 && g_Round_Phase == ROUND_FIGHT && cw.busy_a == 0 &&
+            (cw.state == STAND || cw.state == WALK || cw.state == SIT)) {
+            cw.gauge = GAUGE_MAX;
+            Queue_Char_Action(row, O_D_1, BUTTON_LIGHT);
+            return;
+        }
+        Steer(row, frame);
+    }
+
+    // How a run draws its frames: not at all, with no device at all, once on
+    // the recording device as the game does, or twice in one frame.
+    enum class Drawing { None, No_Device, Once, Twice };
+
+    static int Draw_Battle_Twice()
+    {
+        Draw_Battle();
+        return Draw_Battle();
+    }
+
     // One frame in the frame step's order, without the drawing.
-    static void Battle_Frame(int frame)
+    static void Battle_Frame(int frame, Drawing drawing = Drawing::None, bool supers = false)
     {
         for (int row = 0; row < FIGHTER_ROWS; row++)
-            Steer(row, frame);
+            supers ? Steer_With_Supers(row, frame) : Steer(row, frame);
         if (g_Hit_Stop > 0)
             g_Hit_Stop--;
         else if (g_Char_Work[0].freeze <= 0 && g_Char_Work[1].freeze <= 0)
             Update_Battle();
         if (g_Scene == SCENE_BATTLE)
-            Present_Battle_Frame(nullptr);
+            Present_Battle_Frame(drawing == Drawing::Once    ? Draw_Battle
+                                 : drawing == Drawing::Twice ? Draw_Battle_Twice
+                                                             : nullptr);
     }
 
     struct Match_Result {
@@ -431,6 +458,49 @@ TEST_P(PushApart, ActsOnlyWhileTheBodiesOverlap)
 
 INSTANTIATE_TEST_SUITE_P(Rows, PushApart, testing::ValuesIn(PUSH_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
+
+/*
+The drawing changes nothing the next battle frame reads: one match played
+without drawing, with no device at all, drawn once a frame on the recording
+device and drawn twice a frame gives the same battle state after every frame.
+The computer's picks, the hits' sparks and the supers' flashes, drawn with a
+random turn, all happen in it.
+*/
+TEST_F(Battle_Match, DrawingLeavesEveryFrameOfTheBattleAlone)
+{
+    struct Run {
+        const char *name;
+        Drawing drawing;
+    };
+    const Run RUNS[] = {{"undrawn", Drawing::None},
+                        {"no device", Drawing::No_Device},
+                        {"drawn", Drawing::Once},
+                        {"drawn twice", Drawing::Twice}};
+    std::vector<uint64_t> reference;
+    for (const Run &run : RUNS) {
+        Reset_World();
+        Load_Fighters();
+        Set_Random_Seed(7);
+        g_Scene = SCENE_BATTLE;
+        Gfx_Device *device = g_Device;
+        if (run.drawing == Drawing::No_Device)
+            g_Device = nullptr;
+        Start_Battle();
+        std::vector<uint64_t> sums;
+        for (int frame = 1; frame <= 3000 && g_Scene == SCENE_BATTLE; frame++) {
+            Battle_Frame(frame, run.drawing, true);
+            sums.push_back(Battle_State_Checksum());
+        }
+        g_Device = device;
+        if (reference.empty()) {
+            reference = sums;
+            continue;
+        }
+        ASSERT_EQ(sums.size(), reference.size()) << run.name;
+        for (size_t i = 0; i < sums.size(); i++)
+            ASSERT_EQ(sums[i], reference[i]) << run.name << " parts from the undrawn run at frame " << i + 1;
+    }
+}
 
 // The battle frame does not need a graphics device: without one it runs
 // and steps its clocks as with one.

@@ -177,14 +177,15 @@ protected:
         return v;
     }
 
-    // How many Random draws were taken since the seed of the fixture.
-    static int Random_Draws_Since_Seed(uint32_t state_now)
+    // How many Draw_Random draws were taken since the seed of the fixture.
+    static int Draw_Random_Draws_Since_Seed()
     {
+        const uint32_t state_now = Get_Draw_Random_State();
         Set_Random_Seed(1);
         for (int n = 0; n < 10000; n++) {
-            if (Get_Random_State() == state_now)
+            if (Get_Draw_Random_State() == state_now)
                 return n;
-            Random(2);
+            Draw_Random(2);
         }
         return -1;
     }

@@ -162,7 +162,7 @@ TEST_P(DrawFighterEffects, DrawsTheRecordAsItStands)
     c.start();
     Draw_Fighter_Effects();
     EXPECT_EQ(Descriptions(), c.draws);
-    EXPECT_EQ(Random_Draws_Since_Seed(Get_Random_State()), c.random_draws);
+    EXPECT_EQ(Draw_Random_Draws_Since_Seed(), c.random_draws);
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, DrawFighterEffects, testing::ValuesIn(EFFECT_CASES),
@@ -232,14 +232,14 @@ TEST_F(BattleEffectOrder, FighterEffectsInTheFramesOrder)
     for (const Seen_Draw &d : seen)
         order.push_back(Order_Key(d));
     EXPECT_EQ(order, expected);
-    EXPECT_EQ(Random_Draws_Since_Seed(Get_Random_State()), 2);   // the two super flashes' rolls
+    EXPECT_EQ(Draw_Random_Draws_Since_Seed(), 2);   // the two super flashes' rolls
     EXPECT_EQ(State(GFX_RS_ZENABLE), GFX_FALSE);
     EXPECT_EQ(State(GFX_RS_ZWRITEENABLE), GFX_TRUE);
     EXPECT_EQ(State(GFX_RS_CULLMODE), GFX_CULL_CW);
 }
 
-// The drawing only reads the battle: apart from the random numbers it
-// took, the battle is as it was after a whole frame's effect drawing.
+// The drawing only reads the battle, its random turns included: the battle
+// is as it was after a whole frame's effect drawing.
 TEST_F(BattleEffectOrder, DrawingChangesNoBattleRecord)
 {
     Start_Every_Effect();
@@ -248,7 +248,6 @@ TEST_F(BattleEffectOrder, DrawingChangesNoBattleRecord)
     g_Shot[2][1].size = 10.0f;
     g_Shot[0][0].beam = 1;
     g_Shot[0][0].state = SHOT_VANISH;
-    const uint32_t random_before = Get_Random_State();
     const uint64_t before = Battle_State_Checksum();
     Draw_Blob_Shadows();
     Draw_Sphere_Shots();
@@ -258,7 +257,6 @@ TEST_F(BattleEffectOrder, DrawingChangesNoBattleRecord)
     Draw_Fighter_Effects();
     Draw_Beams();
     EXPECT_FALSE(seen.empty());
-    Set_Random_Seed(random_before);
     EXPECT_EQ(Battle_State_Checksum(), before);
 }
 

@@ -196,9 +196,8 @@ class EffectFrames : public Battle_Frames_Test, public testing::WithParamInterfa
 The drawn run: the frames that show the effect, and its size on the first
 and last of them. The run without the drawing: the frames that begin with
 the effect live, and after every frame the same battle state as the drawn
-run (the drawing ages nothing, the ageing needs no drawing). Some pictures
-take a random turn from the game's one generator, as the drawing has always
-done; the drawn run gives those numbers back before it compares.
+run (the drawing ages nothing, the ageing needs no drawing, and the random
+turns of some pictures come from the drawing's own generator).
 */
 TEST_P(EffectFrames, DrawnOnEachFrameItLivesThenAged)
 {
@@ -209,9 +208,7 @@ TEST_P(EffectFrames, DrawnOnEachFrameItLivesThenAged)
     std::vector<float> sizes;
     std::vector<uint64_t> drawn_sums;
     for (int frame = 1; frame <= RUN_FRAMES; frame++) {
-        const uint32_t random = Get_Random_State();
         const std::vector<Seen_Draw> mine = Drawn_Frame(c.mesh, c.texture);
-        Set_Random_Seed(random);
         if (!mine.empty()) {
             drawn.push_back(frame);
             sizes.push_back(Row_Scale(mine.front().world, 0));

@@ -81,7 +81,7 @@ TEST_P(DrawShots, LooksByKindSlotAndState)
     Place_Shot(c);
     Draw_Shots();
     EXPECT_EQ(Descriptions(), c.draws);
-    EXPECT_EQ(Random_Draws_Since_Seed(Get_Random_State()), c.random_draws);
+    EXPECT_EQ(Draw_Random_Draws_Since_Seed(), c.random_draws);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DrawShots, testing::ValuesIn(SHOTS_CASES),
@@ -137,7 +137,7 @@ TEST_P(DrawEffects, LooksByKindSlotAndState)
     Place_Shot(c);
     Draw_Effects();
     EXPECT_EQ(Descriptions(), c.draws);
-    EXPECT_EQ(Random_Draws_Since_Seed(Get_Random_State()), c.random_draws);
+    EXPECT_EQ(Draw_Random_Draws_Since_Seed(), c.random_draws);
     EXPECT_EQ(State(GFX_RS_CULLMODE), GFX_CULL_CW);
 }
 
@@ -205,13 +205,13 @@ TEST_F(ShotLayers, JitterInDrawingOrder)
     Set_Random_Seed(7);
     Draw_Effects();
     Set_Random_Seed(7);
-    const float pillar_w = 2.0f + 0.05f * static_cast<float>(Random(50));
+    const float pillar_w = 2.0f + 0.05f * static_cast<float>(Draw_Random(50));
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_FLOAT_EQ(Row_Scale(seen[0].world, 0), pillar_w);
     EXPECT_FLOAT_EQ(Row_Scale(seen[0].world, 1), 1000.0f);
     for (int i = 1; i <= 3; i++) {
-        const float sy = 3.5f + 0.1f * static_cast<float>(Random(10));
-        const float sx = 4.5f + 0.1f * static_cast<float>(Random(10));
+        const float sy = 3.5f + 0.1f * static_cast<float>(Draw_Random(10));
+        const float sx = 4.5f + 0.1f * static_cast<float>(Draw_Random(10));
         EXPECT_NEAR(Row_Scale(seen[static_cast<size_t>(i)].world, 0), sx, 1e-5) << i;
         EXPECT_NEAR(Row_Scale(seen[static_cast<size_t>(i)].world, 1), sy, 1e-5) << i;
     }
@@ -238,12 +238,10 @@ TEST_F(ShotLayers, DrawingChangesNoShot)
                 s.dir = 1;
             }
         }
-        const uint32_t random_before = Get_Random_State();
         const uint64_t before = Battle_State_Checksum();
         Draw_Shots();
         Draw_Effects();
         EXPECT_FALSE(seen.empty()) << kind;
-        Set_Random_Seed(random_before);
         EXPECT_EQ(Battle_State_Checksum(), before) << kind;
     }
 }
