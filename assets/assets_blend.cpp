@@ -3,11 +3,11 @@
 #include "assets/assets_local.h"
 
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/gfx/device.h"
 #include "platform/msgbox.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "platform/gfx/effect.h"
 #include "platform/msgbox.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <cstdio>
 #include <string>

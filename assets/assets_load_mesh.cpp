@@ -5,7 +5,7 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <new>
 #include <string>

@@ -6,7 +6,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/msgbox.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <cstdio>
 #include <cstring>

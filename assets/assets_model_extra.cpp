@@ -4,7 +4,7 @@
 #include "platform/file.h"
 #include "platform/msgbox.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <charconv>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "platform/file.h"
 #include "platform/gfx/mesh.h"
 #include "platform/msgbox.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <cstdio>
 #include <new>

@@ -3,7 +3,7 @@
 #include "assets/assets_local.h"
 
 #include "battle/battle.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "platform/gfx/mesh.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,7 @@
 // assets_startup_tables.cpp -- the per-character drawing defaults that the start-up loader puts in place
 #include "assets/assets_local.h"
 
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "render/render.h"
 
 #include <algorithm>

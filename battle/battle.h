@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 
 struct Motion;
 
@@ -728,6 +728,12 @@ bool Check_Move_Command(int row, int action);
 // message in network play. Player p plays row p. Every test answers 0 for a
 // player other than 0 or 1.
 
+// The four directions a player holds this frame, into g_Stick_Dir: the pad's
+// stick and the direction keys, or the player's network slots in network
+// play; of two opposite directions held together the first wins. Shared by
+// the menus and the battle.
+void Read_Held_Directions(int player);
+
 // Stick flag (g_Stick_Dir, filled by Read_Held_Directions) or key; dir is a
 // Stick_Dir_Index.
 int Is_Dir_Held(int player, int dir);
@@ -744,6 +750,19 @@ int Is_Back_Held(int player);
 // assigned in g_Pad_Button or the assigned key.
 inline constexpr int BATTLE_BUTTONS = 5;
 int Is_Button_Pressed(int player, int button);
+
+// ===========================================================================
+// The character scripts (moves/), which sit above the battle: they hand it
+// their entry points once at start-up (Init_Char_Scripts), and the battle
+// runs them through this table. Until then no script runs: a special state
+// keeps its clock still and no winner has a win pose of its own.
+// ===========================================================================
+
+struct Char_Script_Table {
+    void (*update_char_special)(int char_id, int row);   // one frame of the row's script state
+    int (*has_win_pose)(int row);                        // 1: the row's script plays a win pose
+};
+void Set_Char_Script_Table(const Char_Script_Table &table);
 
 // ===========================================================================
 // Battle frame, rounds and matches (battle_frame*.cpp, battle_round.cpp)
@@ -772,6 +791,11 @@ struct Local_Time {
 };
 
 extern int g_Round_Phase;     // Round_Phase; below ROUND_FIGHT during the intro banners
+
+// The fades the match end starts for the scenes after it (battle_frame_end.cpp).
+inline constexpr int ARCADE_END_FADE_START = 255;
+extern int g_Arcade_End_Fade;   // alpha of the end picture, 255 on the way in, -2 per frame
+extern int g_Win_Fade;          // alpha of the black fade over the win screen and the palette changer; the match end sets 255
 extern int g_Stage_Type;      // stage of the battle, 0-4; the start-up loader leaves 4, so the first battle is 0
 extern int g_Won_Last_Round[2];   // 1 for the row that won the round just decided; cleared by Init_Round
 extern int g_Arcade_Stage;        // arcade stage 1-10, 0 outside a run
@@ -834,6 +858,11 @@ extern int g_Button2_Latch[2];
 extern int g_Button3_Latch[2];
 extern int g_Button4_Latch[2];
 extern int g_Button5_Latch[2];
+// The same for a held direction in the menus, which the battle clears too.
+extern int g_Menu_Up_Latch[2];
+extern int g_Menu_Down_Latch[2];
+extern int g_Menu_Left_Latch[2];
+extern int g_Menu_Right_Latch[2];
 // Frames a button was held without starting anything; at 21 its latch is set.
 extern int g_Button1_Hold[2];
 extern int g_Button2_Hold[2];

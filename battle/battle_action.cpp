@@ -4,7 +4,7 @@
 
 #include "assets/assets.h"
 #include "platform/gfx/gfx_math.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <cmath>
@@ -277,6 +277,13 @@ float Get_Dash_Speed(int obj_id)
     return g_Dash_Speed_Table[static_cast<size_t>(obj_id)];
 }
 
+constinit Char_Script_Table g_Char_Scripts = {};
+
+void Set_Char_Script_Table(const Char_Script_Table &table)
+{
+    g_Char_Scripts = table;
+}
+
 int Update_Char_Action(int row)
 {
     if (row < 0 || row >= FIGHTER_ROWS)
@@ -286,7 +293,8 @@ int Update_Char_Action(int row)
     cw.frame_flag = 0;
     const int state = cw.state;
     if (Is_Script_Action(state)) {
-        Update_Char_Special(cw.char_id, row);
+        if (g_Char_Scripts.update_char_special)
+            g_Char_Scripts.update_char_special(cw.char_id, row);
         return 1;
     }
     if (Is_Normal_Action(state)) {

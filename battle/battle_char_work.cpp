@@ -2,7 +2,7 @@
 #include "battle/battle.h"
 
 #include "platform/gfx/gfx_math.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 

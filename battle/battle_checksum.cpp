@@ -4,7 +4,7 @@
 #include "battle/battle_checksum_fields.h"
 #include "battle/battle_local.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 #include <bit>

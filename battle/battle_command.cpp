@@ -2,8 +2,8 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
-#include "moves/moves.h"
-#include "shell/shell.h"
+#include "movedata/movedata.h"
+#include "core/core.h"
 
 #include <string_view>
 

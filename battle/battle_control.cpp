@@ -2,7 +2,7 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <cmath>
 
@@ -11,6 +11,10 @@ constinit int g_Button2_Latch[2] = {};
 constinit int g_Button3_Latch[2] = {};
 constinit int g_Button4_Latch[2] = {};
 constinit int g_Button5_Latch[2] = {};
+constinit int g_Menu_Up_Latch[2] = {};
+constinit int g_Menu_Down_Latch[2] = {};
+constinit int g_Menu_Left_Latch[2] = {};
+constinit int g_Menu_Right_Latch[2] = {};
 constinit int g_Button1_Hold[2] = {};
 constinit int g_Button2_Hold[2] = {};
 constinit int g_Button3_Hold[2] = {};

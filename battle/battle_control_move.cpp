@@ -3,7 +3,6 @@
 #include "battle/battle_local.h"
 
 #include "platform/gfx/gfx_math.h"
-#include "scenes/scenes.h"
 
 #include <cmath>
 

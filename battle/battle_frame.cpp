@@ -4,8 +4,7 @@
 
 #include "assets/assets.h"
 #include "platform/gfx/gfx_math.h"
-#include "scenes/scenes.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 #include <cmath>

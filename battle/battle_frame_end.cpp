@@ -4,10 +4,14 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "scenes/scenes.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
+
+// 255 when the battle hands a finished match to the win screen (or the
+// arcade end); those scenes fade them out.
+constinit int g_Arcade_End_Fade = 0;
+constinit int g_Win_Fade = 0;
 
 namespace {
 
@@ -101,7 +105,7 @@ bool Is_Unattended()
 // A win pose that only a button ends, with nobody to press one.
 bool Waits_Unattended(int row)
 {
-    return Is_Unattended() && Has_Win_Pose(row) == 0;
+    return Is_Unattended() && (!g_Char_Scripts.has_win_pose || g_Char_Scripts.has_win_pose(row) == 0);
 }
 
 // The winner blends from where it stands into its win pose and takes no more hits.

@@ -3,7 +3,7 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

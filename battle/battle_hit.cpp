@@ -3,7 +3,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 
 constinit std::array<float, 2> g_Hit_Pos = {};
 constinit float g_Hit_Angle = 0.0f;

@@ -2,7 +2,7 @@
 #include "battle/battle.h"
 
 #include "assets/assets.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 
 namespace {
 

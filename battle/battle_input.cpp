@@ -2,9 +2,9 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "net/net.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 
@@ -463,4 +463,45 @@ int Update_Input_Display(int player)
         if (codes[i] != g_Input_Log[0])
             Push_Code(g_Input_Log, codes[i]);
     return 1;
+}
+
+/*
+Read_Held_Directions
+
+The stick and the direction keys count together. When opposite directions
+are both held, up wins over down and left over right, and the losing key
+reads as released for the rest of the frame.
+*/
+void Read_Held_Directions(int player)
+{
+    if (player < 0 || player > 1)
+        return;
+    int *dir = g_Stick_Dir[player];
+    for (int i = 0; i < 4; i++)
+        dir[i] = 0;
+
+    int net = g_Net_Mode != NET_MODE_OFF;
+    int x = net ? Get_Net_Slot_Value(player, NET_SLOT_STICK_X) : g_Pad_State[player].lX;
+    int y = net ? Get_Net_Slot_Value(player, NET_SLOT_STICK_Y) : g_Pad_State[player].lY;
+    dir[STICK_UP] = y <= -STICK_THRESHOLD;
+    dir[STICK_DOWN] = y >= STICK_THRESHOLD;
+    dir[STICK_LEFT] = x <= -STICK_THRESHOLD;
+    dir[STICK_RIGHT] = x >= STICK_THRESHOLD;
+
+    struct Pair { int first, second, first_key, second_key, first_slot, second_slot; };
+    const Pair pairs[2] = {
+        {STICK_UP, STICK_DOWN, g_Key_Up[player], g_Key_Down[player], NET_SLOT_KEY_UP, NET_SLOT_KEY_DOWN},
+        {STICK_LEFT, STICK_RIGHT, g_Key_Left[player], g_Key_Right[player], NET_SLOT_KEY_LEFT, NET_SLOT_KEY_RIGHT},
+    };
+    for (const Pair &p : pairs) {
+        int first_key = net ? Is_Net_Slot_Held(player, p.first_slot) : Is_Key_Held(p.first_key);
+        int second_key = net ? Is_Net_Slot_Held(player, p.second_slot) : Is_Key_Held(p.second_key);
+        if (!(dir[p.first] || first_key) || !(dir[p.second] || second_key))
+            continue;
+        dir[p.second] = 0;
+        if (net)
+            Clear_Net_Slot(player, p.second_slot);
+        else
+            Clear_Key_State(p.second_key);
+    }
 }

@@ -3,7 +3,7 @@
 
 #include "assets/assets.h"
 #include "platform/gfx/gfx_math.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <cmath>

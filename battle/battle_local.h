@@ -7,7 +7,7 @@
 #include <span>
 
 #include "battle/battle.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 struct Motion;
@@ -293,3 +293,6 @@ void Apply_Revive_Rule(int row);
 // the other row), or back toward 0 (never across it).
 void Push_Balance(int attacker, float amount);
 void Ease_Balance(int attacker, float amount);
+
+// The scripts' entry points (battle_action.cpp), set by Set_Char_Script_Table.
+extern Char_Script_Table g_Char_Scripts;

@@ -5,8 +5,7 @@
 #include "assets/assets.h"
 #include "platform/file.h"
 #include "render/render.h"
-#include "scenes/scenes.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/gfx/gfx_math.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // headless matches through the shell's frame on the recording device, in frames per second
 #include "assets/assets.h"
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/clock.h"
 #include "platform/env.h"
 #include "platform/gfx_test_device.h"

@@ -3,8 +3,8 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
-#include "moves/moves.h"
 #include "platform/gfx/gfx_math.h"
+#include "movedata/movedata.h"
 
 namespace {
 

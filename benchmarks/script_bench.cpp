@@ -1,7 +1,7 @@
 // script_bench.cpp -- one script frame of a special for both fighters, through the action update and the
 // dispatcher
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "moves/moves_script.h"
 #include "render/render.h"
 #include "shell/shell.h"

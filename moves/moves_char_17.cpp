@@ -2,7 +2,7 @@
 // into one another, a command grab with four hits, a rush into the chain and a rising multi-hit
 #include "moves/moves_script.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 // rising kick that recoils off its hit, and the win pose
 #include "moves/moves_script.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
+#include "net/net.h"
 
 namespace {
 

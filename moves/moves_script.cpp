@@ -1,6 +1,7 @@
 // moves_script.cpp -- Update_Char_Special: the special states of a fighter handed to its character's script,
 // and the entry every script runs its frame through
 #include "moves/moves_script.h"
+#include "moves/moves.h"
 
 namespace {
 
@@ -86,7 +87,6 @@ Script_Frame Begin_Script(int row)
 }  // namespace
 
 constinit std::array<Char_Special_Route, CHAR_ID_COUNT> g_Char_Special_Route = CHAR_SPECIAL_ROUTES;
-constinit std::array<std::array<Char_Special_Statics, 2>, CHAR_ID_COUNT> g_Char_Special_Statics = {};
 static_assert(sizeof(g_Char_Special_Statics[0]) == sizeof(Char_Special_Statics) * FIGHTER_ROWS);
 
 /*
@@ -160,4 +160,9 @@ Char_Special_Statics &Script_Vars(const Script_Frame &s)
 const Move_Data &Move_Entry(const Script_Frame &s)
 {
     return Get_Move_Data(s.me.obj_id, s.me.state);
+}
+
+void Init_Char_Scripts()
+{
+    Set_Char_Script_Table({Update_Char_Special, Has_Win_Pose});
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "battle/battle.h"
+#include "movedata/movedata.h"
 #include "moves/moves.h"
 #include "platform/gfx/gfx_math.h"
 #include "sound/sound.h"

@@ -3,7 +3,7 @@
 #include "moves/moves_script.h"
 
 #include "platform/gfx/gfx_math.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <cmath>

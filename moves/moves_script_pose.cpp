@@ -3,7 +3,7 @@
 #include "moves/moves_script.h"
 
 #include "assets/assets.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

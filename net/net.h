@@ -102,6 +102,16 @@ int Parse_Net_Slot(const char slot[NET_INPUT_SLOT_SIZE], int *value);
 // A slot written as a decimal text.
 void Set_Net_Slot(char slot[NET_INPUT_SLOT_SIZE], int value);
 
+// Network play reads the slots of the last received message in place of the
+// devices. The value of a slot's decimal text: 0 for a player or slot outside
+// the message, an empty slot, or a text that holds no number that fits an
+// int. A slot is held when the low byte of its value has bit 7 set.
+int Get_Net_Slot_Value(int player, int slot);
+int Is_Net_Slot_Held(int player, int slot);
+// A slot that reads as released for the rest of the frame (the losing one
+// of two opposite directions).
+void Clear_Net_Slot(int player, int slot);
+
 /*
 Apply_Net_Inputs
 
@@ -189,6 +199,16 @@ extern std::atomic<int> g_Net_Accepting;     // 1 once the server hosts
 extern std::atomic<int> g_Net_Connected;     // 1 once the connection stands
 extern std::atomic<int> g_Net_Close_Allowed; // 1 once Net_Init made the session objects
 
+// What the session needs from the layers above it, set by the program before
+// Net_Init: the drawing of one frame of the start-up screen (a text at
+// virtual x), and the battle's state checksum that the exchange trace
+// writes during a battle. A hook left null is skipped.
+struct Net_Hooks {
+    void (*draw_start_frame)(const char *text, float x);
+    uint64_t (*battle_checksum)();
+};
+void Set_Net_Hooks(const Net_Hooks &hooks);
+
 // The network start-up screen; 1 when the exchange started, 0 when the game
 // thread was asked to stop first.
 int Net_Init();
@@ -202,15 +222,3 @@ Net_Result Net_Message_Handler(void *context, uint32_t message_id, void *message
 // Closes and releases this machine's session object (server or client,
 // whichever exists), which joins the network thread.
 void Net_Close_Session();
-
-// The delay, the chat lines and the input method over a scene's frame.
-void Draw_Net_Overlay();
-
-// Where the overlay draws candidate entry index of a list of n with entry
-// s selected: virtual y of each row, in drawing order (a row may repeat an
-// index). Returns the rows written, at most max.
-struct Net_Candidate_Row {
-    uint32_t index;
-    int y;
-};
-int Get_Net_Candidate_Rows(uint32_t n, uint32_t s, Net_Candidate_Row *rows, int max);

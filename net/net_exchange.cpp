@@ -2,7 +2,6 @@
 #include "net/net.h"
 #include "net/net_local.h"
 
-#include "battle/battle.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,7 +10,7 @@
 #include "platform/env.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 
@@ -168,8 +167,8 @@ void Write_Net_Trace()
     std::fprintf(s_trace, " p2=");
     Write_Slots(s_trace, g_Net_Input[1]);
     // In a battle both machines must hold the same state at every exchange.
-    if (g_Scene == SCENE_BATTLE)
-        std::fprintf(s_trace, " sum=%016llx", static_cast<unsigned long long>(Battle_State_Checksum()));
+    if (g_Scene == SCENE_BATTLE && Get_Net_Hooks().battle_checksum)
+        std::fprintf(s_trace, " sum=%016llx", static_cast<unsigned long long>(Get_Net_Hooks().battle_checksum()));
     std::fprintf(s_trace, "\n");
     std::fflush(s_trace);
 }

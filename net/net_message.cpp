@@ -1,6 +1,8 @@
 // net_message.cpp -- the input message: its bytes, its slots, the inputs it gives both players and the delay
 #include "net/net.h"
 
+#include "core/core.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -149,4 +151,30 @@ size_t Fit_Sjis_Text(const char *text, size_t len, size_t room)
         i += step;
     }
     return i;
+}
+
+void Clear_Net_Slot(int player, int slot)
+{
+    std::memset(g_Net_Input[player][slot], 0, NET_INPUT_SLOT_SIZE);
+    g_Net_Input[player][slot][0] = '0';
+}
+
+/*
+Get_Net_Slot_Value
+
+A slot is a decimal text of at most 12 bytes from the peer, read through
+the message's own slot parser: anything that is not a whole int ended
+inside the slot reads as 0, so a bad slot reads as released and centred.
+*/
+int Get_Net_Slot_Value(int player, int slot)
+{
+    if (player < 0 || player > 1 || slot < 0 || slot >= NET_INPUT_SLOTS)
+        return 0;
+    int value = 0;
+    return Parse_Net_Slot(g_Net_Input[player][slot], &value) ? value : 0;
+}
+
+int Is_Net_Slot_Held(int player, int slot)
+{
+    return (Get_Net_Slot_Value(player, slot) & KEY_HELD_BIT) != 0;
 }

@@ -8,8 +8,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 // The id of the game's sessions; a client of another program is refused.
 constinit const uint8_t NET_APP_GUID[NET_GUID_SIZE] = {0x51, 0x75, 0x69, 0x6C, 0x6C, 0x61, 0x6E, 0x65,
@@ -17,12 +16,9 @@ constinit const uint8_t NET_APP_GUID[NET_GUID_SIZE] = {0x51, 0x75, 0x69, 0x6C, 0
 
 namespace {
 
-constexpr int WAIT_TEXT_HEIGHT = 20;
-constexpr float WAIT_TEXT_X = 3.0f, WAIT_TEXT_Y = 3.0f;
+constexpr float WAIT_TEXT_X = 3.0f;
 constexpr int WAIT_TEXT_WRAP = 640;     // the waiting text walks right and starts again at the left
 constexpr int WAIT_STEP_MS = 3;
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr uint32_t BLACK = 0xFF000000;
 constexpr size_t PLAYER_IDS_MAX = 8;    // more players than a session can hold: stop asking
 
 // Both machines draw the same numbers only from the same start: each seeded
@@ -31,23 +27,6 @@ constexpr uint32_t NET_SESSION_SEED = 1;
 
 // The answer that refuses a connection while the server is not yet accepting.
 constexpr Net_Result REFUSE_CONNECT = static_cast<Net_Result>(0x80158520u);
-
-/*
-Draw_Net_Frame
-
-A whole frame of the start-up screen: black, and one white line. The
-start-up screen runs before any scene, so it draws on its own.
-*/
-void Draw_Net_Frame(const char *text, float x)
-{
-    if (!g_Device)
-        return;
-    g_Device->BeginScene();
-    g_Device->Clear(0, nullptr, Get_Frame_Clear_Flags(), BLACK, 1.0f, 0);
-    Draw_Text(WAIT_TEXT_HEIGHT, text, x * g_Scale_X, WAIT_TEXT_Y * g_Scale_Y, WHITE);
-    g_Device->EndScene();
-    g_Device->Present(nullptr, nullptr, nullptr, nullptr);
-}
 
 void Show_Net_Failure(const char *text)
 {
@@ -152,12 +131,30 @@ void Read_Client_Name(Net_Player_Id player)
         Store_Name(g_Net_Names[1], record->name);
 }
 
+constinit Net_Hooks s_hooks = {};
+
+void Draw_Start_Frame(const char *text, float x)
+{
+    if (s_hooks.draw_start_frame)
+        s_hooks.draw_start_frame(text, x);
+}
+
 int Is_Stop_Requested()
 {
     return g_Game_Thread_State != GAME_THREAD_RUN;
 }
 
 }  // namespace
+
+void Set_Net_Hooks(const Net_Hooks &hooks)
+{
+    s_hooks = hooks;
+}
+
+const Net_Hooks &Get_Net_Hooks()
+{
+    return s_hooks;
+}
 
 /*
 Net_Init
@@ -169,7 +166,7 @@ wait.
 */
 int Net_Init()
 {
-    Draw_Net_Frame("初期化", WAIT_TEXT_X);
+    Draw_Start_Frame("初期化", WAIT_TEXT_X);
     if (Is_Stop_Requested()) {
         g_Quit_Request = 1;
         return 0;
@@ -194,12 +191,12 @@ int Net_Init()
             return 0;
         }
         x = (x + 1) % WAIT_TEXT_WRAP;
-        Draw_Net_Frame(waiting, static_cast<float>(x));
+        Draw_Start_Frame(waiting, static_cast<float>(x));
         Net_Wait_Ms(WAIT_STEP_MS);
     }
 
     Write_Debug_Log("Net_Start\n");
-    Draw_Net_Frame("接続完了", WAIT_TEXT_X);
+    Draw_Start_Frame("接続完了", WAIT_TEXT_X);
     Set_Random_Seed(NET_SESSION_SEED);
     Send_Net_First_Message();
     Write_Debug_Log("Net_Start_2\n");

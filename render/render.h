@@ -8,11 +8,11 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/font.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 // The objects of the graphics layer that are built with their users:
 // effects (Gfx_Effect), meshes (Gfx_Mesh) and the loader's data buffers
@@ -896,3 +896,24 @@ void Draw_Round_Banners();
 // The commanded specials and supers of both fighters' characters, over a
 // veil of the given colour when veil is not 0.
 void Draw_Move_List(uint8_t veil, uint32_t color);
+
+// ===========================================================================
+// Network play on screen (render_net_overlay.cpp)
+// ===========================================================================
+
+// One whole frame of the network start-up screen: black, and the text in
+// one white line at virtual x. It runs before any scene, so it draws on its
+// own; the program hands it to the session (Net_Hooks).
+void Draw_Net_Frame(const char *text, float x);
+
+// The delay, the chat lines and the input method over a scene's frame.
+void Draw_Net_Overlay();
+
+// Where the overlay draws candidate entry index of a list of n with entry
+// s selected: virtual y of each row, in drawing order (a row may repeat an
+// index). Returns the rows written, at most max.
+struct Net_Candidate_Row {
+    uint32_t index;
+    int y;
+};
+int Get_Net_Candidate_Rows(uint32_t n, uint32_t s, Net_Candidate_Row *rows, int max);

@@ -1,7 +1,7 @@
 // render_2d.cpp -- pictures and quads on the virtual screen, blend pairs, the wide-screen shifts
 #include "render/render.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 // Shifts in fixed-aspect wide mode, by resolution index: text moves right
 // a little; 4:3 pictures are centred in the width ((W - H x 4/3) / 2 pixels,

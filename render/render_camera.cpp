@@ -2,7 +2,7 @@
 #include "render/render.h"
 
 #include "battle/battle.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

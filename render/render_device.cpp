@@ -3,7 +3,7 @@
 
 #include "platform/file.h"
 #include "platform/msgbox.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <cstring>
 #include <string>

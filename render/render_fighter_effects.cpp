@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/gfx/font.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 // Every font is made from this record with its own height.
 constinit Gfx_Font_Desc g_Font_Desc = {0, 0, FONT_WEIGHT, 0, 0, GFX_SHIFTJIS_CHARSET, 0, 0, 0, "標準明朝"};

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "net/net.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 constinit float g_Rain_Scroll_Y = 0.0f;
 constinit float g_Rain_Scroll_X = 0.0f;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 constinit int g_Gauge_Pulse = 0;
 constinit int g_Gauge_Pulse_Dir = 1;

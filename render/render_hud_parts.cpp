@@ -1,7 +1,7 @@
 // render_hud_parts.cpp -- the HUD's drawing helpers: pillarbox shifts, sprite pictures and fills, texts
 #include "render/render_hud_local.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 Gfx_Texture *Get_Hud_Texture(int entry)
 {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "moves/moves.h"
-#include "shell/shell.h"
+#include "movedata/movedata.h"
+#include "core/core.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

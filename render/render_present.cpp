@@ -1,7 +1,7 @@
 // render_present.cpp -- presentation parameters: back buffer, depth-stencil format, multisampling
 #include "render/render.h"
 
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

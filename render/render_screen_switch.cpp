@@ -6,8 +6,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/mesh.h"
 #include "platform/window.h"
-#include "scenes/scenes.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

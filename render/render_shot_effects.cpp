@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/gfx/gfx_math.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 constinit std::array<int, SHOT_BANK_COUNT> g_Shot_Flame_Frame = {};
 

@@ -3,8 +3,8 @@
 #include "render/render_skin_local.h"
 
 #include "battle/battle.h"
-#include "moves/moves.h"
-#include "shell/shell.h"
+#include "movedata/movedata.h"
+#include "core/core.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/gfx/gfx_math.h"
 #include "platform/gfx/mesh.h"
 #include "platform/window.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "battle/battle.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 constinit std::array<std::array<float, 3>, STAGE_LIGHT_ROWS> g_Stage_Light_Color = {};
 constinit std::array<float, 3> g_Clear_Color = {};

@@ -2,7 +2,7 @@
 #include "render/render.h"
 
 #include "platform/gfx/gfx_math.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

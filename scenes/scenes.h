@@ -6,35 +6,20 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "battle/battle.h"
+#include "core/core.h"
 #include "platform/handles.h"
 
 // ---------------------------------------------------------------------------
-// Roster
-
-inline constexpr int ROSTER_SIZE = 30;   // one cell per character number
-
-// 1 = the character can be picked / 1 = the character is locked. A cell can be
-// confirmed when it is unlocked and not locked. Entries 10-13 follow the arcade
-// progress of "Pass.dat" (Set_Roster_From_Pass).
-extern int g_Roster_Unlocked[ROSTER_SIZE];
-extern int g_Roster_Locked[ROSTER_SIZE];
+// Roster (ROSTER_SIZE and the pickable and locked cells are in core/core.h)
 
 // ---------------------------------------------------------------------------
-// Words of the front end that the shell reads and writes (scenes_globals.cpp)
+// Words of the front end that the shell reads and writes (scenes_globals.cpp;
+// those the battle reads too are in core/core.h, the menus' latches and
+// fades in battle/battle.h)
 
-extern std::atomic<uint8_t> g_Loader_Busy;   // 1 while the select screen's loader thread runs
-extern std::atomic<int> g_Loading_Busy;      // 1 while a scene loads fighters
-extern int g_Team_Mode;                      // 1 in team battles
-extern uint8_t g_Pre_Battle_Entered;         // 1 once the pre-battle scene chose this visit's opponent
 extern Window_Handle g_Palette_Dialog;       // the palette changer's dialog
 
-// Per-player latches that make a held menu direction act once; the battle
-// shares them. The buttons' latches are the battle's g_Button1_Latch ..
-// g_Button5_Latch (battle.h), which the menus use as well.
-extern int g_Menu_Up_Latch[2];
-extern int g_Menu_Down_Latch[2];
-extern int g_Menu_Left_Latch[2];
-extern int g_Menu_Right_Latch[2];
 
 // ---------------------------------------------------------------------------
 // Title (scenes_title.cpp)
@@ -73,7 +58,6 @@ int Update_Option_Screen();
 // Continue and arcade end (scenes_continue.cpp)
 
 inline constexpr int CONTINUE_INPUT_WAIT = 31;   // frames before the continue screen reads input
-inline constexpr int ARCADE_END_FADE_START = 255;
 inline constexpr int ARCADE_END_FADE_STEP = 2;
 
 enum Continue_Choice : int {
@@ -82,8 +66,6 @@ enum Continue_Choice : int {
 };
 
 extern int g_Continue_Wait;      // frames of the continue screen shown so far; set 0 on the way in
-extern int g_Continue_Count;     // continues used in this arcade run; -1 after giving up (hidden)
-extern int g_Arcade_End_Fade;    // alpha of the end picture, 255 on the way in, -2 per frame
 
 // Player 1's continue input. Returns 1.
 int Read_Continue_Input();
@@ -95,7 +77,6 @@ int Update_Arcade_End();
 // ---------------------------------------------------------------------------
 // The result screen
 
-extern int g_Win_Fade;           // alpha of the black fade over the win screen and the palette changer; the match end sets 255
 
 // ---------------------------------------------------------------------------
 // Palette changer (scenes_palette.cpp, scenes_palette_dialog.cpp)

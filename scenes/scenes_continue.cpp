@@ -3,7 +3,7 @@
 
 #include "battle/battle.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <cstdio>

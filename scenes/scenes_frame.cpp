@@ -3,7 +3,7 @@
 
 #include "net/net.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 void Clear_Menu_Frame(uint32_t color)
 {

@@ -1,18 +1,6 @@
 // scenes_globals.cpp -- the front-end scenes' global records, with their start values
 #include "scenes/scenes.h"
 
-// Characters 10-14 are earned in arcade play; 15 and 16 have no data.
-constinit int g_Roster_Unlocked[ROSTER_SIZE] = {
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    0, 0, 0, 0, 0, 0, 0, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-};
-constinit int g_Roster_Locked[ROSTER_SIZE] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    1, 1, 1, 1, 1, 1, 1, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-};
-
 // Characters 10-14 are the bosses; the computer draws its opponents from
 // the others that have data.
 constinit int g_Roster_Boss[ROSTER_SIZE] = {
@@ -44,23 +32,10 @@ constinit int g_Pre_Battle_Hold = 0;
 
 constinit int g_Win_Glow_Dir[2] = {};
 
-constinit std::atomic<uint8_t> g_Loader_Busy = 0;
-constinit std::atomic<int> g_Loading_Busy = 0;
-constinit int g_Team_Mode = 0;
-constinit uint8_t g_Pre_Battle_Entered = 0;
 constinit Window_Handle g_Palette_Dialog = nullptr;
-// 255 when the battle hands a finished match to the win screen; both scenes fade it out.
-constinit int g_Win_Fade = 0;
-
-constinit int g_Menu_Up_Latch[2] = {};
-constinit int g_Menu_Down_Latch[2] = {};
-constinit int g_Menu_Left_Latch[2] = {};
-constinit int g_Menu_Right_Latch[2] = {};
 
 // Seeded by the first title frame after each title reset.
 constinit float g_Title_Trail[TITLE_TRAIL_COUNT] = {};
 constinit int g_Title_Trail_Ready = 0;
 
 constinit int g_Continue_Wait = 0;
-constinit int g_Continue_Count = 0;
-constinit int g_Arcade_End_Fade = 0;

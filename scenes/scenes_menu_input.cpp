@@ -3,7 +3,7 @@
 
 #include "battle/battle.h"
 #include "net/net.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 

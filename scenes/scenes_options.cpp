@@ -2,7 +2,7 @@
 #include "scenes/scenes_local.h"
 
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 #include <cstdio>

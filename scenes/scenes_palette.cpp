@@ -4,13 +4,13 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/file.h"
 #include "platform/gfx/gfx_math.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <cmath>
 #include <cstdio>

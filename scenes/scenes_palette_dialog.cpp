@@ -6,7 +6,7 @@
 #include "battle/battle.h"
 #include "platform/msgbox.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <iterator>
 

@@ -4,7 +4,7 @@
 #include "battle/battle.h"
 #include "net/net.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 #include "sound/sound.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "assets/assets.h"
 #include "battle/battle.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include "platform/gfx/gfx_math.h"
 #include "platform/window.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <cstdio>
 

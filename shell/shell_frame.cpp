@@ -386,6 +386,9 @@ is reported, so that the main thread can take it back.
 void Run_Game_Thread(void *)
 {
     Enter_Device_Thread(g_Device);
+    // The session draws its start-up screen and traces the battle's state
+    // through what the layers above it hand down.
+    Set_Net_Hooks({Draw_Net_Frame, Battle_State_Checksum});
     while (g_Game_Thread_State == GAME_THREAD_RUN) {
         if (g_Net_Init_Done == 0 && g_Net_Mode >= NET_MODE_WINSOCK) {
             Net_Init();

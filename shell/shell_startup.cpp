@@ -13,6 +13,7 @@
 #include "render/render.h"
 #include "scenes/scenes.h"
 #include "sound/sound.h"
+#include "moves/moves.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ start, so its last tag tells where a run stopped.
 */
 int WinMain(Instance_Handle instance, Instance_Handle, const char *, int show_cmd)
 {
+    Init_Char_Scripts();
     Init_Master_Volume_Copy();
     Load_Pass();
     g_Instance = instance;

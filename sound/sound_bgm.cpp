@@ -4,7 +4,7 @@
 #include "platform/file.h"
 #include "platform/msgbox.h"
 #include "platform/ogg_vorbis.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 #include <algorithm>
 #include <cmath>

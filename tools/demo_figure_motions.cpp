@@ -2,7 +2,7 @@
 #include "tools/demo_figures.h"
 
 #include "assets/assets.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 
 #include <algorithm>
 #include <charconv>

@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/gl/gl_gfx.h"
 #include "platform/window.h"
+#include "moves/moves.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ Window_Handle g_Gl_Bench_Window = nullptr;
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
+    // The battle runs the character scripts through the table the program sets at start-up.
+    Init_Char_Scripts();
     // No display is needed: EGL on Mesa draws without one; a caller may pick another driver.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     unsetenv("QUILLANE_HEADLESS");

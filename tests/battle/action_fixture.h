@@ -4,8 +4,8 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
-#include "moves/moves.h"
-#include "moves/moves_local.h"
+#include "movedata/movedata.h"
+#include "movedata/movedata_local.h"
 #include "platform/file.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"

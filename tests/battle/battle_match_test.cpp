@@ -3,6 +3,7 @@
 #include "assets/assets.h"
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "movedata/movedata.h"
 #include "moves/moves.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"

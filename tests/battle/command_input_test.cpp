@@ -1,7 +1,7 @@
 // command_input_test.cpp -- motion commands recognised from the direction history, and the move test
 #include "battle/battle.h"
-#include "moves/moves.h"
-#include "moves/moves_local.h"
+#include "movedata/movedata.h"
+#include "movedata/movedata_local.h"
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "battle/battle.h"
 #include "battle_input_fixture.h"
 #include "fighter_fixture.h"
-#include "moves/moves_local.h"
+#include "movedata/movedata_local.h"
 #include "scenes/scenes.h"
 #include "shell/shell_fixture.h"
 

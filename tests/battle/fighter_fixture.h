@@ -2,7 +2,7 @@
 #pragma once
 
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "render/render.h"
 #include "shell/shell.h"
 

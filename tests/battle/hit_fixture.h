@@ -3,7 +3,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
-#include "moves/moves_local.h"
+#include "movedata/movedata_local.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"

@@ -10,6 +10,7 @@
 #include "platform/gl/gl_gfx.h"
 #include "platform/window.h"
 #include "support/case_list.h"
+#include "moves/moves.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr int TEST_WINDOW_HEIGHT = 480;
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // The battle runs the character scripts through the table the program sets at start-up.
+    Init_Char_Scripts();
     for (int i = 1; i < argc; i++)
         if (std::strcmp(argv[i], CASE_LIST_FLAG) == 0)
             return Print_Cases_By_Folder();

@@ -8,7 +8,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/gfx/image.h"
 #include "render/render.h"
 #include "shell/shell.h"

@@ -1,7 +1,7 @@
 // move_catalogue_test.cpp -- each object id's own entries and timing rows: which exist, how each special is
 // requested, the extras of the normals, the move names and the three entries given whole
-#include "moves/moves.h"
-#include "moves/moves_local.h"
+#include "movedata/movedata.h"
+#include "movedata/movedata_local.h"
 
 #include <gtest/gtest.h>
 

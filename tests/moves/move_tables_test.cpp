@@ -1,6 +1,6 @@
 // move_tables_test.cpp -- the built move and timing tables: shared entries, index formulas, lookups, rebuilds
-#include "moves/moves.h"
-#include "moves/moves_local.h"
+#include "movedata/movedata.h"
+#include "movedata/movedata_local.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // move_windows_test.cpp -- every window of the move table lies on clock values that the timing rows (normals)
 // and the character scripts (specials and supers) really step through
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "support/fighter_ids.h"
 
 #include <gtest/gtest.h>

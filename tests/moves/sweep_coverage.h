@@ -2,7 +2,7 @@
 // of moves can be held against it: a move left off the list is a move nobody saw end
 #pragma once
 
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 
 #include <cstring>
 #include <set>

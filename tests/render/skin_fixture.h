@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/mesh.h"
 

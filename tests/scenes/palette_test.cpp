@@ -4,7 +4,7 @@
 #include "scenes_fixture.h"
 
 #include "assets/assets.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/file.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"

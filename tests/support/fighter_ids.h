@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 
 // Every character with a data folder (15 and 16 have none), then the three
 // alternate forms.

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "battle/battle.h"
-#include "moves/moves.h"
 #include "platform/gfx/gfx_math.h"
+#include "movedata/movedata.h"
 #include "render/render.h"
 #include "shell/shell.h"
 

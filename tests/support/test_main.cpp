@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include "moves/moves.h"
 
 int main(int argc, char **argv)
 {
     testing::InitGoogleMock(&argc, argv);
+    // The battle runs the character scripts through the table the program sets at start-up.
+    Init_Char_Scripts();
     for (int i = 1; i < argc; i++)
         if (std::strcmp(argv[i], CASE_LIST_FLAG) == 0)
             return Print_Cases_By_Folder();

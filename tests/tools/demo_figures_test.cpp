@@ -4,7 +4,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 #include "platform/file.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"

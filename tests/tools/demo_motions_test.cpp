@@ -5,8 +5,8 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
-#include "moves/moves.h"
 #include "platform/gfx/gfx_math.h"
+#include "movedata/movedata.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"

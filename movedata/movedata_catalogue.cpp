@@ -1,4 +1,4 @@
-// moves_catalogue.cpp -- every object id's own entries and timing rows, as source tables the build writes out
+// movedata_catalogue.cpp -- every object id's own entries and timing rows, as source tables the build writes out
 //
 // How the numbers were chosen. The tables fix what each entry is (command,
 // button, place, computer rule, shot slot, guard level, flags); the rest is
@@ -23,7 +23,7 @@
 //   rapid multi-hits 80 (two re-hitting normals 50); big super blows launch 2.0.
 // - Idle, walk and dash rows loop over clock spans of 2 to 6; attack rows of
 //   their own run a wind-up to 1.0-2.2, then a forward recovery.
-#include "moves/moves_local.h"
+#include "movedata/movedata_local.h"
 
 #include <cmath>
 #include <cstring>

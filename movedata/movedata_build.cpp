@@ -1,5 +1,5 @@
-// moves_build.cpp -- Init_Move_Data: the move table from the catalogue blocks and the shared entries
-#include "moves/moves_local.h"
+// movedata_build.cpp -- Init_Move_Data: the move table from the catalogue blocks and the shared entries
+#include "movedata/movedata_local.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-// shell_trace.cpp -- the trace log "Game_Debug.txt" and the two random-number sources
-#include "shell/shell.h"
+// core_trace.cpp -- the trace log "Game_Debug.txt" and the two random-number sources
+#include "core/core.h"
 
 #include "platform/clock.h"
 

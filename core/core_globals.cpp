@@ -1,5 +1,5 @@
-// shell_globals.cpp -- the shell's global records, with their values before any file is read
-#include "shell/shell.h"
+// core_globals.cpp -- the globals every layer shares, with their values before any file is read
+#include "core/core.h"
 
 // Frame loop and scenes.
 constinit int g_Scene = SCENE_NONE;
@@ -99,3 +99,21 @@ constinit Input_Dev_Caps g_Pad_Caps = {};
 constinit uint8_t g_Key_State[KEYBOARD_STATE_SIZE] = {};
 constinit Joy_State g_Pad_State[2] = {};
 constinit int g_Stick_Dir[2][4] = {};
+
+// Characters 10-14 are earned in arcade play; 15 and 16 have no data.
+constinit int g_Roster_Unlocked[ROSTER_SIZE] = {
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    0, 0, 0, 0, 0, 0, 0, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+};
+constinit int g_Roster_Locked[ROSTER_SIZE] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    1, 1, 1, 1, 1, 1, 1, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+};
+
+constinit std::atomic<uint8_t> g_Loader_Busy = 0;
+constinit std::atomic<int> g_Loading_Busy = 0;
+constinit int g_Team_Mode = 0;
+constinit uint8_t g_Pre_Battle_Entered = 0;
+constinit int g_Continue_Count = 0;

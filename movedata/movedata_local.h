@@ -1,7 +1,7 @@
-// moves_local.h -- the tables themselves and the pieces of their build, private to moves/
+// movedata_local.h -- the tables themselves and the pieces of their build, private to movedata/
 #pragma once
 
-#include "moves/moves.h"
+#include "movedata/movedata.h"
 
 #include <array>
 #include <span>

@@ -1,5 +1,5 @@
-// moves_timing.cpp -- Init_Action_Timing: the shared timing rows and the blocks' overrides
-#include "moves/moves_local.h"
+// movedata_timing.cpp -- Init_Action_Timing: the shared timing rows and the blocks' overrides
+#include "movedata/movedata_local.h"
 
 #include <cstring>
 

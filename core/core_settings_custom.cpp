@@ -1,7 +1,7 @@
-// shell_settings_custom.cpp -- "Custom.dat": the graphics and system switches and
+// core_settings_custom.cpp -- "Custom.dat": the graphics and system switches and
 // the screen size and 2D scale that follow from them
-#include "shell/shell.h"
-#include "shell/shell_local.h"
+#include "core/core.h"
+#include "core/core_local.h"
 
 #include "platform/file.h"
 

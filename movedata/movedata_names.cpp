@@ -1,5 +1,5 @@
-// moves_names.cpp -- the characters' display names
-#include "moves/moves.h"
+// movedata_names.cpp -- the characters' display names
+#include "movedata/movedata.h"
 
 #include <cstddef>
 

@@ -1,8 +1,7 @@
-// shell_input.cpp -- the keyboard and the two game controllers: set-up, polling and stick directions
-#include "shell/shell.h"
-#include "shell/shell_local.h"
+// core_input.cpp -- the keyboard and the two game controllers: set-up, polling and the checked reads of their state
+#include "core/core.h"
+#include "core/core_local.h"
 
-#include "net/net.h"
 
 #include <charconv>
 #include <cstring>
@@ -53,12 +52,6 @@ int Read_Pad(int player)
     return result;
 }
 
-void Clear_Net_Slot(int player, int slot)
-{
-    std::memset(g_Net_Input[player][slot], 0, NET_INPUT_SLOT_SIZE);
-    g_Net_Input[player][slot][0] = '0';
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -81,26 +74,6 @@ void Clear_Key_State(int code)
 {
     if (code >= 0 && code < KEYBOARD_STATE_SIZE)
         g_Key_State[code] = 0;
-}
-
-/*
-Get_Net_Slot_Value
-
-A slot is a decimal text of at most 12 bytes from the peer, read through
-the message's own slot parser: anything that is not a whole int ended
-inside the slot reads as 0, so a bad slot reads as released and centred.
-*/
-int Get_Net_Slot_Value(int player, int slot)
-{
-    if (player < 0 || player > 1 || slot < 0 || slot >= NET_INPUT_SLOTS)
-        return 0;
-    int value = 0;
-    return Parse_Net_Slot(g_Net_Input[player][slot], &value) ? value : 0;
-}
-
-int Is_Net_Slot_Held(int player, int slot)
-{
-    return (Get_Net_Slot_Value(player, slot) & KEY_HELD_BIT) != 0;
 }
 
 /*
@@ -215,47 +188,6 @@ int Poll_Input()
     if (last == INPUT_ERR_INPUTLOST && g_App_Active == 1)
         g_Keyboard_Device->Acquire();
     return 0;
-}
-
-/*
-Read_Held_Directions
-
-The stick and the direction keys count together. When opposite directions
-are both held, up wins over down and left over right, and the losing key
-reads as released for the rest of the frame.
-*/
-void Read_Held_Directions(int player)
-{
-    if (player < 0 || player > 1)
-        return;
-    int *dir = g_Stick_Dir[player];
-    for (int i = 0; i < 4; i++)
-        dir[i] = 0;
-
-    int net = g_Net_Mode != NET_MODE_OFF;
-    int x = net ? Get_Net_Slot_Value(player, NET_SLOT_STICK_X) : g_Pad_State[player].lX;
-    int y = net ? Get_Net_Slot_Value(player, NET_SLOT_STICK_Y) : g_Pad_State[player].lY;
-    dir[STICK_UP] = y <= -STICK_THRESHOLD;
-    dir[STICK_DOWN] = y >= STICK_THRESHOLD;
-    dir[STICK_LEFT] = x <= -STICK_THRESHOLD;
-    dir[STICK_RIGHT] = x >= STICK_THRESHOLD;
-
-    struct Pair { int first, second, first_key, second_key, first_slot, second_slot; };
-    const Pair pairs[2] = {
-        {STICK_UP, STICK_DOWN, g_Key_Up[player], g_Key_Down[player], NET_SLOT_KEY_UP, NET_SLOT_KEY_DOWN},
-        {STICK_LEFT, STICK_RIGHT, g_Key_Left[player], g_Key_Right[player], NET_SLOT_KEY_LEFT, NET_SLOT_KEY_RIGHT},
-    };
-    for (const Pair &p : pairs) {
-        int first_key = net ? Is_Net_Slot_Held(player, p.first_slot) : Is_Key_Held(p.first_key);
-        int second_key = net ? Is_Net_Slot_Held(player, p.second_slot) : Is_Key_Held(p.second_key);
-        if (!(dir[p.first] || first_key) || !(dir[p.second] || second_key))
-            continue;
-        dir[p.second] = 0;
-        if (net)
-            Clear_Net_Slot(player, p.second_slot);
-        else
-            Clear_Key_State(p.second_key);
-    }
 }
 
 // "Dx_Input_Release": the keyboard is let go first, then the controllers,

@@ -1,4 +1,4 @@
-// game_main.cpp -- the program entry of the game: the desktop platform starts, then WinMain runs
+// shell_main.cpp -- the program entry of the game: the desktop platform starts, then WinMain runs
 #include "platform/desktop.h"
 #include "platform/window.h"
 #include "shell/shell.h"

@@ -1,11 +1,10 @@
-// shell_settings.cpp -- the settings-file readers' shared helpers, "Option.dat",
+// core_settings.cpp -- the settings-file readers' shared helpers, "Option.dat",
 // "Pass.dat" and "Net_Custom.dat"
-#include "shell/shell.h"
-#include "shell/shell_local.h"
+#include "core/core.h"
+#include "core/core_local.h"
 
 #include "platform/file.h"
 #include "platform/text.h"
-#include "scenes/scenes.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
-// shell_settings_input.cpp -- "Pad Config.dat" and "Keyboard Config.dat": each
+// core_settings_input.cpp -- "Pad Config.dat" and "Keyboard Config.dat": each
 // player's pad buttons, controller and keys
-#include "shell/shell.h"
-#include "shell/shell_local.h"
+#include "core/core.h"
+#include "core/core_local.h"
 
 #include "platform/file.h"
 #include "platform/pad_file.h"

@@ -1,4 +1,5 @@
-// net_overlay.cpp -- over every scene of network play: the delay, both chat lines and the input method
+// render_net_overlay.cpp -- network play on screen: the start-up screen's frames, and over every
+// scene the delay, both chat lines and the input method
 #include "net/net.h"
 
 #include <cstddef>
@@ -10,11 +11,12 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "core/core.h"
 
 namespace {
 
 constexpr uint32_t WHITE = 0xFFFFFFFF;
+constexpr uint32_t BLACK = 0xFF000000;
 constexpr uint32_t RED = 0xFFFF0000;
 constexpr uint32_t YELLOW = 0xFFFFFF00;
 constexpr uint32_t CYAN = 0xFF00FFFF;
@@ -22,6 +24,10 @@ constexpr uint32_t GREEN = 0xFF00F500;
 
 // Input messages per second at each delay (indexed by the delay, 1-4).
 constexpr int KEY_FRAMES_PER_SECOND[] = {0, 60, 30, 20, 15, 12};
+
+// The start-up screen's line.
+constexpr int WAIT_TEXT_HEIGHT = 20;
+constexpr float WAIT_TEXT_Y = 3.0f;
 
 constexpr float DELAY_X = 200.0f, DELAY_Y = 100.0f;
 constexpr int DELAY_HEIGHT = 20;
@@ -209,4 +215,21 @@ void Draw_Net_Overlay()
     if (Imm_Get_Open_Status(context))
         Draw_Candidates(context);
     Imm_Release_Context(g_Main_Window, context);
+}
+
+/*
+Draw_Net_Frame
+
+A whole frame of the start-up screen: black, and one white line. The
+start-up screen runs before any scene, so it draws on its own.
+*/
+void Draw_Net_Frame(const char *text, float x)
+{
+    if (!g_Device)
+        return;
+    g_Device->BeginScene();
+    g_Device->Clear(0, nullptr, Get_Frame_Clear_Flags(), BLACK, 1.0f, 0);
+    Draw_Text(WAIT_TEXT_HEIGHT, text, x * g_Scale_X, WAIT_TEXT_Y * g_Scale_Y, WHITE);
+    g_Device->EndScene();
+    g_Device->Present(nullptr, nullptr, nullptr, nullptr);
 }

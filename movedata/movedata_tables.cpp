@@ -1,5 +1,5 @@
-// moves_tables.cpp -- the move and timing tables and the lookups into them
-#include "moves/moves_local.h"
+// movedata_tables.cpp -- the move and timing tables and the lookups into them
+#include "movedata/movedata_local.h"
 
 // Zeroed static storage: both tables read all zero until Init_Move_Data runs.
 constinit std::array<Move_Data, MOVE_DATA_COUNT> g_Move_Data = {};
@@ -61,3 +61,6 @@ int Set_Move_Launch(int obj_id, int action, float launch)
     g_Move_Data[index].launch = launch;
     return 1;
 }
+
+// Written by the character scripts, checksummed by the battle.
+constinit std::array<std::array<Char_Special_Statics, 2>, CHAR_ID_COUNT> g_Char_Special_Statics = {};

@@ -1,9 +1,0 @@
-// shell_process.cpp -- the one way out of the process that skips shutdown
-#include "shell/shell.h"
-
-#include <cstdlib>
-
-void Exit_Process(int code)
-{
-    std::exit(code);
-}
