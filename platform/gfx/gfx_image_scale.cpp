@@ -7,6 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // One destination texel along an axis: the source texels it mixes.
@@ -199,39 +203,89 @@ Tent_Axis Make_Tent_Axis(const Axis_Filter &f, int source_size)
 
 // Channel i of a texel is bits 8i..8i+7 of its word. Raw pointers in the
 // loops: they run once a texel of a picture that may be 4096 on a side.
+// The SSE2 forms below give the same integers as the plain tails after them.
+void Tent_Across(const uint32_t *in, const int *near_x, const int *far_x, const uint32_t *weight_x, int count,
+                 uint16_t *out)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi32(1 << (ACROSS_SHIFT - 1));
+    // The sums reach 65280, past the signed 16-bit pack: packed less 32768 and flipped back.
+    const __m128i half = _mm_set1_epi32(0x8000);
+    const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+    auto texel = [&](int i) {
+        const __m128i a = _mm_cvtsi32_si128(static_cast<int>(in[near_x[i]]));
+        const __m128i b = _mm_cvtsi32_si128(static_cast<int>(in[far_x[i]]));
+        // a0 b0 a1 b1 ... in 16 bits, each pair multiplied by (wa, wb) and added.
+        const __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, b), zero);
+        const uint32_t wa = weight_x[i];
+        const __m128i w = _mm_set1_epi32(static_cast<int>(wa | ((WEIGHT_ONE - wa) << 16)));
+        return _mm_sub_epi32(_mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(ab, w), round), ACROSS_SHIFT), half);
+    };
+    for (; x + 2 <= count; x += 2) {
+        const __m128i packed = _mm_packs_epi32(texel(x), texel(x + 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + static_cast<size_t>(x) * 4), _mm_xor_si128(packed, flip));
+    }
+#endif
+    for (; x < count; x++) {
+        const uint32_t a = in[near_x[x]];
+        const uint32_t b = in[far_x[x]];
+        const uint32_t wa = weight_x[x];
+        const uint32_t wb = WEIGHT_ONE - wa;
+        for (int i = 0; i < 4; i++) {
+            const uint32_t v = ((a >> (8 * i)) & 0xFF) * wa + ((b >> (8 * i)) & 0xFF) * wb;
+            out[x * 4 + i] = static_cast<uint16_t>((v + (1u << (ACROSS_SHIFT - 1))) >> ACROSS_SHIFT);
+        }
+    }
+}
+
+void Tent_Down(const uint16_t *r0, const uint16_t *r1, uint32_t wa, int count, uint32_t *out)
+{
+    const uint32_t wb = WEIGHT_ONE - wa;
+    int x = 0;
+#if defined(__SSE2__)
+    // Channels less 32768 fit the signed multiply; the weights add up to
+    // WEIGHT_ONE, so the sum comes back by adding 32768 x WEIGHT_ONE.
+    const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+    const __m128i w = _mm_set1_epi32(static_cast<int>(wa | (wb << 16)));
+    const __m128i round = _mm_set1_epi32(static_cast<int>((0x8000u << WEIGHT_BITS) + (1u << (DOWN_SHIFT - 1))));
+    auto two = [&](int i, __m128i *lo, __m128i *hi) {
+        const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(r0 + i * 4)), flip);
+        const __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(r1 + i * 4)), flip);
+        *lo = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), w), round), DOWN_SHIFT);
+        *hi = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), w), round), DOWN_SHIFT);
+    };
+    for (; x + 4 <= count; x += 4) {
+        __m128i t0, t1, t2, t3;
+        two(x, &t0, &t1);
+        two(x + 2, &t2, &t3);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(t0, t1), _mm_packs_epi32(t2, t3));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), bytes);
+    }
+#endif
+    for (; x < count; x++) {
+        uint32_t word = 0;
+        for (int i = 0; i < 4; i++) {
+            const uint32_t v = r0[x * 4 + i] * wa + r1[x * 4 + i] * wb;
+            word |= ((v + (1u << (DOWN_SHIFT - 1))) >> DOWN_SHIFT) << (8 * i);
+        }
+        out[x] = word;
+    }
+}
+
 void Scale_Filtered_Tent(const Gfx_Argb_Image &src, const Tent_Axis &ax, const Tent_Axis &ay, Gfx_Argb_Image &dst)
 {
-    const int *near_x = ax.near.data();
-    const int *far_x = ax.far.data();
-    const uint32_t *weight_x = ax.weight.data();
     auto across = [&](int y, uint16_t *out) {
-        const uint32_t *in = src.pixels.data() + static_cast<size_t>(y) * src.width;
-        for (int x = 0; x < dst.width; x++) {
-            const uint32_t a = in[near_x[x]];
-            const uint32_t b = in[far_x[x]];
-            const uint32_t wa = weight_x[x];
-            const uint32_t wb = WEIGHT_ONE - wa;
-            for (int i = 0; i < 4; i++) {
-                const uint32_t v = ((a >> (8 * i)) & 0xFF) * wa + ((b >> (8 * i)) & 0xFF) * wb;
-                out[x * 4 + i] = static_cast<uint16_t>((v + (1u << (ACROSS_SHIFT - 1))) >> ACROSS_SHIFT);
-            }
-        }
+        Tent_Across(src.pixels.data() + static_cast<size_t>(y) * src.width, ax.near.data(), ax.far.data(),
+                    ax.weight.data(), dst.width, out);
     };
     Row_Cache<uint16_t, decltype(across)> rows(static_cast<size_t>(dst.width) * 4, 2, across);
     for (int y = 0; y < dst.height; y++) {
         const uint16_t *r0 = rows.Row(ay.near[static_cast<size_t>(y)]);
         const uint16_t *r1 = rows.Row(ay.far[static_cast<size_t>(y)]);
-        const uint32_t wa = ay.weight[static_cast<size_t>(y)];
-        const uint32_t wb = WEIGHT_ONE - wa;
-        uint32_t *out = dst.pixels.data() + static_cast<size_t>(y) * dst.width;
-        for (int x = 0; x < dst.width; x++) {
-            uint32_t word = 0;
-            for (int i = 0; i < 4; i++) {
-                const uint32_t v = r0[x * 4 + i] * wa + r1[x * 4 + i] * wb;
-                word |= ((v + (1u << (DOWN_SHIFT - 1))) >> DOWN_SHIFT) << (8 * i);
-            }
-            out[x] = word;
-        }
+        Tent_Down(r0, r1, ay.weight[static_cast<size_t>(y)], dst.width,
+                  dst.pixels.data() + static_cast<size_t>(y) * dst.width);
     }
 }
 
@@ -308,6 +362,37 @@ uint16_t Pack_16(uint32_t c, const Bit_Layout &l, uint32_t t, Gfx_Format format)
     return static_cast<uint16_t>((a << ab) | (r << rb) | (g << l.b) | b);
 }
 
+// The rounded mean of each 2 x 2 block of two rows, as many texels as the
+// wide form takes; the caller does the rest. out may be row0 itself: each
+// block is read before the texels it writes, which lie at or before it.
+int Halve_Row_Wide(const uint32_t *row0, const uint32_t *row1, int count, uint32_t *out)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi16(2);
+    auto means = [&](const uint32_t *a_at, const uint32_t *b_at) {   // 2 x 4 texels to 2
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a_at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b_at));
+        const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
+        return _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i first = means(row0 + 2 * x, row1 + 2 * x);
+        const __m128i second = means(row0 + 2 * x + 4, row1 + 2 * x + 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(first, second));
+    }
+#else
+    (void)row0;
+    (void)row1;
+    (void)count;
+    (void)out;
+#endif
+    return x;
+}
+
 }  // namespace
 
 void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, Gfx_Argb_Image &dst)
@@ -364,7 +449,11 @@ void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter)
     for (int y = 0; y < h; y++) {
         const int y0 = std::min(src_h - 1, y * 2);
         const int y1 = std::min(src_h - 1, y * 2 + 1);
-        for (int x = 0; x < w; x++) {
+        int x = 0;
+        if (!pick_one && src_w >= 2)   // no column is clamped: whole blocks all along the row
+            x = Halve_Row_Wide(px + static_cast<size_t>(y0) * src_w, px + static_cast<size_t>(y1) * src_w, w,
+                               px + static_cast<size_t>(y) * w);
+        for (; x < w; x++) {
             const int x0 = std::min(src_w - 1, x * 2);
             const int x1 = std::min(src_w - 1, x * 2 + 1);
             const uint32_t c00 = px[static_cast<size_t>(y0) * src_w + x0];
