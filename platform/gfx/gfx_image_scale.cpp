@@ -399,21 +399,25 @@ void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t f
 {
     dst.width = width;
     dst.height = height;
-    dst.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    if (src.width <= 0 || src.height <= 0 || width <= 0 || height <= 0)
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (src.width <= 0 || src.height <= 0 || width <= 0 || height <= 0) {
+        dst.pixels.assign(count, 0);
         return;
+    }
     const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
     if (width == src.width && height == src.height) {
         dst.pixels = src.pixels;
         return;
     }
     if (kind == GFX_FILTER_NONE) {
+        dst.pixels.assign(count, 0);   // what lies past the source stays black
         const int w = std::min(width, src.width);
         for (int y = 0; y < std::min(height, src.height); y++)
             std::memcpy(&dst.pixels[static_cast<size_t>(y) * width], &src.pixels[static_cast<size_t>(y) * src.width],
                         static_cast<size_t>(w) * 4);
         return;
     }
+    dst.pixels.resize(count);   // the scalers below write every texel
     if (kind == GFX_FILTER_POINT) {
         Scale_Point(src, dst);
         return;

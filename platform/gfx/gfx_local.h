@@ -1,7 +1,10 @@
 // gfx_local.h -- shared by the files of the graphics layer only
 #pragma once
 
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/gfx_backend.h"
@@ -72,11 +75,39 @@ std::string Find_Font_Face_File(const Gfx_Font_Desc &desc);
 
 struct Gfx_Image_Info;
 
-// A picture as 32-bit ARGB words, rows top first.
+// Leaves the elements a vector grows by as they come: a picture is written
+// whole right after it is sized, and clearing tens of megabytes first is a
+// pass over memory for nothing. assign(n, value) still fills.
+template <typename T>
+struct Gfx_Uncleared_Allocator : std::allocator<T> {
+    using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = Gfx_Uncleared_Allocator<U>;
+    };
+    Gfx_Uncleared_Allocator() = default;
+    template <typename U>
+    Gfx_Uncleared_Allocator(const Gfx_Uncleared_Allocator<U> &) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U *p) noexcept
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// A picture as 32-bit ARGB words, rows top first. resize() leaves new
+// pixels unset: every caller writes them all.
 struct Gfx_Argb_Image {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t, Gfx_Uncleared_Allocator<uint32_t>> pixels;
 };
 
 // 1 and the picture; 0 for bytes that are no readable PNG, JPEG or BMP, or
