@@ -79,7 +79,7 @@ struct Gfx_Image_Info;
 // whole right after it is sized, and clearing tens of megabytes first is a
 // pass over memory for nothing. assign(n, value) still fills.
 template <typename T>
-struct Gfx_Uncleared_Allocator : std::allocator<T> {
+struct Gfx_Uncleared_Allocator : Gfx_Large_Allocator<T> {
     using value_type = T;
     template <typename U>
     struct rebind {
