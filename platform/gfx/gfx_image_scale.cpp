@@ -67,6 +67,15 @@ Axis_Filter Make_Axis_Filter(int source_size, int dest_size)
     return f;
 }
 
+// Where a scaler writes: rows of words stride words apart, a picture's own
+// or a locked texture level's.
+struct Argb_Rows {
+    uint32_t *base;
+    size_t stride;
+    int width, height;
+    uint32_t *Row(int y) const { return base + static_cast<size_t>(y) * stride; }
+};
+
 inline uint32_t Pack(const float in[4])
 {
     uint32_t c[4];
@@ -75,13 +84,13 @@ inline uint32_t Pack(const float in[4])
     return (c[0] << 24) | (c[1] << 16) | (c[2] << 8) | c[3];
 }
 
-void Scale_Point(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
+void Scale_Point(const Gfx_Argb_Image &src, const Argb_Rows &dst)
 {
     for (int y = 0; y < dst.height; y++) {
         const int sy = std::min(src.height - 1, static_cast<int>((y + 0.5) * src.height / dst.height));
         for (int x = 0; x < dst.width; x++) {
             const int sx = std::min(src.width - 1, static_cast<int>((x + 0.5) * src.width / dst.width));
-            dst.pixels[static_cast<size_t>(y) * dst.width + x] = src.pixels[static_cast<size_t>(sy) * src.width + sx];
+            dst.Row(y)[x] = src.pixels[static_cast<size_t>(sy) * src.width + sx];
         }
     }
 }
@@ -125,7 +134,7 @@ private:
 // Rows across first, then down, in floats: the filter for any mix of
 // growing and shrinking.
 void Scale_Filtered_Float(const Gfx_Argb_Image &src, const Axis_Filter &fx, const Axis_Filter &fy,
-                          Gfx_Argb_Image &dst)
+                          const Argb_Rows &dst)
 {
     int longest = 1;
     for (const Axis_Tap &tap : fy.taps)
@@ -164,7 +173,7 @@ void Scale_Filtered_Float(const Gfx_Argb_Image &src, const Axis_Filter &fx, cons
             for (size_t i = 0; i < channels; i++)
                 sum[i] += row[i] * w;
         }
-        uint32_t *out = &dst.pixels[static_cast<size_t>(y) * dst.width];
+        uint32_t *out = dst.Row(y);
         for (int x = 0; x < dst.width; x++)
             out[x] = Pack(&sum[static_cast<size_t>(x) * 4]);
     }
@@ -274,7 +283,7 @@ void Tent_Down(const uint16_t *r0, const uint16_t *r1, uint32_t wa, int count, u
     }
 }
 
-void Scale_Filtered_Tent(const Gfx_Argb_Image &src, const Tent_Axis &ax, const Tent_Axis &ay, Gfx_Argb_Image &dst)
+void Scale_Filtered_Tent(const Gfx_Argb_Image &src, const Tent_Axis &ax, const Tent_Axis &ay, const Argb_Rows &dst)
 {
     auto across = [&](int y, uint16_t *out) {
         Tent_Across(src.pixels.data() + static_cast<size_t>(y) * src.width, ax.near.data(), ax.far.data(),
@@ -284,14 +293,13 @@ void Scale_Filtered_Tent(const Gfx_Argb_Image &src, const Tent_Axis &ax, const T
     for (int y = 0; y < dst.height; y++) {
         const uint16_t *r0 = rows.Row(ay.near[static_cast<size_t>(y)]);
         const uint16_t *r1 = rows.Row(ay.far[static_cast<size_t>(y)]);
-        Tent_Down(r0, r1, ay.weight[static_cast<size_t>(y)], dst.width,
-                  dst.pixels.data() + static_cast<size_t>(y) * dst.width);
+        Tent_Down(r0, r1, ay.weight[static_cast<size_t>(y)], dst.width, dst.Row(y));
     }
 }
 
 // Only the few source rows that the current destination row mixes are
 // held, scaled across, never the whole picture.
-void Scale_Filtered(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
+void Scale_Filtered(const Gfx_Argb_Image &src, const Argb_Rows &dst)
 {
     const Axis_Filter fx = Make_Axis_Filter(src.width, dst.width);
     const Axis_Filter fy = Make_Axis_Filter(src.height, dst.height);
@@ -418,11 +426,25 @@ void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t f
         return;
     }
     dst.pixels.resize(count);   // the scalers below write every texel
-    if (kind == GFX_FILTER_POINT) {
-        Scale_Point(src, dst);
-        return;
-    }
-    Scale_Filtered(src, dst);
+    const Argb_Rows rows = {dst.pixels.data(), static_cast<size_t>(width), width, height};
+    if (kind == GFX_FILTER_POINT)
+        Scale_Point(src, rows);
+    else
+        Scale_Filtered(src, rows);
+}
+
+int Gfx_Scale_Argb_Into(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, void *bits, int32_t pitch)
+{
+    const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
+    if (src.width <= 0 || src.height <= 0 || width <= 0 || height <= 0 || kind == GFX_FILTER_NONE || pitch <= 0 ||
+        pitch % 4 != 0 || pitch / 4 < width)
+        return 0;
+    const Argb_Rows rows = {static_cast<uint32_t *>(bits), static_cast<size_t>(pitch / 4), width, height};
+    if (kind == GFX_FILTER_POINT)
+        Scale_Point(src, rows);
+    else
+        Scale_Filtered(src, rows);
+    return 1;
 }
 
 void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter)
@@ -434,51 +456,66 @@ void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter)
     image = std::move(scaled);
 }
 
-/*
-Gfx_Halve_Argb
+namespace {
 
-In place: each texel of the smaller level reads the block at or after its
-own place, and reads it whole before it is written, so no texel is
-overwritten before its last reader.
-*/
-void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter)
+// The next level of src_w x src_h words, stride words a row, into px.
+// px may be in itself: each texel of the smaller level reads the block at
+// or after its own place, and reads it whole before it is written, so no
+// texel is overwritten before its last reader.
+void Halve_Rows(const uint32_t *in, size_t stride, int src_w, int src_h, uint32_t filter, uint32_t *px)
 {
-    const int src_w = image.width;
-    const int src_h = image.height;
     const int w = std::max(1, src_w / 2);
     const int h = std::max(1, src_h / 2);
-    uint32_t *px = image.pixels.data();
     const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
     const int pick_one = kind == GFX_FILTER_NONE || kind == GFX_FILTER_POINT;
     for (int y = 0; y < h; y++) {
-        const int y0 = std::min(src_h - 1, y * 2);
-        const int y1 = std::min(src_h - 1, y * 2 + 1);
+        const uint32_t *row0 = in + static_cast<size_t>(std::min(src_h - 1, y * 2)) * stride;
+        const uint32_t *row1 = in + static_cast<size_t>(std::min(src_h - 1, y * 2 + 1)) * stride;
+        uint32_t *out = px + static_cast<size_t>(y) * w;
         int x = 0;
         if (!pick_one && src_w >= 2)   // no column is clamped: whole blocks all along the row
-            x = Halve_Row_Wide(px + static_cast<size_t>(y0) * src_w, px + static_cast<size_t>(y1) * src_w, w,
-                               px + static_cast<size_t>(y) * w);
+            x = Halve_Row_Wide(row0, row1, w, out);
         for (; x < w; x++) {
             const int x0 = std::min(src_w - 1, x * 2);
             const int x1 = std::min(src_w - 1, x * 2 + 1);
-            const uint32_t c00 = px[static_cast<size_t>(y0) * src_w + x0];
+            const uint32_t c00 = row0[x0];
             if (pick_one) {
-                px[static_cast<size_t>(y) * w + x] = c00;
+                out[x] = c00;
                 continue;
             }
             // Two channels at a time, each in 16 bits: (sum + 2) / 4 per channel.
-            const uint32_t c01 = px[static_cast<size_t>(y0) * src_w + x1];
-            const uint32_t c10 = px[static_cast<size_t>(y1) * src_w + x0];
-            const uint32_t c11 = px[static_cast<size_t>(y1) * src_w + x1];
+            const uint32_t c01 = row0[x1];
+            const uint32_t c10 = row1[x0];
+            const uint32_t c11 = row1[x1];
             constexpr uint32_t LOW = 0x00FF00FFu;
             constexpr uint32_t ROUND = 0x00020002u;
             const uint32_t even = (c00 & LOW) + (c01 & LOW) + (c10 & LOW) + (c11 & LOW) + ROUND;
             const uint32_t odd = ((c00 >> 8) & LOW) + ((c01 >> 8) & LOW) + ((c10 >> 8) & LOW) + ((c11 >> 8) & LOW) + ROUND;
-            px[static_cast<size_t>(y) * w + x] = ((even >> 2) & LOW) | (((odd >> 2) & LOW) << 8);
+            out[x] = ((even >> 2) & LOW) | (((odd >> 2) & LOW) << 8);
         }
     }
+}
+
+}  // namespace
+
+void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter)
+{
+    const int w = std::max(1, image.width / 2);
+    const int h = std::max(1, image.height / 2);
+    Halve_Rows(image.pixels.data(), static_cast<size_t>(image.width), image.width, image.height, filter,
+               image.pixels.data());
     image.width = w;
     image.height = h;
     image.pixels.resize(static_cast<size_t>(w) * h);
+}
+
+void Gfx_Halve_Argb_From(const void *bits, int32_t pitch, int width, int height, uint32_t filter, Gfx_Argb_Image &out)
+{
+    out.width = std::max(1, width / 2);
+    out.height = std::max(1, height / 2);
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+    Halve_Rows(static_cast<const uint32_t *>(bits), static_cast<size_t>(pitch / 4), width, height, filter,
+               out.pixels.data());
 }
 
 int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither, void *bits, int32_t pitch)

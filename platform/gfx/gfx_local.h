@@ -130,12 +130,19 @@ Gfx_Result Gfx_Surface_From_Picture(Gfx_Surface *dest, const Gfx_Rect *dest_rect
 int Gfx_Picture_Side_Limit(Gfx_Device *device);
 // Scales src to width x height with a Gfx_Filter kind.
 void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, Gfx_Argb_Image &dst);
+// Scales src to width x height straight into rows of words pitch bytes
+// apart (a locked level whose texels are the words as they are). 0, and
+// nothing written, for sizes and filters it does not take: the unfiltered
+// copy, or a pitch that is not whole words of at least width.
+int Gfx_Scale_Argb_Into(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, void *bits, int32_t pitch);
 // Scales the picture to width x height in place of itself: nothing is copied
 // when it has that size already.
 void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter);
 // Makes the picture its next mip level (each side halved, at least 1) with a
 // Gfx_Filter kind, in place.
 void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter);
+// The same from width x height words pitch bytes apart into out.
+void Gfx_Halve_Argb_From(const void *bits, int32_t pitch, int width, int height, uint32_t filter, Gfx_Argb_Image &out);
 // Writes the picture into locked texels of a colour format; dither orders
 // the rounding to formats with fewer than 8 bits a channel. 0 for formats
 // that cannot be written.
