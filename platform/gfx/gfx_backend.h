@@ -50,6 +50,28 @@
 
 #include "platform/gfx/device.h"
 
+// Memory for pixels: blocks of many megabytes lie in large pages where the
+// system has them, so that first touching one costs a fault every 2 MB, not
+// every 4 KB. Freed with the size it was asked for.
+void *Gfx_Allocate_Pixels(size_t bytes);
+void Gfx_Free_Pixels(void *p, size_t bytes);
+
+template <typename T>
+struct Gfx_Large_Allocator : std::allocator<T> {
+    using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = Gfx_Large_Allocator<U>;
+    };
+    Gfx_Large_Allocator() = default;
+    template <typename U>
+    Gfx_Large_Allocator(const Gfx_Large_Allocator<U> &) noexcept
+    {
+    }
+    T *allocate(size_t n) { return static_cast<T *>(Gfx_Allocate_Pixels(n * sizeof(T))); }
+    void deallocate(T *p, size_t n) noexcept { Gfx_Free_Pixels(p, n * sizeof(T)); }
+};
+
 class Gfx_Core_Device;
 
 // The reference count of an object that deletes itself: AddRef and Release
@@ -154,7 +176,7 @@ public:
     Gfx_Surface_Desc desc;
     int pitch;
     int device_owned;                            // the back buffer and the automatic depth surface
-    std::vector<uint8_t> pixels;                 // empty until needed
+    std::vector<uint8_t, Gfx_Large_Allocator<uint8_t>> pixels;   // empty until needed
     int fill_pending = 0;
     uint32_t fill_color = 0;
     int locked = 0;

@@ -73,6 +73,33 @@ Gfx_Result Write_Level(Gfx_Texture *texture, uint32_t level, const Gfx_Argb_Imag
     return ok ? GFX_OK : GFX_ERR_INVALID_CALL;
 }
 
+// A picture of another size, for texels that are the words as they are, is
+// scaled straight into level 0, and the picture becomes level 1 halved from
+// it: no scaled copy of level 0 (64 MB at 4096 on a side) is ever made. 0
+// when this does not apply; the caller scales the picture as usual.
+int Scale_Into_First_Level(Gfx_Texture *texture, Gfx_Argb_Image &picture, const Gfx_Surface_Desc &desc,
+                           uint32_t filter, uint32_t mip_filter, uint32_t count, Gfx_Result *result)
+{
+    const int w = static_cast<int>(desc.Width);
+    const int h = static_cast<int>(desc.Height);
+    if (desc.Format != GFX_FMT_A8R8G8B8 || (w == picture.width && h == picture.height) ||
+        (filter & GFX_FILTER_KIND_MASK) == GFX_FILTER_NONE)
+        return 0;
+    Gfx_Locked_Rect locked = {};
+    *result = texture->LockRect(0, &locked, nullptr, 0);
+    if (Gfx_Failed(*result))
+        return 1;
+    if (!Gfx_Scale_Argb_Into(picture, w, h, filter, locked.pBits, locked.Pitch)) {
+        texture->UnlockRect(0);
+        *result = GFX_OK;
+        return 0;
+    }
+    if (count > 1)
+        Gfx_Halve_Argb_From(locked.pBits, locked.Pitch, w, h, mip_filter, picture);
+    texture->UnlockRect(0);
+    return 1;
+}
+
 // The surface's description, and the rectangle a picture fills: all of the
 // surface, or dest_rect when that lies inside it.
 Gfx_Result Get_Surface_Target(Gfx_Surface *dest, const Gfx_Rect *dest_rect, Gfx_Surface_Desc *desc, Gfx_Rect *target)
@@ -147,10 +174,16 @@ Gfx_Result Gfx_Texture_From_Picture(Gfx_Device *device, Gfx_Argb_Image &picture,
     // place: no second copy of a level is ever made.
     Gfx_Surface_Desc desc = {};
     made->GetLevelDesc(0, &desc);
-    Gfx_Fit_Argb(picture, static_cast<int>(desc.Width), static_cast<int>(desc.Height), filter);
-    r = Write_Level(made, 0, picture, desc.Format, (filter & GFX_FILTER_DITHER) != 0);
     const uint32_t count = made->GetLevelCount();
-    for (uint32_t i = 1; i < count && Gfx_Succeeded(r); i++) {
+    uint32_t next = 1;
+    if (!Scale_Into_First_Level(made, picture, desc, filter, mip_filter, count, &r)) {
+        Gfx_Fit_Argb(picture, static_cast<int>(desc.Width), static_cast<int>(desc.Height), filter);
+        r = Write_Level(made, 0, picture, desc.Format, (filter & GFX_FILTER_DITHER) != 0);
+    } else if (count > 1 && Gfx_Succeeded(r)) {
+        r = Write_Level(made, 1, picture, desc.Format, (mip_filter & GFX_FILTER_DITHER) != 0);
+        next = 2;
+    }
+    for (uint32_t i = next; i < count && Gfx_Succeeded(r); i++) {
         Gfx_Halve_Argb(picture, mip_filter);
         r = Write_Level(made, i, picture, desc.Format, (mip_filter & GFX_FILTER_DITHER) != 0);
     }

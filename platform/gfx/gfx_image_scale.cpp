@@ -7,6 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // One destination texel along an axis: the source texels it mixes.
@@ -63,6 +67,15 @@ Axis_Filter Make_Axis_Filter(int source_size, int dest_size)
     return f;
 }
 
+// Where a scaler writes: rows of words stride words apart, a picture's own
+// or a locked texture level's.
+struct Argb_Rows {
+    uint32_t *base;
+    size_t stride;
+    int width, height;
+    uint32_t *Row(int y) const { return base + static_cast<size_t>(y) * stride; }
+};
+
 inline uint32_t Pack(const float in[4])
 {
     uint32_t c[4];
@@ -71,13 +84,13 @@ inline uint32_t Pack(const float in[4])
     return (c[0] << 24) | (c[1] << 16) | (c[2] << 8) | c[3];
 }
 
-void Scale_Point(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
+void Scale_Point(const Gfx_Argb_Image &src, const Argb_Rows &dst)
 {
     for (int y = 0; y < dst.height; y++) {
         const int sy = std::min(src.height - 1, static_cast<int>((y + 0.5) * src.height / dst.height));
         for (int x = 0; x < dst.width; x++) {
             const int sx = std::min(src.width - 1, static_cast<int>((x + 0.5) * src.width / dst.width));
-            dst.pixels[static_cast<size_t>(y) * dst.width + x] = src.pixels[static_cast<size_t>(sy) * src.width + sx];
+            dst.Row(y)[x] = src.pixels[static_cast<size_t>(sy) * src.width + sx];
         }
     }
 }
@@ -121,7 +134,7 @@ private:
 // Rows across first, then down, in floats: the filter for any mix of
 // growing and shrinking.
 void Scale_Filtered_Float(const Gfx_Argb_Image &src, const Axis_Filter &fx, const Axis_Filter &fy,
-                          Gfx_Argb_Image &dst)
+                          const Argb_Rows &dst)
 {
     int longest = 1;
     for (const Axis_Tap &tap : fy.taps)
@@ -160,7 +173,7 @@ void Scale_Filtered_Float(const Gfx_Argb_Image &src, const Axis_Filter &fx, cons
             for (size_t i = 0; i < channels; i++)
                 sum[i] += row[i] * w;
         }
-        uint32_t *out = &dst.pixels[static_cast<size_t>(y) * dst.width];
+        uint32_t *out = dst.Row(y);
         for (int x = 0; x < dst.width; x++)
             out[x] = Pack(&sum[static_cast<size_t>(x) * 4]);
     }
@@ -199,45 +212,94 @@ Tent_Axis Make_Tent_Axis(const Axis_Filter &f, int source_size)
 
 // Channel i of a texel is bits 8i..8i+7 of its word. Raw pointers in the
 // loops: they run once a texel of a picture that may be 4096 on a side.
-void Scale_Filtered_Tent(const Gfx_Argb_Image &src, const Tent_Axis &ax, const Tent_Axis &ay, Gfx_Argb_Image &dst)
+// The SSE2 forms below give the same integers as the plain tails after them.
+void Tent_Across(const uint32_t *in, const int *near_x, const int *far_x, const uint32_t *weight_x, int count,
+                 uint16_t *out)
 {
-    const int *near_x = ax.near.data();
-    const int *far_x = ax.far.data();
-    const uint32_t *weight_x = ax.weight.data();
-    auto across = [&](int y, uint16_t *out) {
-        const uint32_t *in = src.pixels.data() + static_cast<size_t>(y) * src.width;
-        for (int x = 0; x < dst.width; x++) {
-            const uint32_t a = in[near_x[x]];
-            const uint32_t b = in[far_x[x]];
-            const uint32_t wa = weight_x[x];
-            const uint32_t wb = WEIGHT_ONE - wa;
-            for (int i = 0; i < 4; i++) {
-                const uint32_t v = ((a >> (8 * i)) & 0xFF) * wa + ((b >> (8 * i)) & 0xFF) * wb;
-                out[x * 4 + i] = static_cast<uint16_t>((v + (1u << (ACROSS_SHIFT - 1))) >> ACROSS_SHIFT);
-            }
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi32(1 << (ACROSS_SHIFT - 1));
+    // The sums reach 65280, past the signed 16-bit pack: packed less 32768 and flipped back.
+    const __m128i half = _mm_set1_epi32(0x8000);
+    const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+    auto texel = [&](int i) {
+        const __m128i a = _mm_cvtsi32_si128(static_cast<int>(in[near_x[i]]));
+        const __m128i b = _mm_cvtsi32_si128(static_cast<int>(in[far_x[i]]));
+        // a0 b0 a1 b1 ... in 16 bits, each pair multiplied by (wa, wb) and added.
+        const __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, b), zero);
+        const uint32_t wa = weight_x[i];
+        const __m128i w = _mm_set1_epi32(static_cast<int>(wa | ((WEIGHT_ONE - wa) << 16)));
+        return _mm_sub_epi32(_mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(ab, w), round), ACROSS_SHIFT), half);
+    };
+    for (; x + 2 <= count; x += 2) {
+        const __m128i packed = _mm_packs_epi32(texel(x), texel(x + 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + static_cast<size_t>(x) * 4), _mm_xor_si128(packed, flip));
+    }
+#endif
+    for (; x < count; x++) {
+        const uint32_t a = in[near_x[x]];
+        const uint32_t b = in[far_x[x]];
+        const uint32_t wa = weight_x[x];
+        const uint32_t wb = WEIGHT_ONE - wa;
+        for (int i = 0; i < 4; i++) {
+            const uint32_t v = ((a >> (8 * i)) & 0xFF) * wa + ((b >> (8 * i)) & 0xFF) * wb;
+            out[x * 4 + i] = static_cast<uint16_t>((v + (1u << (ACROSS_SHIFT - 1))) >> ACROSS_SHIFT);
         }
+    }
+}
+
+void Tent_Down(const uint16_t *r0, const uint16_t *r1, uint32_t wa, int count, uint32_t *out)
+{
+    const uint32_t wb = WEIGHT_ONE - wa;
+    int x = 0;
+#if defined(__SSE2__)
+    // Channels less 32768 fit the signed multiply; the weights add up to
+    // WEIGHT_ONE, so the sum comes back by adding 32768 x WEIGHT_ONE.
+    const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+    const __m128i w = _mm_set1_epi32(static_cast<int>(wa | (wb << 16)));
+    const __m128i round = _mm_set1_epi32(static_cast<int>((0x8000u << WEIGHT_BITS) + (1u << (DOWN_SHIFT - 1))));
+    auto two = [&](int i, __m128i *lo, __m128i *hi) {
+        const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(r0 + i * 4)), flip);
+        const __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(r1 + i * 4)), flip);
+        *lo = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), w), round), DOWN_SHIFT);
+        *hi = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), w), round), DOWN_SHIFT);
+    };
+    for (; x + 4 <= count; x += 4) {
+        __m128i t0, t1, t2, t3;
+        two(x, &t0, &t1);
+        two(x + 2, &t2, &t3);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(t0, t1), _mm_packs_epi32(t2, t3));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), bytes);
+    }
+#endif
+    for (; x < count; x++) {
+        uint32_t word = 0;
+        for (int i = 0; i < 4; i++) {
+            const uint32_t v = r0[x * 4 + i] * wa + r1[x * 4 + i] * wb;
+            word |= ((v + (1u << (DOWN_SHIFT - 1))) >> DOWN_SHIFT) << (8 * i);
+        }
+        out[x] = word;
+    }
+}
+
+void Scale_Filtered_Tent(const Gfx_Argb_Image &src, const Tent_Axis &ax, const Tent_Axis &ay, const Argb_Rows &dst)
+{
+    auto across = [&](int y, uint16_t *out) {
+        Tent_Across(src.pixels.data() + static_cast<size_t>(y) * src.width, ax.near.data(), ax.far.data(),
+                    ax.weight.data(), dst.width, out);
     };
     Row_Cache<uint16_t, decltype(across)> rows(static_cast<size_t>(dst.width) * 4, 2, across);
     for (int y = 0; y < dst.height; y++) {
         const uint16_t *r0 = rows.Row(ay.near[static_cast<size_t>(y)]);
         const uint16_t *r1 = rows.Row(ay.far[static_cast<size_t>(y)]);
-        const uint32_t wa = ay.weight[static_cast<size_t>(y)];
-        const uint32_t wb = WEIGHT_ONE - wa;
-        uint32_t *out = dst.pixels.data() + static_cast<size_t>(y) * dst.width;
-        for (int x = 0; x < dst.width; x++) {
-            uint32_t word = 0;
-            for (int i = 0; i < 4; i++) {
-                const uint32_t v = r0[x * 4 + i] * wa + r1[x * 4 + i] * wb;
-                word |= ((v + (1u << (DOWN_SHIFT - 1))) >> DOWN_SHIFT) << (8 * i);
-            }
-            out[x] = word;
-        }
+        Tent_Down(r0, r1, ay.weight[static_cast<size_t>(y)], dst.width, dst.Row(y));
     }
 }
 
 // Only the few source rows that the current destination row mixes are
 // held, scaled across, never the whole picture.
-void Scale_Filtered(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
+void Scale_Filtered(const Gfx_Argb_Image &src, const Argb_Rows &dst)
 {
     const Axis_Filter fx = Make_Axis_Filter(src.width, dst.width);
     const Axis_Filter fy = Make_Axis_Filter(src.height, dst.height);
@@ -308,32 +370,81 @@ uint16_t Pack_16(uint32_t c, const Bit_Layout &l, uint32_t t, Gfx_Format format)
     return static_cast<uint16_t>((a << ab) | (r << rb) | (g << l.b) | b);
 }
 
+// The rounded mean of each 2 x 2 block of two rows, as many texels as the
+// wide form takes; the caller does the rest. out may be row0 itself: each
+// block is read before the texels it writes, which lie at or before it.
+int Halve_Row_Wide(const uint32_t *row0, const uint32_t *row1, int count, uint32_t *out)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi16(2);
+    auto means = [&](const uint32_t *a_at, const uint32_t *b_at) {   // 2 x 4 texels to 2
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a_at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b_at));
+        const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
+        return _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i first = means(row0 + 2 * x, row1 + 2 * x);
+        const __m128i second = means(row0 + 2 * x + 4, row1 + 2 * x + 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(first, second));
+    }
+#else
+    (void)row0;
+    (void)row1;
+    (void)count;
+    (void)out;
+#endif
+    return x;
+}
+
 }  // namespace
 
 void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, Gfx_Argb_Image &dst)
 {
     dst.width = width;
     dst.height = height;
-    dst.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    if (src.width <= 0 || src.height <= 0 || width <= 0 || height <= 0)
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (src.width <= 0 || src.height <= 0 || width <= 0 || height <= 0) {
+        dst.pixels.assign(count, 0);
         return;
+    }
     const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
     if (width == src.width && height == src.height) {
         dst.pixels = src.pixels;
         return;
     }
     if (kind == GFX_FILTER_NONE) {
+        dst.pixels.assign(count, 0);   // what lies past the source stays black
         const int w = std::min(width, src.width);
         for (int y = 0; y < std::min(height, src.height); y++)
             std::memcpy(&dst.pixels[static_cast<size_t>(y) * width], &src.pixels[static_cast<size_t>(y) * src.width],
                         static_cast<size_t>(w) * 4);
         return;
     }
-    if (kind == GFX_FILTER_POINT) {
-        Scale_Point(src, dst);
-        return;
-    }
-    Scale_Filtered(src, dst);
+    dst.pixels.resize(count);   // the scalers below write every texel
+    const Argb_Rows rows = {dst.pixels.data(), static_cast<size_t>(width), width, height};
+    if (kind == GFX_FILTER_POINT)
+        Scale_Point(src, rows);
+    else
+        Scale_Filtered(src, rows);
+}
+
+int Gfx_Scale_Argb_Into(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, void *bits, int32_t pitch)
+{
+    const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
+    if (src.width <= 0 || src.height <= 0 || width <= 0 || height <= 0 || kind == GFX_FILTER_NONE || pitch <= 0 ||
+        pitch % 4 != 0 || pitch / 4 < width)
+        return 0;
+    const Argb_Rows rows = {static_cast<uint32_t *>(bits), static_cast<size_t>(pitch / 4), width, height};
+    if (kind == GFX_FILTER_POINT)
+        Scale_Point(src, rows);
+    else
+        Scale_Filtered(src, rows);
+    return 1;
 }
 
 void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter)
@@ -345,47 +456,66 @@ void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter)
     image = std::move(scaled);
 }
 
-/*
-Gfx_Halve_Argb
+namespace {
 
-In place: each texel of the smaller level reads the block at or after its
-own place, and reads it whole before it is written, so no texel is
-overwritten before its last reader.
-*/
-void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter)
+// The next level of src_w x src_h words, stride words a row, into px.
+// px may be in itself: each texel of the smaller level reads the block at
+// or after its own place, and reads it whole before it is written, so no
+// texel is overwritten before its last reader.
+void Halve_Rows(const uint32_t *in, size_t stride, int src_w, int src_h, uint32_t filter, uint32_t *px)
 {
-    const int src_w = image.width;
-    const int src_h = image.height;
     const int w = std::max(1, src_w / 2);
     const int h = std::max(1, src_h / 2);
-    uint32_t *px = image.pixels.data();
     const uint32_t kind = filter & GFX_FILTER_KIND_MASK;
     const int pick_one = kind == GFX_FILTER_NONE || kind == GFX_FILTER_POINT;
     for (int y = 0; y < h; y++) {
-        const int y0 = std::min(src_h - 1, y * 2);
-        const int y1 = std::min(src_h - 1, y * 2 + 1);
-        for (int x = 0; x < w; x++) {
+        const uint32_t *row0 = in + static_cast<size_t>(std::min(src_h - 1, y * 2)) * stride;
+        const uint32_t *row1 = in + static_cast<size_t>(std::min(src_h - 1, y * 2 + 1)) * stride;
+        uint32_t *out = px + static_cast<size_t>(y) * w;
+        int x = 0;
+        if (!pick_one && src_w >= 2)   // no column is clamped: whole blocks all along the row
+            x = Halve_Row_Wide(row0, row1, w, out);
+        for (; x < w; x++) {
             const int x0 = std::min(src_w - 1, x * 2);
             const int x1 = std::min(src_w - 1, x * 2 + 1);
-            const uint32_t c00 = px[static_cast<size_t>(y0) * src_w + x0];
+            const uint32_t c00 = row0[x0];
             if (pick_one) {
-                px[static_cast<size_t>(y) * w + x] = c00;
+                out[x] = c00;
                 continue;
             }
             // Two channels at a time, each in 16 bits: (sum + 2) / 4 per channel.
-            const uint32_t c01 = px[static_cast<size_t>(y0) * src_w + x1];
-            const uint32_t c10 = px[static_cast<size_t>(y1) * src_w + x0];
-            const uint32_t c11 = px[static_cast<size_t>(y1) * src_w + x1];
+            const uint32_t c01 = row0[x1];
+            const uint32_t c10 = row1[x0];
+            const uint32_t c11 = row1[x1];
             constexpr uint32_t LOW = 0x00FF00FFu;
             constexpr uint32_t ROUND = 0x00020002u;
             const uint32_t even = (c00 & LOW) + (c01 & LOW) + (c10 & LOW) + (c11 & LOW) + ROUND;
             const uint32_t odd = ((c00 >> 8) & LOW) + ((c01 >> 8) & LOW) + ((c10 >> 8) & LOW) + ((c11 >> 8) & LOW) + ROUND;
-            px[static_cast<size_t>(y) * w + x] = ((even >> 2) & LOW) | (((odd >> 2) & LOW) << 8);
+            out[x] = ((even >> 2) & LOW) | (((odd >> 2) & LOW) << 8);
         }
     }
+}
+
+}  // namespace
+
+void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter)
+{
+    const int w = std::max(1, image.width / 2);
+    const int h = std::max(1, image.height / 2);
+    Halve_Rows(image.pixels.data(), static_cast<size_t>(image.width), image.width, image.height, filter,
+               image.pixels.data());
     image.width = w;
     image.height = h;
     image.pixels.resize(static_cast<size_t>(w) * h);
+}
+
+void Gfx_Halve_Argb_From(const void *bits, int32_t pitch, int width, int height, uint32_t filter, Gfx_Argb_Image &out)
+{
+    out.width = std::max(1, width / 2);
+    out.height = std::max(1, height / 2);
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+    Halve_Rows(static_cast<const uint32_t *>(bits), static_cast<size_t>(pitch / 4), width, height, filter,
+               out.pixels.data());
 }
 
 int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither, void *bits, int32_t pitch)

@@ -1,7 +1,10 @@
 // gfx_local.h -- shared by the files of the graphics layer only
 #pragma once
 
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/gfx_backend.h"
@@ -72,11 +75,39 @@ std::string Find_Font_Face_File(const Gfx_Font_Desc &desc);
 
 struct Gfx_Image_Info;
 
-// A picture as 32-bit ARGB words, rows top first.
+// Leaves the elements a vector grows by as they come: a picture is written
+// whole right after it is sized, and clearing tens of megabytes first is a
+// pass over memory for nothing. assign(n, value) still fills.
+template <typename T>
+struct Gfx_Uncleared_Allocator : Gfx_Large_Allocator<T> {
+    using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = Gfx_Uncleared_Allocator<U>;
+    };
+    Gfx_Uncleared_Allocator() = default;
+    template <typename U>
+    Gfx_Uncleared_Allocator(const Gfx_Uncleared_Allocator<U> &) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U *p) noexcept
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// A picture as 32-bit ARGB words, rows top first. resize() leaves new
+// pixels unset: every caller writes them all.
 struct Gfx_Argb_Image {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t, Gfx_Uncleared_Allocator<uint32_t>> pixels;
 };
 
 // 1 and the picture; 0 for bytes that are no readable PNG, JPEG or BMP, or
@@ -99,12 +130,19 @@ Gfx_Result Gfx_Surface_From_Picture(Gfx_Surface *dest, const Gfx_Rect *dest_rect
 int Gfx_Picture_Side_Limit(Gfx_Device *device);
 // Scales src to width x height with a Gfx_Filter kind.
 void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, Gfx_Argb_Image &dst);
+// Scales src to width x height straight into rows of words pitch bytes
+// apart (a locked level whose texels are the words as they are). 0, and
+// nothing written, for sizes and filters it does not take: the unfiltered
+// copy, or a pitch that is not whole words of at least width.
+int Gfx_Scale_Argb_Into(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, void *bits, int32_t pitch);
 // Scales the picture to width x height in place of itself: nothing is copied
 // when it has that size already.
 void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter);
 // Makes the picture its next mip level (each side halved, at least 1) with a
 // Gfx_Filter kind, in place.
 void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter);
+// The same from width x height words pitch bytes apart into out.
+void Gfx_Halve_Argb_From(const void *bits, int32_t pitch, int width, int height, uint32_t filter, Gfx_Argb_Image &out);
 // Writes the picture into locked texels of a colour format; dither orders
 // the rounding to formats with fewer than 8 bits a channel. 0 for formats
 // that cannot be written.

@@ -1,6 +1,7 @@
 // gfx_image_scale_test.cpp -- the filtered picture scaler against the float scaler it replaced (every
 // channel of every texel within one level, over growing, shrinking and mixed sizes), and the mip
-// builder against the copying one it replaced
+// builder against the copying one it replaced; the two-neighbour scaler against its plain integer
+// form, word for word
 #include <gtest/gtest.h>
 
 #include "platform/gfx/gfx_local.h"
@@ -118,6 +119,60 @@ void Ref_Scale_Filtered(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
                     sum[i] += c[i] * w;
             }
             dst.pixels[static_cast<size_t>(y) * dst.width + x] = Ref_Pack(sum);
+        }
+    }
+}
+
+// The integer scaler as it was for sides that grow or shrink by under two:
+// each texel mixes two neighbours along each axis with 14-bit weights, rows
+// across into 8.8 fixed point, then down. The fast scaler must give these
+// words exactly.
+struct Ref_Tent_Axis {
+    std::vector<int> near, far;
+    std::vector<uint32_t> weight;
+};
+
+Ref_Tent_Axis Ref_Make_Tent_Axis(int source_size, int dest_size)
+{
+    const Ref_Filter f = Ref_Axis_Filter(source_size, dest_size);
+    Ref_Tent_Axis a;
+    for (const Ref_Tap &tap : f.taps) {
+        EXPECT_LE(tap.count, 2) << "not a two-texel mix: " << source_size << " to " << dest_size;
+        a.near.push_back(tap.source);
+        a.far.push_back(std::min(tap.source + 1, source_size - 1));
+        const float w = tap.count == 1 ? 1.0f : f.weights[static_cast<size_t>(tap.first)];
+        a.weight.push_back(static_cast<uint32_t>(std::lround(w * 16384.0f)));
+    }
+    return a;
+}
+
+void Ref_Scale_Tent(const Gfx_Argb_Image &src, Gfx_Argb_Image &dst)
+{
+    const Ref_Tent_Axis ax = Ref_Make_Tent_Axis(src.width, dst.width);
+    const Ref_Tent_Axis ay = Ref_Make_Tent_Axis(src.height, dst.height);
+    std::vector<uint32_t> rows(static_cast<size_t>(dst.width) * src.height * 4);
+    for (int y = 0; y < src.height; y++) {
+        for (int x = 0; x < dst.width; x++) {
+            const uint32_t a = src.pixels[static_cast<size_t>(y) * src.width + ax.near[static_cast<size_t>(x)]];
+            const uint32_t b = src.pixels[static_cast<size_t>(y) * src.width + ax.far[static_cast<size_t>(x)]];
+            const uint32_t wa = ax.weight[static_cast<size_t>(x)];
+            for (int i = 0; i < 4; i++) {
+                const uint32_t v = ((a >> (8 * i)) & 0xFF) * wa + ((b >> (8 * i)) & 0xFF) * (16384 - wa);
+                rows[(static_cast<size_t>(y) * dst.width + x) * 4 + i] = (v + 32) >> 6;
+            }
+        }
+    }
+    for (int y = 0; y < dst.height; y++) {
+        const uint32_t wa = ay.weight[static_cast<size_t>(y)];
+        for (int x = 0; x < dst.width; x++) {
+            uint32_t word = 0;
+            for (int i = 0; i < 4; i++) {
+                const uint32_t v =
+                    rows[(static_cast<size_t>(ay.near[static_cast<size_t>(y)]) * dst.width + x) * 4 + i] * wa +
+                    rows[(static_cast<size_t>(ay.far[static_cast<size_t>(y)]) * dst.width + x) * 4 + i] * (16384 - wa);
+                word |= ((v + (1u << 21)) >> 22) << (8 * i);
+            }
+            dst.pixels[static_cast<size_t>(y) * dst.width + x] = word;
         }
     }
 }
@@ -249,6 +304,57 @@ TEST_P(ScaleArgb, KeepsAFlatPictureExactlyFlat)
 INSTANTIATE_TEST_SUITE_P(Sizes, ScaleArgb, testing::ValuesIn(SCALE_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// Two-neighbour sizes, each side grown, kept or shrunk by under two, so that
+// both passes of the wide code and their leftover texels (widths 1 to 7 past
+// a multiple of four) are crossed.
+const Scale_Case TENT_CASES[] = {
+    {"GrowJustOverAPowerOfTwo", 257, 129, 512, 256, GFX_FILTER_LINEAR},
+    {"GrowOddToOdd", 37, 11, 71, 29, GFX_FILTER_TRIANGLE},
+    {"OneTexelToMany", 1, 1, 7, 5, GFX_FILTER_LINEAR},
+    {"OneWide", 1, 9, 1, 16, GFX_FILTER_LINEAR},
+    {"ToOneWide", 2, 9, 1, 16, GFX_FILTER_BOX},
+    {"GrowAcrossOnly", 50, 64, 99, 64, GFX_FILTER_LINEAR},
+    {"GrowDownOnly", 64, 33, 64, 66, GFX_FILTER_LINEAR},
+    {"ShrinkAcrossGrowDown", 100, 40, 75, 64, GFX_FILTER_LINEAR},
+    {"ShrinkDownGrowAcross", 13, 96, 30, 64, GFX_FILTER_BOX},
+    {"TallStrip", 3, 2049, 6, 4096, GFX_FILTER_LINEAR},
+    {"WideStrip", 2049, 3, 4096, 5, GFX_FILTER_LINEAR},
+};
+
+class ScaleTent : public testing::TestWithParam<Scale_Case> {};
+
+TEST_P(ScaleTent, GivesTheIntegerScalersWordsExactly)
+{
+    const Scale_Case &c = GetParam();
+    // Noise, then black and white texels side by side: every channel at both ends of its range.
+    for (int extremes = 0; extremes < 2; extremes++) {
+        Gfx_Argb_Image src = Make_Picture(c.src_w, c.src_h, static_cast<uint32_t>(c.dst_w * 17 + c.src_h));
+        if (extremes) {
+            for (size_t i = 0; i < src.pixels.size(); i++)
+                src.pixels[i] = ((i * 7) / 3) % 2 ? 0xFFFFFFFFu : (src.pixels[i] & 0xFF00FF00u);
+        }
+        Gfx_Argb_Image want;
+        want.width = c.dst_w;
+        want.height = c.dst_h;
+        want.pixels.resize(static_cast<size_t>(c.dst_w) * c.dst_h);
+        Ref_Scale_Tent(src, want);
+        Gfx_Argb_Image got;
+        Gfx_Scale_Argb(src, c.dst_w, c.dst_h, c.filter, got);
+        ASSERT_EQ(got.width, c.dst_w);
+        ASSERT_EQ(got.height, c.dst_h);
+        ASSERT_EQ(got.pixels.size(), want.pixels.size());
+        const auto first = std::mismatch(got.pixels.begin(), got.pixels.end(), want.pixels.begin());
+        if (first.first != got.pixels.end()) {
+            const size_t at = static_cast<size_t>(first.first - got.pixels.begin());
+            ADD_FAILURE() << (extremes ? "extremes" : "noise") << ", texel " << at % c.dst_w << ", " << at / c.dst_w
+                          << ": " << std::hex << *first.first << " against " << *first.second;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScaleTent, testing::ValuesIn(TENT_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 // The mip levels, now made in place, are exactly what the copying builder made,
 // down to one texel, odd sides included.
 struct Halve_Case {
@@ -262,6 +368,7 @@ const Halve_Case HALVE_CASES[] = {
     {"OddSides", 37, 11, GFX_FILTER_LINEAR},
     {"OneColumn", 1, 9, GFX_FILTER_TRIANGLE},
     {"OneRow", 300, 1, GFX_FILTER_BOX},
+    {"WideOddRows", 203, 7, GFX_FILTER_LINEAR},
     {"PointPicksOne", 33, 18, GFX_FILTER_POINT},
 };
 

@@ -191,6 +191,70 @@ TEST_F(GfxImage, MipLevelsAverageTheLevelAbove)
     t->Release();
 }
 
+// Every level of a loaded texture holds the words of the picture scaled
+// (grown or shrunk, or kept) and then halved level by level, whichever
+// route the loader takes to them.
+struct Level_Case {
+    const char *name;
+    int w, h;
+    uint32_t size;     // 0: the picture's own, rounded up
+    uint32_t levels;   // 0: all
+    uint32_t filter;
+};
+
+const Level_Case LEVEL_CASES[] = {
+    {"Grown", 33, 17, 0, 0, GFX_FILTER_LINEAR},
+    {"GrownOneLevel", 33, 17, 0, 1, GFX_FILTER_LINEAR},
+    {"Kept", 32, 16, 0, 0, GFX_FILTER_BOX},
+    {"ShrunkByAnOddRatio", 37, 37, 16, 0, GFX_FILTER_TRIANGLE},
+    {"GrownByPicking", 5, 3, 0, 0, GFX_FILTER_POINT},
+    {"UnfilteredCopy", 5, 3, 0, 0, GFX_FILTER_NONE},
+    {"OneWide", 1, 9, 0, 0, GFX_FILTER_LINEAR},
+};
+
+class GfxImageLevels : public GfxImage, public testing::WithParamInterface<Level_Case> {};
+
+TEST_P(GfxImageLevels, HoldThePictureScaledThenHalved)
+{
+    const Level_Case &c = GetParam();
+    std::vector<uint32_t> px(static_cast<size_t>(c.w) * c.h);
+    uint32_t s = static_cast<uint32_t>(c.w * 31 + c.h);
+    for (uint32_t &p : px) {
+        s = s * 1664525u + 1013904223u;
+        p = (s ^ (s >> 13)) | 0x01000000u;   // never the colour key
+    }
+    const std::vector<uint8_t> file = Make_File(GFX_IFF_PNG, c.w, c.h, px);
+    Gfx_Texture *t = nullptr;
+    ASSERT_EQ(Create_Texture_From_File_In_Memory_Ex(device, file.data(), static_cast<uint32_t>(file.size()), c.size,
+                                                    c.size, c.levels, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, c.filter,
+                                                    GFX_FILTER_LINEAR, GREEN_KEY, nullptr, &t),
+              GFX_OK);
+    Gfx_Argb_Image want;
+    ASSERT_EQ(Gfx_Decode_Argb(file.data(), static_cast<uint32_t>(file.size()), want, nullptr, 0), 1);
+    for (uint32_t level = 0; level < t->GetLevelCount(); level++) {
+        Gfx_Surface_Desc desc = {};
+        t->GetLevelDesc(level, &desc);
+        if (level == 0)
+            Gfx_Fit_Argb(want, static_cast<int>(desc.Width), static_cast<int>(desc.Height), c.filter);
+        else
+            Gfx_Halve_Argb(want, GFX_FILTER_LINEAR);
+        ASSERT_EQ(static_cast<int>(desc.Width), want.width) << "level " << level;
+        ASSERT_EQ(static_cast<int>(desc.Height), want.height) << "level " << level;
+        Gfx_Locked_Rect locked = {};
+        ASSERT_EQ(t->LockRect(level, &locked, nullptr, GFX_LOCK_READONLY), GFX_OK);
+        int wrong = 0;
+        for (int y = 0; y < want.height; y++)
+            wrong += std::memcmp(static_cast<const uint8_t *>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch,
+                                 &want.pixels[static_cast<size_t>(y) * want.width], static_cast<size_t>(want.width) * 4) != 0;
+        t->UnlockRect(level);
+        EXPECT_EQ(wrong, 0) << "rows differing at level " << level;
+    }
+    t->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GfxImageLevels, testing::ValuesIn(LEVEL_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 TEST_F(GfxImage, JpegAndBmpDecodeToo)
 {
     for (Gfx_Image_File_Format f : {GFX_IFF_JPG, GFX_IFF_BMP}) {
