@@ -2,11 +2,7 @@
 #include "platform/gfx/gfx_local.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-
-#include <sys/mman.h>
 
 uint32_t Gfx_Core_Registry::Object_Created(Gfx_Core_Kind kind, int default_pool)
 {
@@ -71,33 +67,6 @@ Gfx_Core_Surface::Gfx_Core_Surface(Gfx_Registry_Ref registry_in, Gfx_Unknown *co
     const int on_demand = (desc.Usage & (GFX_USAGE_RENDERTARGET | GFX_USAGE_DEPTHSTENCIL)) || device_owned;
     if (!on_demand)
         pixels.assign(static_cast<size_t>(pitch) * desc.Height, 0);
-}
-
-namespace {
-constexpr size_t LARGE_PAGE = size_t{2} << 20;
-constexpr size_t LARGE_FROM = size_t{4} << 20;   // smaller blocks stay with the ordinary heap
-}  // namespace
-
-void *Gfx_Allocate_Pixels(size_t bytes)
-{
-    if (bytes < LARGE_FROM)
-        return ::operator new(bytes);
-    const size_t rounded = (bytes + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
-    void *p = std::aligned_alloc(LARGE_PAGE, rounded);
-    if (!p)
-        throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-    madvise(p, rounded, MADV_HUGEPAGE);   // a hint: without large pages the block works as it is
-#endif
-    return p;
-}
-
-void Gfx_Free_Pixels(void *p, size_t bytes)
-{
-    if (bytes < LARGE_FROM)
-        ::operator delete(p);
-    else
-        std::free(p);
 }
 
 Gfx_Core_Surface::~Gfx_Core_Surface()
