@@ -104,11 +104,15 @@ Obj_Work &Spawn_Shot(Script_Frame &s, int slot, float x, float y, float z, const
     shot.launcher = spec.launcher;
     shot.hit_stop_ms = spec.hit_stop_ms;
     shot.hit_mark = spec.hit_mark;
-    shot.hit_mark_kind = spec.hit_mark_kind;
+    if (!(spec.keep & KEEP_HIT_MARK_KIND))
+        shot.hit_mark_kind = spec.hit_mark_kind;
     shot.launch = spec.launch;
-    shot.straight = spec.straight;
-    shot.durability = spec.durability;
-    shot.fade = spec.fade;
+    if (!(spec.keep & KEEP_STRAIGHT))
+        shot.straight = spec.straight;
+    if (!(spec.keep & KEEP_DURABILITY))
+        shot.durability = spec.durability;
+    if (!(spec.keep & KEEP_FADE))
+        shot.fade = spec.fade;
     return shot;
 }
 
