@@ -180,7 +180,7 @@ void Dive_Clock(Script_Frame &s)
 // I land on the victim's back, behind and above its hips.
 void Follow_Victim(Script_Frame &s)
 {
-    const Joint_Pos j = Get_Joint_Pos(1 - s.row, 1);
+    const Joint_Pos j = Get_Joint_Pos(1 - s.row, HIPS);
     s.me.pos_x = j.x - F(s) * 150.0f;
     s.me.pos_y = j.y - 130.0f;
     s.me.pos_z = j.z;

@@ -8,8 +8,6 @@ namespace {
 // Per-row values: Counter counts the base form's moves, Alt_Counter the
 // second form's form change.
 
-constexpr int GUN_HAND = 8;
-constexpr int OTHER_HAND = 7;
 constexpr int STOCK_FULL = 12;
 constexpr int WEAPON_FIRST_STATE = SP_5;
 constexpr int WEAPON_FIRST_SLOT = 3;
@@ -37,7 +35,7 @@ void Fire_Shot(Script_Frame &s, int slot)
         return;
     me.shot_stock -= 1;
     Play_Twice(SE_GUN24);
-    const Joint_Pos hand = Get_Joint_Pos(s.row, slot == 0 ? GUN_HAND : OTHER_HAND);
+    const Joint_Pos hand = Get_Joint_Pos(s.row, slot == 0 ? GUN_HAND : H_L);
     const Joint_Pos gun = Get_Joint_Pos(s.row, GUN_HAND);
     const float box = slot == 0 ? 160.0f : 130.0f;
     const Shot_Spec spec = {.size = 7.0f, .half_w = box, .half_h = box, .speed = 90.0f, .damage = 20.0f,

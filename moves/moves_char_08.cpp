@@ -87,7 +87,7 @@ void Air_Kick(Script_Frame &s)
 
 void Fire_Burst_Shot(Script_Frame &s)
 {
-    const Joint_Pos j = Get_Joint_Pos(1 - s.row, 0);
+    const Joint_Pos j = Get_Joint_Pos(1 - s.row, ROOT);
     const Shot_Spec spec = {.size = 0.0f, .half_w = 1000.0f, .half_h = 1000.0f, .speed = 0.0f, .damage = 8.0f,
                             .guard_damage = 1.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 40,
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 2.0f, .straight = 0, .durability = 1.0,

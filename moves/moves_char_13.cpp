@@ -3,13 +3,12 @@
 
 namespace {
 
-constexpr int THRUST_JOINT = 8;
 
 // The thrust's slot keeps the durability the slot's last shot left: the
 // spawn does not set one.
 void Fire_Thrust(Script_Frame &s)
 {
-    const Joint_Pos j = Get_Joint_Pos(s.row, THRUST_JOINT);
+    const Joint_Pos j = Get_Joint_Pos(s.row, H_R);
     const Shot_Spec spec = {.size = 1.0f, .half_w = 2000.0f, .half_h = 200.0f, .speed = 0.0f, .damage = 45.0f,
                             .guard_damage = 4.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 100,
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 1, .fade = 1.0f,
@@ -39,7 +38,7 @@ void Thrust(Script_Frame &s)
 // A box of 10000 x 10000 around my root: it reaches the opponent anywhere.
 void Fire_Flash(Script_Frame &s)
 {
-    const Joint_Pos j = Get_Joint_Pos(s.row, 0);
+    const Joint_Pos j = Get_Joint_Pos(s.row, ROOT);
     const Shot_Spec spec = {.size = 0.0f, .half_w = 10000.0f, .half_h = 10000.0f, .speed = 0.0f, .damage = 65.0f,
                             .guard_damage = 10.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 500,
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 2.0f, .straight = 0, .durability = 1.0,

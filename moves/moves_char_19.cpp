@@ -12,7 +12,6 @@ namespace {
 // Per-row values: Counter counts the first form's moves, Alt_Counter the
 // second form's form change.
 
-constexpr int HAND = 7;
 constexpr int RUSH_FRAMES = 37;
 constexpr int RUSH_PUSH_FRAMES = 5;
 constexpr int QUAKE_MS = 500;
@@ -89,7 +88,7 @@ void Place_At_Hand(Script_Frame &s)
     Obj_Work *shot = Get_Shot(s.row, 0);
     if (!shot)
         return;
-    const Joint_Pos hand = Get_Joint_Pos(s.row, HAND);
+    const Joint_Pos hand = Get_Joint_Pos(s.row, H_L);
     shot->pos_x = hand.x - F(s) * 100.0f;
     shot->pos_y = hand.y;
     shot->pos_z = s.me.pos_z;
@@ -559,7 +558,7 @@ int Catch_Grab(Script_Frame &s)
 
 void Hold_At_Hand(Script_Frame &s)
 {
-    Hold_Victim_At(s, HAND, 50.0f, -700.0f);
+    Hold_Victim_At(s, H_L, 50.0f, -700.0f);
 }
 
 void Lift_Victim(Script_Frame &s)

@@ -3,12 +3,11 @@
 
 namespace {
 
-constexpr int BLAST_JOINT = 8;
 
 // The blast, 50 units in front of and above the hand; the shot rules grow it.
 void Spawn_Blast(Script_Frame &s)
 {
-    const Joint_Pos hand = Get_Joint_Pos(s.row, BLAST_JOINT);
+    const Joint_Pos hand = Get_Joint_Pos(s.row, H_R);
     const Shot_Spec spec = {.size = 1.0f, .half_w = 0.0f, .half_h = 300.0f, .speed = 0.0f, .damage = 35.0f,
                             .guard_damage = 3.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 100,
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.8f, .straight = 1,

@@ -5,7 +5,6 @@ namespace {
 
 constexpr int COUNT = 0;            // per-row: frames the flame has been held
 constexpr int HELD_FRAMES = 20;     // the flame goes out once the count passes this
-constexpr int FLAME_JOINT = 7;
 
 void Spawn_Flame(Script_Frame &s)
 {
@@ -30,7 +29,7 @@ void Hold_Flame(Script_Frame &s)
     if (!shot)
         return;
     shot->pos_x = me.pos_x + static_cast<float>(s.f) * 550.0f;
-    shot->pos_y = Get_Joint_Pos(s.row, FLAME_JOINT).y - 180.0f;
+    shot->pos_y = Get_Joint_Pos(s.row, H_L).y - 180.0f;
     shot->pos_z = me.pos_z;
     v.n[COUNT] += 1;
     if (v.n[COUNT] > HELD_FRAMES) {

@@ -6,14 +6,12 @@ namespace {
 
 constexpr int SWOOP_SLOT = 0;
 constexpr int SUPER_SLOT = 1;       // the super's shot is not moved by the shot rules
-constexpr int SWOOP_JOINT = 8;
-constexpr int SUPER_JOINT = 7;
 constexpr int SUPER_SHOT_MS = 500;
 
 // SP_3 climbs, SP_4 flies level, SP_5 sinks (the shot's spin 0, 1, 2).
 void Spawn_Swoop(Script_Frame &s)
 {
-    const float y = Get_Joint_Pos(s.row, SWOOP_JOINT).y;
+    const float y = Get_Joint_Pos(s.row, H_R).y;
     const Shot_Spec spec = {.size = 7.0f, .half_w = 280.0f, .half_h = 200.0f, .speed = 200.0f, .damage = 30.0f,
                             .guard_damage = 3.0f, .hit_level = HIT_MID, .launcher = 0, .hit_stop_ms = 100,
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 0, .durability = 1.0,
@@ -25,7 +23,7 @@ void Spawn_Swoop(Script_Frame &s)
 
 void Spawn_Super_Shot(Script_Frame &s)
 {
-    const float x = Get_Joint_Pos(s.row, SUPER_JOINT).x + static_cast<float>(s.f) * 800.0f;
+    const float x = Get_Joint_Pos(s.row, H_L).x + static_cast<float>(s.f) * 800.0f;
     const Shot_Spec spec = {.size = 7.0f, .half_w = 550.0f, .half_h = 250.0f, .speed = 50.0f, .damage = 14.0f,
                             .guard_damage = 1.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 80,
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 0, .durability = 10.0,

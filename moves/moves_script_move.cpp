@@ -12,7 +12,6 @@ namespace {
 
 constexpr int MOVE_EFFECT_RECORD = 1;       // record 0 of g_Effect_Obj is the bounce dust
 constexpr float RIBBON_WIDTH = 2.0f;
-constexpr int RIBBON_BONE = 15;
 
 Obj_Work g_Scratch_Shot = {};
 
@@ -150,7 +149,7 @@ void Spawn_Move_Effect(Script_Frame &s, float x, float z)
 void Request_Swing_Ribbon(Script_Frame &s)
 {
     s.me.arc_trace = RIBBON_WIDTH;
-    s.me.arc_trace_bone = RIBBON_BONE;
+    s.me.arc_trace_bone = F_L;     // the ribbon trails the left foot
     s.me.ribbon_angle = s.f == 1 ? 0.0f : PI;
     s.me.ribbon_flag = 0;
 }
