@@ -136,9 +136,7 @@ void Held_Ring(Script_Frame &s)
                                 .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 0,
                                 .durability = 10.0, .fade = 1.0f};
         Obj_Work &shot = Spawn_Shot(s, HELD_RING_SLOT, j.x + F(s) * 50.0f, j.y, s.me.pos_z, spec);
-        shot.timer = Ms_To_Frames(500);
-        shot.counter = 0;
-        shot.no_gauge = 1;
+        Set_Super_Shot(shot, Ms_To_Frames(500));
         s.me.attack_state = 0;
         S1(s) = HELD_RING_SWINGS;
         break;

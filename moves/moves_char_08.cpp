@@ -93,10 +93,8 @@ void Fire_Burst_Shot(Script_Frame &s)
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 2.0f, .straight = 0, .durability = 1.0,
                             .fade = 1.0f};
     Obj_Work &shot = Spawn_Shot(s, S8(s), j.x, j.y, s.op.pos_z, spec);
-    shot.timer = 0;
-    shot.counter = 0;
+    Set_Super_Shot(shot, 0);
     shot.clash_class = 3;
-    shot.no_gauge = 1;
     S8(s) += 1;
 }
 

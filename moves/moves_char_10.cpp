@@ -66,10 +66,8 @@ void Super_Shot(Script_Frame &s)
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 2.0f, .straight = 0, .durability = 1.0,
                             .fade = 1.0f};
     Obj_Work &shot = Spawn_Shot(s, 0, hand.x + F(s) * 50.0f, SHOT_HEIGHT, s.me.pos_z, spec);
-    shot.timer = Ms_To_Frames(SUPER_SHOT_MS);
-    shot.counter = 0;
+    Set_Super_Shot(shot, Ms_To_Frames(SUPER_SHOT_MS));
     shot.clash_class = 1;
-    shot.no_gauge = 1;
 }
 
 void Shot_Super(Script_Frame &s)

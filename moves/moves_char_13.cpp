@@ -44,10 +44,8 @@ void Fire_Flash(Script_Frame &s)
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 2.0f, .straight = 0, .durability = 1.0,
                             .fade = 1.0f};
     Obj_Work &shot = Spawn_Shot(s, 1, j.x, j.y, s.me.pos_z, spec);
-    shot.timer = 0;
-    shot.counter = 0;
+    Set_Super_Shot(shot, 0);
     shot.clash_class = 3;
-    shot.no_gauge = 1;
 }
 
 void Flash(Script_Frame &s)

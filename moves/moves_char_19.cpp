@@ -345,9 +345,7 @@ void Quake(Script_Frame &s)
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 4.0f, .straight = 0, .durability = 0.0,
                             .fade = 1.0f};
     Obj_Work &shot = Spawn_Shot(s, 2, me.pos_x, me.pos_y, me.pos_z, spec);
-    shot.timer = Ms_To_Frames(QUAKE_MS);
-    shot.counter = 0;
-    shot.no_gauge = 1;
+    Set_Super_Shot(shot, Ms_To_Frames(QUAKE_MS));
     Spawn_Move_Effect(s, me.pos_x, me.pos_z);
     Write_Pose_Key(s.row, Get_Script_Motion(s.row, SIT), 0.0f, Get_Script_Motion(s.row, O_D_2), QUAKE_POSE_KEY);
 }

@@ -29,9 +29,7 @@ void Spawn_Super_Shot(Script_Frame &s)
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 0, .durability = 10.0,
                             .fade = 1.0f};
     Obj_Work &shot = Spawn_Shot(s, SUPER_SLOT, x, s.me.pos_y + 650.0f, s.me.pos_z, spec);
-    shot.timer = Ms_To_Frames(SUPER_SHOT_MS);
-    shot.counter = 0;
-    shot.no_gauge = 1;
+    Set_Super_Shot(shot, Ms_To_Frames(SUPER_SHOT_MS));
 }
 
 void Stepping_Strike(Script_Frame &s)

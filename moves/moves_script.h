@@ -250,6 +250,9 @@ Obj_Work &Start_Shot(Script_Frame &s, int slot, float x, float y, float z);
 // Start_Shot and the spec's fields. The move sets what is unusual about
 // its shot on the record returned.
 Obj_Work &Spawn_Shot(Script_Frame &s, int slot, float x, float y, float z, const Shot_Spec &spec);
+// What a super's shot adds to its spec: its timer, its counter from 0, and
+// hits that give its owner no gauge.
+void Set_Super_Shot(Obj_Work &shot, int timer);
 
 inline constexpr float TRAIL_SCALE_END = 5.0f;
 // An after-image in the first free of my 10 trail records, at the point

@@ -115,6 +115,13 @@ Obj_Work &Spawn_Shot(Script_Frame &s, int slot, float x, float y, float z, const
     return shot;
 }
 
+void Set_Super_Shot(Obj_Work &shot, int timer)
+{
+    shot.timer = timer;
+    shot.counter = 0;
+    shot.no_gauge = 1;
+}
+
 int Spawn_Trail(Script_Frame &s, float x, float y, float z)
 {
     for (Obj_Work &t : g_Effect_Trail[static_cast<size_t>(s.row)]) {
