@@ -145,7 +145,7 @@ float Cpu_Joint_Height(int row)
 {
     float x = 0.0f;
     float y = 0.0f;
-    Get_Joint_Point(Opponent_Of(row), 0, x, y);
+    Get_Joint_Point(Opponent_Of(row), ROOT, x, y);
     return y;
 }
 

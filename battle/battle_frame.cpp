@@ -255,7 +255,7 @@ void Update_Aura(int row)
         auto it = std::find_if(aura.begin(), aura.end(), [](const Obj_Work &p) { return p.state == 0; });
         if (it != aura.end()) {
             Obj_Work &p = *it;
-            const Gfx_Matrix &joint = g_Char_Bone_Matrix[static_cast<size_t>(row)][0];
+            const Gfx_Matrix &joint = g_Char_Bone_Matrix[static_cast<size_t>(row)][ROOT];
             p.state = 1;
             p.angle = static_cast<float>(Random(360));
             const float a = p.angle * FRAME_DEG_TO_RAD;

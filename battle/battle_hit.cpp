@@ -24,8 +24,6 @@ constexpr std::array<int, CHAR_ID_COUNT> Make_Hit_Bone_Count()
 }
 
 // A dashing fighter can be struck at the floor below the middle of its feet.
-constexpr int DASH_FOOT_A = 15;
-constexpr int DASH_FOOT_B = 16;
 constexpr float FLOOR_Y = 0.0f;
 
 // The spark of a directed hit stands across the joint's path.
@@ -105,7 +103,7 @@ constexpr Extra_Window EXTRA_WINDOWS[] = {
 int Hits_Dash_Point(int victim, const Char_Work &attacker, const Attack_Box &box, float &hx, float &hy)
 {
     float ax, ay, bx, by;
-    if (!Get_Joint_Point(victim, DASH_FOOT_A, ax, ay) || !Get_Joint_Point(victim, DASH_FOOT_B, bx, by))
+    if (!Get_Joint_Point(victim, F_L, ax, ay) || !Get_Joint_Point(victim, F_R, bx, by))
         return 0;
     const float px = (ax + bx) * 0.5f;
     float lo, hi;

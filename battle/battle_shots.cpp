@@ -133,7 +133,7 @@ bool Is_Live_Or_Vanishing(const Obj_Work &s)
 
 void Get_Joint0(int row, float &x, float &y)
 {
-    const Gfx_Matrix &m = g_Char_Bone_Matrix[row][0];
+    const Gfx_Matrix &m = g_Char_Bone_Matrix[row][ROOT];
     x = m._41;
     y = m._42;
 }

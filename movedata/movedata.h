@@ -6,7 +6,9 @@
 #include "sound/sound.h"
 
 // Joints of the fighters' skeleton, by number: the names the move catalogue
-// anchors its boxes at and the scripts take positions from.
+// anchors its boxes at and the scripts, the battle and the drawing take
+// positions from.
+inline constexpr int ROOT = 0;      // the skeleton's root: distances and heights are measured from it
 inline constexpr int HIPS = 1;
 inline constexpr int CHEST = 2;
 inline constexpr int H_L = 7;       // hands
@@ -19,7 +21,13 @@ inline constexpr int T_L = 17;      // toes
 inline constexpr int T_R = 18;
 inline constexpr int FIST_L = 19;
 inline constexpr int GRIP_R = 21;   // the weapon hand
+inline constexpr int CLOTH_BACK = 23;   // loose bones of a model's own, which some
+inline constexpr int CLOTH_L = 24;      // characters throw shots and start beams from
+inline constexpr int CLOTH_R = 25;
 inline constexpr int FIST_R = 27;
+
+// Joints by the name a move gives them.
+inline constexpr int GUN_HAND = H_R;        // character 4 holds its gun in the right hand
 
 // ---------------------------------------------------------------------------
 // Keys of the tables

@@ -180,7 +180,7 @@ void Dive_Clock(Script_Frame &s)
 // I land on the victim's back, behind and above its hips.
 void Follow_Victim(Script_Frame &s)
 {
-    const Joint_Pos j = Get_Joint_Pos(1 - s.row, 1);
+    const Joint_Pos j = Get_Joint_Pos(1 - s.row, HIPS);
     s.me.pos_x = j.x - F(s) * 150.0f;
     s.me.pos_y = j.y - 130.0f;
     s.me.pos_z = j.z;
@@ -490,9 +490,7 @@ void Great_Wave(Script_Frame &s)
                                 .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 0,
                                 .durability = 10.0, .fade = 1.0f};
         Obj_Work &shot = Spawn_Shot(s, 1, me.pos_x, me.pos_y + 550.0f, me.pos_z, spec);
-        shot.timer = Ms_To_Frames(500);
-        shot.counter = 0;
-        shot.no_gauge = 1;
+        Set_Super_Shot(shot, Ms_To_Frames(500));
         me.attack_state = 0;
         break;
     }

@@ -11,7 +11,6 @@ int &S1(Script_Frame &s)
 }
 
 constexpr int HELD_RING_SLOT = 1;
-constexpr int HELD_RING_JOINT = 7;
 constexpr int HELD_RING_SWINGS = 5;   // passes after the first: six swings in all
 
 // SP_1, SP_2: a ring rolling along the floor, faster for SP_2.
@@ -116,7 +115,7 @@ void Follow_Held_Ring(Script_Frame &s)
     Obj_Work *shot = Get_Shot(s.row, HELD_RING_SLOT);
     if (!shot)
         return;
-    const Joint_Pos j = Get_Joint_Pos(s.row, HELD_RING_JOINT);
+    const Joint_Pos j = Get_Joint_Pos(s.row, H_L);
     shot->pos_x = j.x + F(s) * 50.0f;
     shot->pos_y = j.y;
     shot->pos_z = s.me.pos_z;
@@ -131,15 +130,13 @@ void Held_Ring(Script_Frame &s)
         Step_Forward(s, 45.0f);
         if (!Run_Phase(s, 0.05f, 0.04f, 2.0f))
             break;
-        const Joint_Pos j = Get_Joint_Pos(s.row, HELD_RING_JOINT);
+        const Joint_Pos j = Get_Joint_Pos(s.row, H_L);
         const Shot_Spec spec = {.size = 7.0f, .half_w = 650.0f, .half_h = 650.0f, .speed = 50.0f, .damage = 15.0f,
                                 .guard_damage = 1.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 80,
                                 .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 0,
                                 .durability = 10.0, .fade = 1.0f};
         Obj_Work &shot = Spawn_Shot(s, HELD_RING_SLOT, j.x + F(s) * 50.0f, j.y, s.me.pos_z, spec);
-        shot.timer = Ms_To_Frames(500);
-        shot.counter = 0;
-        shot.no_gauge = 1;
+        Set_Super_Shot(shot, Ms_To_Frames(500));
         s.me.attack_state = 0;
         S1(s) = HELD_RING_SWINGS;
         break;

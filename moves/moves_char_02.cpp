@@ -26,7 +26,6 @@ float &S2f(Script_Frame &s)
 constexpr int RUSH_FRAMES = 31;        // frames the super's rush holds at clock 2
 constexpr int RUSH_EXTRA_HITS = 5;
 constexpr int GROUND_SHOT_WIND_UP = 10;
-constexpr int GROUND_SHOT_JOINT = 24;
 
 void Charge_Recovery(Script_Frame &s)
 {
@@ -81,7 +80,7 @@ void Ground_Shot(Script_Frame &s)
             break;
         Play_Script_Se(SE_DAN);
         Play_Script_Se(SE_DAN);
-        const Joint_Pos j = Get_Joint_Pos(s.row, GROUND_SHOT_JOINT);
+        const Joint_Pos j = Get_Joint_Pos(s.row, CLOTH_L);
         const Shot_Spec spec = {.size = 7.0f, .half_w = 400.0f, .half_h = 230.0f, .speed = 320.0f, .damage = 28.0f,
                                 .guard_damage = 2.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 100,
                                 .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 1,

@@ -22,7 +22,6 @@ Char_03_Vars Vars(Script_Frame &s)
     return {Script_Vars(s)};
 }
 
-constexpr int HAND = 7;
 constexpr float THROW_DISTANCE = 400.0f;
 constexpr int SUPER_DASH_FRAMES = 8;
 constexpr int STANCE_FRAMES = 14;
@@ -166,7 +165,7 @@ void Strike_Throw(Script_Frame &s)
 
 void Hold_At_Hand(Script_Frame &s, float dx)
 {
-    Hold_Victim_At(s, HAND, dx, -700.0f);
+    Hold_Victim_At(s, H_L, dx, -700.0f);
 }
 
 // The victim held up by the hand, passive, with the motion it plays lent
@@ -394,7 +393,7 @@ void Grab_In_Air(Script_Frame &s)
 
 void Hold_In_Air(Script_Frame &s, float behind)
 {
-    const Joint_Pos j = Get_Joint_Pos(s.row, HAND);
+    const Joint_Pos j = Get_Joint_Pos(s.row, H_L);
     s.op.pos_x = j.x;
     s.op.pos_y = j.y - static_cast<float>(Vars(s).hold_depth());
     s.op.pos_z = 0.0f;
@@ -561,7 +560,7 @@ void Wall_Dash(Script_Frame &s)
     case 4: Carry(s); break;
     case 5:
         Close_Window(s);
-        s.op.pos_x = Get_Joint_Pos(s.row, HAND).x + F(s) * 200.0f;
+        s.op.pos_x = Get_Joint_Pos(s.row, H_L).x + F(s) * 200.0f;
         s.op.clock += s.op.clock_speed;
         s.op.clock_speed += 0.008f;
         if (s.op.clock >= 2.0f)

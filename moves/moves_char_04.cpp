@@ -8,8 +8,6 @@ namespace {
 // Per-row values: Counter counts the base form's moves, Alt_Counter the
 // second form's form change.
 
-constexpr int GUN_HAND = 8;
-constexpr int OTHER_HAND = 7;
 constexpr int STOCK_FULL = 12;
 constexpr int WEAPON_FIRST_STATE = SP_5;
 constexpr int WEAPON_FIRST_SLOT = 3;
@@ -37,23 +35,16 @@ void Fire_Shot(Script_Frame &s, int slot)
         return;
     me.shot_stock -= 1;
     Play_Twice(SE_GUN24);
-    const Joint_Pos hand = Get_Joint_Pos(s.row, slot == 0 ? GUN_HAND : OTHER_HAND);
+    const Joint_Pos hand = Get_Joint_Pos(s.row, slot == 0 ? GUN_HAND : H_L);
     const Joint_Pos gun = Get_Joint_Pos(s.row, GUN_HAND);
-    Obj_Work &shot = Start_Shot(s, slot, hand.x + F(s) * SHOT_AHEAD, gun.y, 0.0f);
+    const float box = slot == 0 ? 160.0f : 130.0f;
+    const Shot_Spec spec = {.size = 7.0f, .half_w = box, .half_h = box, .speed = 90.0f, .damage = 20.0f,
+                            .guard_damage = 2.0f, .hit_level = HIT_MID, .launcher = 0, .hit_stop_ms = 100,
+                            .hit_mark = 0, .launch = 1.8f, .durability = 1.0, .fade = 1.0f,
+                            .keep = KEEP_HIT_MARK_KIND | KEEP_STRAIGHT};
+    Obj_Work &shot = Spawn_Shot(s, slot, hand.x + F(s) * SHOT_AHEAD, gun.y, 0.0f, spec);
     shot.angle = Shot_Angle(s, me.state == SP_1 ? 0.0f : 30.0f);
-    shot.speed = 90.0f;
-    shot.size = 7.0f;
-    shot.half_w = shot.half_h = slot == 0 ? 160.0f : 130.0f;
-    shot.damage = 20.0f;
-    shot.guard_damage = 2.0f;
-    shot.launch = 1.8f;
-    shot.launcher = 0;
-    shot.hit_level = HIT_MID;
-    shot.hit_stop_ms = 100;
-    shot.hit_mark = 0;
-    shot.durability = 1.0;
     shot.clash_power = 0.5;
-    shot.fade = 1.0f;
 }
 
 void Two_Shots(Script_Frame &s)
@@ -163,26 +154,17 @@ void Throw_Weapon(Script_Frame &s)
     constexpr float ANGLES[3] = {90.0f, 60.0f, 40.0f};
     const int k = s.me.state - WEAPON_FIRST_STATE;
     const Joint_Pos hand = Get_Joint_Pos(s.row, GUN_HAND);
-    Obj_Work &w = Start_Shot(s, WEAPON_FIRST_SLOT + k, hand.x + F(s) * SHOT_AHEAD, hand.y, 0.0f);
+    const Shot_Spec spec = {.size = 7.0f, .half_w = 0.0f, .half_h = 0.0f, .speed = 45.0f, .damage = 20.0f,
+                            .guard_damage = 2.0f, .hit_level = HIT_MID, .launcher = 0, .hit_stop_ms = 100,
+                            .hit_mark = 0, .launch = 1.8f, .durability = 10000.0, .fade = 1.0f,
+                            .keep = KEEP_HIT_MARK_KIND | KEEP_STRAIGHT};
+    Obj_Work &w = Spawn_Shot(s, WEAPON_FIRST_SLOT + k, hand.x + F(s) * SHOT_AHEAD, hand.y, 0.0f, spec);
     w.angle = Shot_Angle(s, ANGLES[k]);
-    w.speed = 45.0f;
     w.spin = 0.0f;
-    w.size = 7.0f;
-    w.half_w = 0.0f;
-    w.half_h = 0.0f;
-    w.damage = 20.0f;
-    w.guard_damage = 2.0f;
-    w.launch = 1.8f;
-    w.launcher = 0;
-    w.hit_level = HIT_MID;
-    w.hit_stop_ms = 100;
-    w.hit_mark = 0;
-    w.durability = 10000.0;
     w.clash_power = 0.5;
     w.clash_class = 1;
     w.no_gauge = 1;
     w.untouchable = 1;
-    w.fade = 1.0f;
 }
 
 void Weapon_Throw(Script_Frame &s)

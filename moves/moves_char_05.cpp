@@ -11,7 +11,6 @@ int &S5(Script_Frame &s)
     return Script_Vars(s).n[0];
 }
 
-constexpr int HOLD_JOINT = 27;
 constexpr int RECOVERY_KEY = 4;        // key of SP_1 the recovery starts from
 constexpr int REARM_FRAMES = 3;        // the rising strikes re-arm every fourth frame
 constexpr int RUSH_PASSES = 11;
@@ -37,7 +36,7 @@ void Lift_Struck(Script_Frame &s)
     me.hit_immune = 1;
     Catch_Victim(s, SE_GASHI);
     op.air_kind = 0;
-    Hold_Victim_At(s, HOLD_JOINT, 0.0f, 0.0f);
+    Hold_Victim_At(s, FIST_R, 0.0f, 0.0f);
     me.dir_history[0] = 0;
     Reparent_Victim_Motion(s, SP_2);
     op.borrowed_motion = SP_2;
@@ -88,7 +87,7 @@ void Low_Lift(Script_Frame &s)
         if (ended)
             Pin_Clock(s, 3.0f);
         s.op.clock = me.clock - 1.0f;
-        Hold_Victim_At(s, HOLD_JOINT, 0.0f, 0.0f);
+        Hold_Victim_At(s, FIST_R, 0.0f, 0.0f);
         if (ended) {
             me.phase = 100;
             Throw_Lifted(s);

@@ -15,7 +15,6 @@ int &S6(Script_Frame &s)
     return Script_Vars(s).n[0];
 }
 
-constexpr int SWING_JOINT = 8;
 constexpr float CATCH_AHEAD = 800.0f;      // how far ahead the throw catches; behind, at any distance
 constexpr float SWING_RADIUS = 1000.0f;
 constexpr float SWING_DEGREES = 1260.0f;   // three and a half turns per clock unit
@@ -75,7 +74,7 @@ void Catch_Swing(Script_Frame &s)
 
 float Swing_Height(Script_Frame &s)
 {
-    return Get_Joint_Pos(s.row, SWING_JOINT).y - 150.0f;
+    return Get_Joint_Pos(s.row, H_R).y - 150.0f;
 }
 
 void Release_Swing(Script_Frame &s, float a)

@@ -15,8 +15,6 @@ int &Carry_Frames(Script_Frame &s)
     return Script_Vars(s).n[1];
 }
 
-constexpr int LIFT_HAND = 7;
-constexpr int CARRY_HAND = 8;
 constexpr int WALL_DAMAGE = 30;
 constexpr float EDGE_ROOM = 400.0f;
 constexpr int DOWN_POSE_KEY = 3;   // key of my SP_9 that takes the victim's floor pose
@@ -103,7 +101,7 @@ void Start_Carry(Script_Frame &s)
     me.hit_immune = 1;
     Catch_Victim(s, SE_GASHI);
     s.op.air_kind = 0;
-    Hold_Victim_At(s, LIFT_HAND, 50.0f, -700.0f);
+    Hold_Victim_At(s, H_L, 50.0f, -700.0f);
     me.dir_history[0] = 0;
     Lend_Motion(s, SP_9, 1);
     me.clock_speed = 0.0f;
@@ -122,7 +120,7 @@ bool Is_Near_Edge_Ahead(const Script_Frame &s)
 void Carry(Script_Frame &s)
 {
     Char_Work &op = s.op;
-    Hold_Victim_At(s, CARRY_HAND, 150.0f, -700.0f);
+    Hold_Victim_At(s, H_R, 150.0f, -700.0f);
     const bool refused = Step_Forward(s, 200.0f) != MOVE_FREE;
     const bool at_edge = refused && Is_Near_Edge_Ahead(s);
     op.clock += op.clock_speed + 0.04f;
@@ -198,7 +196,7 @@ void Rush_Carry(Script_Frame &s)
     case 4: Carry(s); break;
     case 5:
         Close_Window(s);
-        op.pos_x = Get_Joint_Pos(s.row, CARRY_HAND).x + F(s) * 150.0f;
+        op.pos_x = Get_Joint_Pos(s.row, H_R).x + F(s) * 150.0f;
         op.clock += op.clock_speed;
         op.clock_speed += 0.008f;
         if (op.clock >= 2.0f) {

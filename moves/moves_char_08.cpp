@@ -87,27 +87,14 @@ void Air_Kick(Script_Frame &s)
 
 void Fire_Burst_Shot(Script_Frame &s)
 {
-    const Joint_Pos j = Get_Joint_Pos(1 - s.row, 0);
-    Obj_Work &shot = Start_Shot(s, S8(s), j.x, j.y, s.op.pos_z);
-    shot.size = 0.0f;
-    shot.hit_mark = 0;
-    shot.hit_mark_kind = 2;
-    shot.timer = 0;
-    shot.counter = 0;
-    shot.half_w = 1000.0f;
-    shot.half_h = 1000.0f;
-    shot.straight = 0;
-    shot.speed = 0.0f;
-    shot.hit_level = HIT_MID;
-    shot.launcher = 1;
-    shot.damage = 8.0f;
-    shot.hit_stop_ms = 40;
+    const Joint_Pos j = Get_Joint_Pos(1 - s.row, ROOT);
+    const Shot_Spec spec = {.size = 0.0f, .half_w = 1000.0f, .half_h = 1000.0f, .speed = 0.0f, .damage = 8.0f,
+                            .guard_damage = 1.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 40,
+                            .hit_mark = 0, .hit_mark_kind = 2, .launch = 2.0f, .straight = 0, .durability = 1.0,
+                            .fade = 1.0f};
+    Obj_Work &shot = Spawn_Shot(s, S8(s), j.x, j.y, s.op.pos_z, spec);
+    Set_Super_Shot(shot, 0);
     shot.clash_class = 3;
-    shot.guard_damage = 1.0f;
-    shot.no_gauge = 1;
-    shot.launch = 2.0f;
-    shot.durability = 1.0;
-    shot.fade = 1.0f;
     S8(s) += 1;
 }
 

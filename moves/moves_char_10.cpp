@@ -7,7 +7,6 @@ namespace {
 // Per-row values: Counter counts the first form's form change, Alt_Counter
 // the second's.
 
-constexpr int SUPER_HAND = 7;
 constexpr int SUPER_SHOT_MS = 500;
 constexpr float SHOT_HEIGHT = 350.0f;
 constexpr Form_Change FORM_CHANGE = {OBJ_ALT_10, 0};
@@ -61,16 +60,14 @@ void Strike(Script_Frame &s)
 // O_D_1: a wide shot from the hand that stands where it is put.
 void Super_Shot(Script_Frame &s)
 {
-    const Joint_Pos hand = Get_Joint_Pos(s.row, SUPER_HAND);
+    const Joint_Pos hand = Get_Joint_Pos(s.row, H_L);
     const Shot_Spec spec = {.size = 7.0f, .half_w = 450.0f, .half_h = 450.0f, .speed = 200.0f, .damage = 65.0f,
                             .guard_damage = 10.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 300,
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 2.0f, .straight = 0, .durability = 1.0,
                             .fade = 1.0f};
     Obj_Work &shot = Spawn_Shot(s, 0, hand.x + F(s) * 50.0f, SHOT_HEIGHT, s.me.pos_z, spec);
-    shot.timer = Ms_To_Frames(SUPER_SHOT_MS);
-    shot.counter = 0;
+    Set_Super_Shot(shot, Ms_To_Frames(SUPER_SHOT_MS));
     shot.clash_class = 1;
-    shot.no_gauge = 1;
 }
 
 void Shot_Super(Script_Frame &s)

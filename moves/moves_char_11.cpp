@@ -16,9 +16,9 @@ struct Throw_Shot {
 
 // SP_1, SP_2, SP_3 in order.
 constexpr Throw_Shot THROW_SHOTS[] = {
-    {0, 24, -100.0f, 1, 1, 80.0f, 1, 1.0},
-    {1, 25, 0.0f, 0, 2, 80.0f, 0, 1.0},
-    {2, 24, -100.0f, 1, 1, 30.0f, 1, 2.0},
+    {0, CLOTH_L, -100.0f, 1, 1, 80.0f, 1, 1.0},
+    {1, CLOTH_R, 0.0f, 0, 2, 80.0f, 0, 1.0},
+    {2, CLOTH_L, -100.0f, 1, 1, 30.0f, 1, 2.0},
 };
 
 void Fire_Throw_Shot(Script_Frame &s)

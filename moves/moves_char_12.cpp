@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr int BEAM_JOINT = 23;
 
 // The beam's angle in radians by facing; SP_1 points 30 degrees down in front.
 struct Beam_Row {
@@ -17,14 +16,14 @@ struct Beam_Row {
 
 // SP_1, SP_2 in order.
 constexpr Beam_Row BEAMS[] = {
-    {0, 1, 1, 23, -0.523333f, 3.66493f},
-    {1, 0, 2, 24, 0.0f, 3.14159f},
+    {0, 1, 1, CLOTH_BACK, -0.523333f, 3.66493f},
+    {1, 0, 2, CLOTH_L, 0.0f, 3.14159f},
 };
 
 void Fire_Beam(Script_Frame &s)
 {
     const Beam_Row &b = BEAMS[s.me.state - SP_1];
-    const Joint_Pos j = Get_Joint_Pos(s.row, BEAM_JOINT);
+    const Joint_Pos j = Get_Joint_Pos(s.row, CLOTH_BACK);
     const Shot_Spec spec = {.size = 1.0f, .half_w = 20.0f, .half_h = 20.0f, .speed = 0.0f, .damage = 20.0f,
                             .guard_damage = 4.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 100,
                             .hit_mark = b.hit_mark, .hit_mark_kind = b.hit_mark_kind, .launch = 1.2f,

@@ -3,28 +3,17 @@
 
 namespace {
 
-constexpr int THRUST_JOINT = 8;
 
 // The thrust's slot keeps the durability the slot's last shot left: the
 // spawn does not set one.
 void Fire_Thrust(Script_Frame &s)
 {
-    const Joint_Pos j = Get_Joint_Pos(s.row, THRUST_JOINT);
-    Obj_Work &shot = Start_Shot(s, 0, j.x + static_cast<float>(s.f) * 100.0f, j.y, s.me.pos_z);
-    shot.hit_mark = 0;
-    shot.hit_mark_kind = 2;
-    shot.hit_level = HIT_MID;
-    shot.launcher = 1;
-    shot.hit_stop_ms = 100;
-    shot.straight = 1;
-    shot.size = 1.0f;
-    shot.half_w = 2000.0f;
-    shot.half_h = 200.0f;
-    shot.speed = 0.0f;
-    shot.damage = 45.0f;
-    shot.guard_damage = 4.0f;
-    shot.launch = 1.2f;
-    shot.fade = 1.0f;
+    const Joint_Pos j = Get_Joint_Pos(s.row, H_R);
+    const Shot_Spec spec = {.size = 1.0f, .half_w = 2000.0f, .half_h = 200.0f, .speed = 0.0f, .damage = 45.0f,
+                            .guard_damage = 4.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 100,
+                            .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 1, .fade = 1.0f,
+                            .keep = KEEP_DURABILITY};
+    Spawn_Shot(s, 0, j.x + static_cast<float>(s.f) * 100.0f, j.y, s.me.pos_z, spec);
 }
 
 void Thrust(Script_Frame &s)
@@ -49,27 +38,14 @@ void Thrust(Script_Frame &s)
 // A box of 10000 x 10000 around my root: it reaches the opponent anywhere.
 void Fire_Flash(Script_Frame &s)
 {
-    const Joint_Pos j = Get_Joint_Pos(s.row, 0);
-    Obj_Work &shot = Start_Shot(s, 1, j.x, j.y, s.me.pos_z);
-    shot.hit_mark = 0;
-    shot.hit_mark_kind = 2;
-    shot.timer = 0;
-    shot.counter = 0;
-    shot.size = 0.0f;
-    shot.straight = 0;
-    shot.hit_level = HIT_MID;
-    shot.half_w = 10000.0f;
-    shot.half_h = 10000.0f;
-    shot.launcher = 1;
-    shot.hit_stop_ms = 500;
+    const Joint_Pos j = Get_Joint_Pos(s.row, ROOT);
+    const Shot_Spec spec = {.size = 0.0f, .half_w = 10000.0f, .half_h = 10000.0f, .speed = 0.0f, .damage = 65.0f,
+                            .guard_damage = 10.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 500,
+                            .hit_mark = 0, .hit_mark_kind = 2, .launch = 2.0f, .straight = 0, .durability = 1.0,
+                            .fade = 1.0f};
+    Obj_Work &shot = Spawn_Shot(s, 1, j.x, j.y, s.me.pos_z, spec);
+    Set_Super_Shot(shot, 0);
     shot.clash_class = 3;
-    shot.no_gauge = 1;
-    shot.speed = 0.0f;
-    shot.damage = 65.0f;
-    shot.guard_damage = 10.0f;
-    shot.launch = 2.0f;
-    shot.durability = 1.0;
-    shot.fade = 1.0f;
 }
 
 void Flash(Script_Frame &s)

@@ -12,7 +12,6 @@ namespace {
 // Per-row values: Counter counts the first form's moves, Alt_Counter the
 // second form's form change.
 
-constexpr int HAND = 7;
 constexpr int RUSH_FRAMES = 37;
 constexpr int RUSH_PUSH_FRAMES = 5;
 constexpr int QUAKE_MS = 500;
@@ -89,7 +88,7 @@ void Place_At_Hand(Script_Frame &s)
     Obj_Work *shot = Get_Shot(s.row, 0);
     if (!shot)
         return;
-    const Joint_Pos hand = Get_Joint_Pos(s.row, HAND);
+    const Joint_Pos hand = Get_Joint_Pos(s.row, H_L);
     shot->pos_x = hand.x - F(s) * 100.0f;
     shot->pos_y = hand.y;
     shot->pos_z = s.me.pos_z;
@@ -346,9 +345,7 @@ void Quake(Script_Frame &s)
                             .hit_mark = 0, .hit_mark_kind = 2, .launch = 4.0f, .straight = 0, .durability = 0.0,
                             .fade = 1.0f};
     Obj_Work &shot = Spawn_Shot(s, 2, me.pos_x, me.pos_y, me.pos_z, spec);
-    shot.timer = Ms_To_Frames(QUAKE_MS);
-    shot.counter = 0;
-    shot.no_gauge = 1;
+    Set_Super_Shot(shot, Ms_To_Frames(QUAKE_MS));
     Spawn_Move_Effect(s, me.pos_x, me.pos_z);
     Write_Pose_Key(s.row, Get_Script_Motion(s.row, SIT), 0.0f, Get_Script_Motion(s.row, O_D_2), QUAKE_POSE_KEY);
 }
@@ -559,7 +556,7 @@ int Catch_Grab(Script_Frame &s)
 
 void Hold_At_Hand(Script_Frame &s)
 {
-    Hold_Victim_At(s, HAND, 50.0f, -700.0f);
+    Hold_Victim_At(s, H_L, 50.0f, -700.0f);
 }
 
 void Lift_Victim(Script_Frame &s)

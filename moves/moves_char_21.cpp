@@ -3,26 +3,16 @@
 
 namespace {
 
-constexpr int BLAST_JOINT = 8;
 
 // The blast, 50 units in front of and above the hand; the shot rules grow it.
 void Spawn_Blast(Script_Frame &s)
 {
-    const Joint_Pos hand = Get_Joint_Pos(s.row, BLAST_JOINT);
-    Obj_Work &shot = Start_Shot(s, 0, hand.x + static_cast<float>(s.f) * 50.0f, hand.y + 50.0f, s.me.pos_z);
-    shot.size = 1.0f;
-    shot.half_w = 0.0f;
-    shot.half_h = 300.0f;
-    shot.speed = 0.0f;
-    shot.straight = 1;
-    shot.damage = 35.0f;
-    shot.guard_damage = 3.0f;
-    shot.launcher = 1;
-    shot.launch = 1.8f;
-    shot.hit_mark = 0;
-    shot.hit_mark_kind = 2;
-    shot.hit_level = HIT_MID;
-    shot.hit_stop_ms = 100;
+    const Joint_Pos hand = Get_Joint_Pos(s.row, H_R);
+    const Shot_Spec spec = {.size = 1.0f, .half_w = 0.0f, .half_h = 300.0f, .speed = 0.0f, .damage = 35.0f,
+                            .guard_damage = 3.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 100,
+                            .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.8f, .straight = 1,
+                            .keep = KEEP_DURABILITY | KEEP_FADE};
+    Spawn_Shot(s, 0, hand.x + static_cast<float>(s.f) * 50.0f, hand.y + 50.0f, s.me.pos_z, spec);
 }
 
 void Blast(Script_Frame &s)

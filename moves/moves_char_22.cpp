@@ -4,11 +4,10 @@
 namespace {
 
 constexpr int COUNT = 0;            // per-row: hover passes still to come
-constexpr int SHOT_JOINT = 7;
 
 void Spawn_Ball(Script_Frame &s, float speed)
 {
-    const Joint_Pos hand = Get_Joint_Pos(s.row, SHOT_JOINT);
+    const Joint_Pos hand = Get_Joint_Pos(s.row, H_L);
     const Shot_Spec spec = {.size = 7.0f, .half_w = 200.0f, .half_h = 200.0f, .speed = speed,
                             .damage = 30.0f, .guard_damage = 3.0f, .hit_level = HIT_MID, .launcher = 0,
                             .hit_stop_ms = 100, .hit_mark = 1, .hit_mark_kind = 1, .launch = 1.2f,

@@ -5,27 +5,15 @@ namespace {
 
 constexpr int COUNT = 0;            // per-row: frames the flame has been held
 constexpr int HELD_FRAMES = 20;     // the flame goes out once the count passes this
-constexpr int FLAME_JOINT = 7;
 
 void Spawn_Flame(Script_Frame &s)
 {
-    Obj_Work &shot = Start_Shot(s, 0, s.me.pos_x, s.me.pos_y, s.me.pos_z);
-    shot.size = 7.0f;
-    shot.half_w = 350.0f;
-    shot.half_h = 350.0f;
-    shot.speed = 0.0f;
-    shot.straight = 1;
-    shot.damage = 15.0f;
-    shot.guard_damage = 2.0f;
-    shot.launcher = 1;
-    shot.launch = 1.2f;
-    shot.hit_mark = 1;
-    shot.hit_mark_kind = 1;
-    shot.hit_level = HIT_MID;
-    shot.hit_stop_ms = 100;
+    const Shot_Spec spec = {.size = 7.0f, .half_w = 350.0f, .half_h = 350.0f, .speed = 0.0f, .damage = 15.0f,
+                            .guard_damage = 2.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 100,
+                            .hit_mark = 1, .hit_mark_kind = 1, .launch = 1.2f, .straight = 1, .durability = 3.0,
+                            .fade = 1.0f};
+    Obj_Work &shot = Spawn_Shot(s, 0, s.me.pos_x, s.me.pos_y, s.me.pos_z, spec);
     shot.timer = 31;
-    shot.fade = 1.0f;
-    shot.durability = 3.0;
     shot.clash_power = 0.5;
 }
 
@@ -41,7 +29,7 @@ void Hold_Flame(Script_Frame &s)
     if (!shot)
         return;
     shot->pos_x = me.pos_x + static_cast<float>(s.f) * 550.0f;
-    shot->pos_y = Get_Joint_Pos(s.row, FLAME_JOINT).y - 180.0f;
+    shot->pos_y = Get_Joint_Pos(s.row, H_L).y - 180.0f;
     shot->pos_z = me.pos_z;
     v.n[COUNT] += 1;
     if (v.n[COUNT] > HELD_FRAMES) {

@@ -8,21 +8,11 @@ constexpr int WAIT_FRAMES = 7;      // the pillar rises once the count passes th
 
 void Spawn_Pillar(Script_Frame &s, float distance)
 {
-    Obj_Work &shot =
-        Start_Shot(s, 0, s.me.pos_x + static_cast<float>(s.f) * distance, 50.0f, s.me.pos_z);
-    shot.size = 1.0f;
-    shot.half_w = 350.0f;
-    shot.half_h = 5000.0f;
-    shot.speed = 0.0f;
-    shot.straight = 0;
-    shot.damage = 30.0f;
-    shot.guard_damage = 3.0f;
-    shot.launcher = 1;
-    shot.launch = 1.8f;
-    shot.hit_mark = 1;
-    shot.hit_mark_kind = 1;
-    shot.hit_level = HIT_MID;
-    shot.hit_stop_ms = 100;
+    const Shot_Spec spec = {.size = 1.0f, .half_w = 350.0f, .half_h = 5000.0f, .speed = 0.0f, .damage = 30.0f,
+                            .guard_damage = 3.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 100,
+                            .hit_mark = 1, .hit_mark_kind = 1, .launch = 1.8f, .straight = 0,
+                            .keep = KEEP_DURABILITY | KEEP_FADE};
+    Spawn_Shot(s, 0, s.me.pos_x + static_cast<float>(s.f) * distance, 50.0f, s.me.pos_z, spec);
 }
 
 void Pillar(Script_Frame &s)

@@ -12,7 +12,6 @@ constexpr int RELEASED = 2;         // SP_5: 1 once the strong button was let go
 constexpr int WIND_UP_FRAMES = 10;  // SP_4's count: it rests one frame more than this
 constexpr int HOLD_MEDIUM = 60;     // SP_5 held this long rushes farther
 constexpr int HOLD_FULL = 120;      // and this long, farthest and immune to hits
-constexpr int EFFECT_JOINT = 16;
 constexpr int CAMERA_JOLT = 1;
 
 void Jolt()
@@ -41,7 +40,7 @@ void Charge_Rush(Script_Frame &s)
             Pin_Clock(s, 2.0f);
             Jolt();
             me.phase = 2;
-            const Joint_Pos j = Get_Joint_Pos(s.row, EFFECT_JOINT);
+            const Joint_Pos j = Get_Joint_Pos(s.row, F_R);
             Spawn_Move_Effect(s, j.x, j.z);
             Run_On(s);
         }

@@ -6,56 +6,30 @@ namespace {
 
 constexpr int SWOOP_SLOT = 0;
 constexpr int SUPER_SLOT = 1;       // the super's shot is not moved by the shot rules
-constexpr int SWOOP_JOINT = 8;
-constexpr int SUPER_JOINT = 7;
 constexpr int SUPER_SHOT_MS = 500;
-
-// What every shot of the character carries.
-void Set_Shot_Common(Obj_Work &shot)
-{
-    shot.size = 7.0f;
-    shot.hit_level = HIT_MID;
-    shot.hit_mark = 0;
-    shot.hit_mark_kind = 2;
-    shot.launch = 1.2f;
-    shot.straight = 0;
-    shot.fade = 1.0f;
-}
 
 // SP_3 climbs, SP_4 flies level, SP_5 sinks (the shot's spin 0, 1, 2).
 void Spawn_Swoop(Script_Frame &s)
 {
-    const float y = Get_Joint_Pos(s.row, SWOOP_JOINT).y;
-    Obj_Work &shot = Start_Shot(s, SWOOP_SLOT, s.me.pos_x + static_cast<float>(s.f) * 100.0f, y, s.me.pos_z);
-    Set_Shot_Common(shot);
-    shot.half_w = 280.0f;
-    shot.half_h = 200.0f;
-    shot.speed = 200.0f;
-    shot.damage = 30.0f;
-    shot.guard_damage = 3.0f;
-    shot.launcher = 0;
-    shot.hit_stop_ms = 100;
-    shot.durability = 1.0;
+    const float y = Get_Joint_Pos(s.row, H_R).y;
+    const Shot_Spec spec = {.size = 7.0f, .half_w = 280.0f, .half_h = 200.0f, .speed = 200.0f, .damage = 30.0f,
+                            .guard_damage = 3.0f, .hit_level = HIT_MID, .launcher = 0, .hit_stop_ms = 100,
+                            .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 0, .durability = 1.0,
+                            .fade = 1.0f};
+    Obj_Work &shot = Spawn_Shot(s, SWOOP_SLOT, s.me.pos_x + static_cast<float>(s.f) * 100.0f, y, s.me.pos_z, spec);
     shot.counter = 20;
     shot.spin = static_cast<float>(s.me.state - SP_3);
 }
 
 void Spawn_Super_Shot(Script_Frame &s)
 {
-    const float x = Get_Joint_Pos(s.row, SUPER_JOINT).x + static_cast<float>(s.f) * 800.0f;
-    Obj_Work &shot = Start_Shot(s, SUPER_SLOT, x, s.me.pos_y + 650.0f, s.me.pos_z);
-    Set_Shot_Common(shot);
-    shot.half_w = 550.0f;
-    shot.half_h = 250.0f;
-    shot.speed = 50.0f;
-    shot.damage = 14.0f;
-    shot.guard_damage = 1.0f;
-    shot.launcher = 1;
-    shot.hit_stop_ms = 80;
-    shot.timer = Ms_To_Frames(SUPER_SHOT_MS);
-    shot.counter = 0;
-    shot.no_gauge = 1;
-    shot.durability = 10.0;
+    const float x = Get_Joint_Pos(s.row, H_L).x + static_cast<float>(s.f) * 800.0f;
+    const Shot_Spec spec = {.size = 7.0f, .half_w = 550.0f, .half_h = 250.0f, .speed = 50.0f, .damage = 14.0f,
+                            .guard_damage = 1.0f, .hit_level = HIT_MID, .launcher = 1, .hit_stop_ms = 80,
+                            .hit_mark = 0, .hit_mark_kind = 2, .launch = 1.2f, .straight = 0, .durability = 10.0,
+                            .fade = 1.0f};
+    Obj_Work &shot = Spawn_Shot(s, SUPER_SLOT, x, s.me.pos_y + 650.0f, s.me.pos_z, spec);
+    Set_Super_Shot(shot, Ms_To_Frames(SUPER_SHOT_MS));
 }
 
 void Stepping_Strike(Script_Frame &s)

@@ -213,8 +213,19 @@ void Fall(Script_Frame &s, float factor = FALL_FACTOR);
 // "land": once below the floor the move ends in the landing blend. 1 when it landed.
 int Land(Script_Frame &s, float blend_speed = LANDING_BLEND_SPEED);
 
-// The fields a shot of the scripts usually lists. A spawn writes these and
-// the slot's other fields keep what the slot's previous shot left there.
+// Fields of the usual set that a shot leaves as the slot's previous shot left
+// them: its spawn does not write them.
+enum Shot_Keep : int {
+    KEEP_NONE = 0,
+    KEEP_HIT_MARK_KIND = 1 << 0,
+    KEEP_STRAIGHT = 1 << 1,
+    KEEP_DURABILITY = 1 << 2,
+    KEEP_FADE = 1 << 3,
+};
+
+// The fields a shot of the scripts usually lists. A spawn writes these,
+// except those its keep flags name; the slot's other fields keep what the
+// slot's previous shot left there.
 struct Shot_Spec {
     float size;
     float half_w, half_h;
@@ -223,19 +234,25 @@ struct Shot_Spec {
     int hit_level;          // Hit_Level
     int launcher;
     int hit_stop_ms;
-    int hit_mark, hit_mark_kind;
+    int hit_mark;
+    int hit_mark_kind = 0;  // the four a shot may keep need not be listed
     float launch;
-    int straight;
-    double durability;
-    float fade;
+    int straight = 0;
+    double durability = 0.0;
+    float fade = 0.0f;
+    int keep = KEEP_NONE;   // Shot_Keep flags
 };
 
 // Fills slot (0-19) of my bank: kind := obj_id, state := SHOT_LIVE, dir :=
 // f, anim := 0 and the position; nothing else. Returns the record for the
 // fields the move lists (a slot outside the bank gives a scratch record).
 Obj_Work &Start_Shot(Script_Frame &s, int slot, float x, float y, float z);
-// Start_Shot and the spec's fields.
+// Start_Shot and the spec's fields. The move sets what is unusual about
+// its shot on the record returned.
 Obj_Work &Spawn_Shot(Script_Frame &s, int slot, float x, float y, float z, const Shot_Spec &spec);
+// What a super's shot adds to its spec: its timer, its counter from 0, and
+// hits that give its owner no gauge.
+void Set_Super_Shot(Obj_Work &shot, int timer);
 
 inline constexpr float TRAIL_SCALE_END = 5.0f;
 // An after-image in the first free of my 10 trail records, at the point

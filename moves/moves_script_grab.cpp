@@ -78,7 +78,7 @@ bool Is_Catchable(const Script_Frame &s, const Catch_Test &t)
         return false;
     if (Is_Height_Refused(s, t) || Is_Refused_State(op.state, t))
         return false;
-    if (t.height > 0.0f && std::fabs(s.me.pos_y - Get_Joint_Pos(1 - s.row, 0).y) > t.height)
+    if (t.height > 0.0f && std::fabs(s.me.pos_y - Get_Joint_Pos(1 - s.row, ROOT).y) > t.height)
         return false;
     return Is_In_Reach(s, t);
 }

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int MOVE_EFFECT_RECORD = 1;       // record 0 of g_Effect_Obj is the bounce dust
 constexpr float RIBBON_WIDTH = 2.0f;
-constexpr int RIBBON_BONE = 15;
 
 Obj_Work g_Scratch_Shot = {};
 
@@ -104,12 +103,23 @@ Obj_Work &Spawn_Shot(Script_Frame &s, int slot, float x, float y, float z, const
     shot.launcher = spec.launcher;
     shot.hit_stop_ms = spec.hit_stop_ms;
     shot.hit_mark = spec.hit_mark;
-    shot.hit_mark_kind = spec.hit_mark_kind;
+    if (!(spec.keep & KEEP_HIT_MARK_KIND))
+        shot.hit_mark_kind = spec.hit_mark_kind;
     shot.launch = spec.launch;
-    shot.straight = spec.straight;
-    shot.durability = spec.durability;
-    shot.fade = spec.fade;
+    if (!(spec.keep & KEEP_STRAIGHT))
+        shot.straight = spec.straight;
+    if (!(spec.keep & KEEP_DURABILITY))
+        shot.durability = spec.durability;
+    if (!(spec.keep & KEEP_FADE))
+        shot.fade = spec.fade;
     return shot;
+}
+
+void Set_Super_Shot(Obj_Work &shot, int timer)
+{
+    shot.timer = timer;
+    shot.counter = 0;
+    shot.no_gauge = 1;
 }
 
 int Spawn_Trail(Script_Frame &s, float x, float y, float z)
@@ -146,7 +156,7 @@ void Spawn_Move_Effect(Script_Frame &s, float x, float z)
 void Request_Swing_Ribbon(Script_Frame &s)
 {
     s.me.arc_trace = RIBBON_WIDTH;
-    s.me.arc_trace_bone = RIBBON_BONE;
+    s.me.arc_trace_bone = F_L;     // the ribbon trails the left foot
     s.me.ribbon_angle = s.f == 1 ? 0.0f : PI;
     s.me.ribbon_flag = 0;
 }

@@ -96,7 +96,7 @@ void Draw_Blob_Shadows()
 {
     for (int row = 0; row < FIGHTER_ROWS; row++) {
         const float s = std::max(0.0f, SHADOW_SCALE * (1.0f - SHADOW_SHRINK * g_Char_Work[static_cast<size_t>(row)].pos_y));
-        const Gfx_Vector3 root = Get_Joint_Pos(row, 0);
+        const Gfx_Vector3 root = Get_Joint_Pos(row, ROOT);
         Draw_Mesh_Slot(ROW_BOARD, root.x, SHADOW_HEIGHT, root.z, s, s, s, 0.0, MESH_AXIS_Y, TEX_SHADOW, BLEND_DARKEN,
                        g_Default_Material);
     }

@@ -63,12 +63,11 @@ constexpr float FLASH_4_ROLL = -35.0f;
 
 constexpr int AURA_12_CHAR = 12;
 
-// Character 1's flame at joint 7 in states 23 and 24.
+// Character 1's flame at the left hand in states 23 and 24.
 constexpr int FLAME_CHAR = 1;
 constexpr float FLAME_CLOCK_START = 1.0f;
 constexpr float FLAME_CLOCK_END = 2.0f;
 constexpr float FLAME_AHEAD = 100.0f;
-constexpr int FLAME_JOINT = 7;
 
 // The air-dash ring rises 600 above where the dash began.
 constexpr float DASH_RING_RISE = 600.0f;
@@ -123,7 +122,7 @@ void Draw_Spark_8(int row)
     const Char_Work &cw = Fighter(row);
     if (cw.char_id != SPARK_8_CHAR || cw.state != SPARK_8_STATE || !(cw.clock < SPARK_8_CLOCK_END))
         return;
-    const Gfx_Vector3 a = Get_Joint_Pos(row, 7), b = Get_Joint_Pos(row, 8);
+    const Gfx_Vector3 a = Get_Joint_Pos(row, H_L), b = Get_Joint_Pos(row, H_R);
     const float s = SPARK_8_PULSE * g_Effect_Pulse;
     Draw_Board(ROW_BILLBOARD, (a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, a.z, s, s, 1.0f, Draw_Random(RANDOM_TURN),
                MESH_AXIS_Z, TEX_FLAME, BLEND_MODULATE_ALPHA);
@@ -139,7 +138,7 @@ void Draw_Super_Flash(int row)
     const float f = static_cast<float>(Get_Shown_Freeze(cw));
     const float facing = static_cast<float>(cw.facing);
     Set_Render_State_Cached(GFX_RS_CULLMODE, GFX_CULL_NONE);
-    const Gfx_Vector3 root = Get_Joint_Pos(row, 0);
+    const Gfx_Vector3 root = Get_Joint_Pos(row, ROOT);
     const float roll = static_cast<float>(Draw_Random(RANDOM_TURN)) * facing;
     Draw_Mesh_Slot_Ypr(ROW_BILLBOARD, root.x, root.y, root.z, f, f, f, 0.0f, SUPER_FLASH_YAW - SUPER_FLASH_YAW * facing,
                        roll, TEX_SUPER_FLASH, BLEND_MODULATE_ALPHA);
@@ -204,7 +203,7 @@ void Draw_Flame_1(int row)
     const float roll = static_cast<float>(Draw_Random(RANDOM_TURN));
     const float s = 2.0f * (cw.clock - 0.5f);
     const float facing = static_cast<float>(cw.facing);
-    const Gfx_Vector3 j = Get_Joint_Pos(row, FLAME_JOINT);
+    const Gfx_Vector3 j = Get_Joint_Pos(row, H_L);
     const float yaw = 90.0f * (facing + 1.0f);
     const int blends[] = {BLEND_DARKEN, BLEND_MODULATE_ALPHA, BLEND_MODULATE_ALPHA};
     for (int blend : blends)
@@ -273,7 +272,7 @@ void Draw_Hit_Particles(int row)
 
 void Draw_Mode_Aura(int row)
 {
-    const Gfx_Vector3 root = Get_Joint_Pos(row, 0);
+    const Gfx_Vector3 root = Get_Joint_Pos(row, ROOT);
     for (int i = 0; i < MODE_AURA_COUNT; i++) {
         const Obj_Work &a = g_Mode_Aura[static_cast<size_t>(row)][static_cast<size_t>(i)];
         if (a.active != 1)

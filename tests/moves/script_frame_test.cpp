@@ -559,6 +559,50 @@ TEST_F(ScriptFrame, ShotSpawnKeepsTheFieldsItDoesNotList)
     EXPECT_EQ(std::memcmp(&other_banks[2], &g_Shot[3], sizeof(g_Shot[3])), 0);
 }
 
+// A spawn leaves the fields its spec keeps as the slot's previous shot left
+// them and writes the rest of the usual set.
+Shot_Spec g_Kept_Spec = {};
+
+TEST_F(ScriptFrame, ShotSpawnLeavesTheKeptFields)
+{
+    struct Keep_Case {
+        int keep;
+        bool mark_kind, straight, durability, fade;     // true: left as it was
+    };
+    const Keep_Case CASES[] = {
+        {KEEP_NONE, false, false, false, false},
+        {KEEP_HIT_MARK_KIND | KEEP_STRAIGHT, true, true, false, false},
+        {KEEP_DURABILITY, false, false, true, false},
+        {KEEP_DURABILITY | KEEP_FADE, false, false, true, true},
+        {KEEP_FADE, false, false, false, true},
+    };
+    g_Test_Body = [](Script_Frame &s) { Spawn_Shot(s, 2, 0.0f, 0.0f, 0.0f, g_Kept_Spec); };
+    for (const Keep_Case &c : CASES) {
+        Obj_Work &slot = g_Shot[0][2];
+        slot.hit_mark_kind = 5;
+        slot.straight = 7;
+        slot.durability = 0.25;
+        slot.fade = 0.5f;
+        g_Kept_Spec = {.size = 7.0f, .half_w = 350.0f, .half_h = 200.0f, .speed = 30.0f, .damage = 30.0f,
+                       .guard_damage = 3.0f, .hit_level = HIT_LOW, .launcher = 1, .hit_stop_ms = 100, .hit_mark = 1,
+                       .hit_mark_kind = 2, .launch = 1.2f, .straight = 1, .durability = 3.0, .fade = 1.0f,
+                       .keep = c.keep};
+        Row(0).state = SP_1;
+        Row(0).phase = 0;
+        Update_Char_Action(0);
+        const std::string where = "keep " + std::to_string(c.keep);
+        EXPECT_EQ(slot.state, SHOT_LIVE) << where;
+        EXPECT_EQ(slot.half_h, 200.0f) << where;
+        EXPECT_EQ(slot.hit_level, HIT_LOW) << where;
+        EXPECT_EQ(slot.hit_mark, 1) << where;
+        EXPECT_EQ(slot.launch, 1.2f) << where;
+        EXPECT_EQ(slot.hit_mark_kind, c.mark_kind ? 5 : 2) << where;
+        EXPECT_EQ(slot.straight, c.straight ? 7 : 1) << where;
+        EXPECT_EQ(slot.durability, c.durability ? 0.25 : 3.0) << where;
+        EXPECT_EQ(slot.fade, c.fade ? 0.5f : 1.0f) << where;
+    }
+}
+
 TEST_F(ScriptFrame, TrailTakesTheFirstFreeRecordOrNone)
 {
     g_Test_Body = [](Script_Frame &s) { g_Events = Spawn_Trail(s); };
