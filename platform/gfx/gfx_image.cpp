@@ -165,8 +165,10 @@ Gfx_Result Gfx_Texture_From_Picture(Gfx_Device *device, Gfx_Argb_Image &picture,
     const uint32_t h = (height == 0 || height == GFX_DEFAULT) ? Round_Up_Power_Of_Two(file_info.Height) : height;
     if (format == GFX_FMT_UNKNOWN)
         format = file_info.Format;
+    // Every level is written below, so none is cleared first.
     Gfx_Texture *made = nullptr;
-    Gfx_Result r = Create_Fitted_Texture(device, w, h, mip_levels, usage, format, pool, &made);
+    Gfx_Result r =
+        Create_Fitted_Texture(device, w, h, mip_levels, usage | GFX_USAGE_UNSET_LEVELS, format, pool, &made);
     if (Gfx_Failed(r))
         return r;
 
