@@ -114,8 +114,10 @@ void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter)
 // Makes the picture its next mip level (each side halved, at least 1) with a
 // Gfx_Filter kind, in place.
 void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter);
-// The same from width x height words pitch bytes apart into out.
-void Gfx_Halve_Argb_From(const void *bits, int32_t pitch, int width, int height, uint32_t filter, Gfx_Argb_Image &out);
+// The same from width x height words pitch bytes apart into rows of words
+// out_pitch bytes apart (one locked level into the next).
+void Gfx_Halve_Argb_Into(const void *bits, int32_t pitch, int width, int height, uint32_t filter, void *out,
+                         int32_t out_pitch);
 // Writes the picture into locked texels of a colour format; dither orders
 // the rounding to formats with fewer than 8 bits a channel. 0 for formats
 // that cannot be written.
