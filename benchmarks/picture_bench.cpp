@@ -27,10 +27,10 @@ std::vector<uint8_t> Make_Png(int side)
     return png;
 }
 
-// Kilobytes from a line of /proc/self/status.
-long Status_Kb(const char *field)
+// Kilobytes from a line of a /proc/self file of "Name: N kB" lines.
+long Proc_Kb(const char *file, const char *field)
 {
-    FILE *f = std::fopen("/proc/self/status", "r");
+    FILE *f = std::fopen(file, "r");
     if (!f)
         return 0;
     char line[256];
@@ -63,17 +63,19 @@ void BM_Texture_From_Png_In_Memory(benchmark::State &state)
     Gfx_Device *device = nullptr;
     Make_Record_Device(d3d, device);
     long peak_kb = 0;
+    long large_kb = 0;   // held in large pages while the texture lives
     for (auto _ : state) {
         state.PauseTiming();
         Reset_Peak();
-        const long start_kb = Status_Kb("VmRSS:");
+        const long start_kb = Proc_Kb("/proc/self/status", "VmRSS:");
         state.ResumeTiming();
         Gfx_Texture *texture = nullptr;
         const Gfx_Result r = Create_Texture_From_File_In_Memory_Ex(
             device, png.data(), static_cast<uint32_t>(png.size()), GFX_DEFAULT, GFX_DEFAULT, 0, 0, GFX_FMT_A8R8G8B8,
             GFX_POOL_MANAGED, GFX_FILTER_LINEAR, GFX_FILTER_LINEAR, PICTURE_COLOR_KEY, nullptr, &texture);
         state.PauseTiming();
-        peak_kb = std::max(peak_kb, Status_Kb("VmHWM:") - start_kb);
+        peak_kb = std::max(peak_kb, Proc_Kb("/proc/self/status", "VmHWM:") - start_kb);
+        large_kb = std::max(large_kb, Proc_Kb("/proc/self/smaps_rollup", "AnonHugePages:"));
         if (Gfx_Failed(r)) {
             state.SkipWithError("the picture did not load");
             break;
@@ -92,6 +94,7 @@ void BM_Texture_From_Png_In_Memory(benchmark::State &state)
     state.counters["picture_MB"] = static_cast<double>(side) * side * 4 / (1024.0 * 1024.0);
     state.counters["texture_MB"] = static_cast<double>(chain) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
+    state.counters["large_pages_MB"] = static_cast<double>(large_kb) / 1024.0;
     device->Release();
     d3d->Release();
 }

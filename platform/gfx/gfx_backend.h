@@ -46,6 +46,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/device.h"
@@ -71,6 +72,40 @@ struct Gfx_Large_Allocator : std::allocator<T> {
     T *allocate(size_t n) { return static_cast<T *>(Gfx_Allocate_Pixels(n * sizeof(T))); }
     void deallocate(T *p, size_t n) noexcept { Gfx_Free_Pixels(p, n * sizeof(T)); }
 };
+
+// Leaves the elements a vector grows by as they come: a picture (or a
+// texture level a picture fills) is written whole right after it is sized,
+// and clearing tens of megabytes first is a pass over memory for nothing.
+// assign(n, value) still fills.
+template <typename T>
+struct Gfx_Uncleared_Allocator : Gfx_Large_Allocator<T> {
+    using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = Gfx_Uncleared_Allocator<U>;
+    };
+    Gfx_Uncleared_Allocator() = default;
+    template <typename U>
+    Gfx_Uncleared_Allocator(const Gfx_Uncleared_Allocator<U> &) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U *p) noexcept
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// A usage bit of CreateTexture for the picture loader alone, which writes
+// every texel of every level before the texture is used: the levels are not
+// cleared first. The texture does not keep it in its usage. Any other new
+// texture reads as zero.
+inline constexpr uint32_t GFX_USAGE_UNSET_LEVELS = 0x80000000u;
 
 class Gfx_Core_Device;
 
@@ -150,8 +185,10 @@ using Gfx_Registry_Ref = std::shared_ptr<Gfx_Core_Registry>;
 class Gfx_Core_Surface final : public Gfx_Surface {
 public:
     // container: the texture whose level this is (null for standalone).
+    // cleared 0: the pixels are left as the allocator gives them, for a
+    // maker that writes every texel before anything reads one.
     Gfx_Core_Surface(Gfx_Registry_Ref registry, Gfx_Unknown *container, std::atomic<uint32_t> *container_revision,
-                     const Gfx_Surface_Desc &desc, int device_owned);
+                     const Gfx_Surface_Desc &desc, int device_owned, int cleared = 1);
     ~Gfx_Core_Surface() override;
 
     uint32_t AddRef() override;
@@ -176,7 +213,7 @@ public:
     Gfx_Surface_Desc desc;
     int pitch;
     int device_owned;                            // the back buffer and the automatic depth surface
-    std::vector<uint8_t, Gfx_Large_Allocator<uint8_t>> pixels;   // empty until needed
+    std::vector<uint8_t, Gfx_Uncleared_Allocator<uint8_t>> pixels;   // empty until needed
     int fill_pending = 0;
     uint32_t fill_color = 0;
     int locked = 0;
@@ -195,7 +232,7 @@ private:
 class Gfx_Core_Texture final : public Gfx_Counted<Gfx_Texture> {
 public:
     Gfx_Core_Texture(Gfx_Registry_Ref registry, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                     Gfx_Format format, Gfx_Pool pool);
+                     Gfx_Format format, Gfx_Pool pool, int cleared = 1);
     ~Gfx_Core_Texture() override;
 
     Gfx_Resource_Type GetType() override { return GFX_RTYPE_TEXTURE; }

@@ -339,6 +339,8 @@ Gfx_Result Gfx_Core_Device::CreateTexture(uint32_t width, uint32_t height, uint3
     if (!texture)
         return Refuse("CreateTexture");
     *texture = nullptr;
+    const int cleared = !(usage & GFX_USAGE_UNSET_LEVELS);
+    usage &= ~GFX_USAGE_UNSET_LEVELS;
     const int target = (usage & GFX_USAGE_RENDERTARGET) != 0;
     const int pow2_only = Gfx_Caps_Pow2_Only(caps);
     if (width == 0 || height == 0 || (usage & ~(GFX_USAGE_RENDERTARGET | GFX_USAGE_DYNAMIC)) ||
@@ -355,7 +357,7 @@ Gfx_Result Gfx_Core_Device::CreateTexture(uint32_t width, uint32_t height, uint3
     const Gfx_Result r = Backend_Check_Resource(GFX_RTYPE_TEXTURE, usage, format, pool, width, height);
     if (Gfx_Failed(r))
         return r == GFX_ERR_INVALID_CALL ? Refuse("CreateTexture") : r;
-    auto *t = new Gfx_Core_Texture(registry, width, height, count, usage, format, pool);
+    auto *t = new Gfx_Core_Texture(registry, width, height, count, usage, format, pool, cleared);
     *texture = t;
     if (log_on)
         Log_Call("CreateTexture %u %u %u 0x%x %s %s texture#%u", width, height, count, usage, Gfx_Format_Name(format),

@@ -52,7 +52,7 @@ uint32_t Level_Size(uint32_t size, uint32_t level)
 
 Gfx_Core_Surface::Gfx_Core_Surface(Gfx_Registry_Ref registry_in, Gfx_Unknown *container_in,
                                    std::atomic<uint32_t> *container_revision_in, const Gfx_Surface_Desc &desc_in,
-                                   int device_owned_in)
+                                   int device_owned_in, int cleared)
     : registry(std::move(registry_in)),
       container(container_in),
       container_revision(container_revision_in),
@@ -65,8 +65,13 @@ Gfx_Core_Surface::Gfx_Core_Surface(Gfx_Registry_Ref registry_in, Gfx_Unknown *co
     // Plain texture levels hold their pixels from the start; render targets
     // and depth surfaces only when something needs them on the CPU side.
     const int on_demand = (desc.Usage & (GFX_USAGE_RENDERTARGET | GFX_USAGE_DEPTHSTENCIL)) || device_owned;
-    if (!on_demand)
-        pixels.assign(static_cast<size_t>(pitch) * desc.Height, 0);
+    const size_t size = static_cast<size_t>(pitch) * desc.Height;
+    if (on_demand)
+        return;
+    if (cleared)
+        pixels.assign(size, 0);
+    else
+        pixels.resize(size);
 }
 
 Gfx_Core_Surface::~Gfx_Core_Surface()
@@ -195,14 +200,14 @@ Gfx_Result Gfx_Core_Surface::UnlockRect()
 // Textures
 
 Gfx_Core_Texture::Gfx_Core_Texture(Gfx_Registry_Ref registry_in, uint32_t width, uint32_t height, uint32_t level_count,
-                                   uint32_t usage_in, Gfx_Format format, Gfx_Pool pool_in)
+                                   uint32_t usage_in, Gfx_Format format, Gfx_Pool pool_in, int cleared)
     : registry(std::move(registry_in)), usage(usage_in), pool(pool_in)
 {
     id = registry->Object_Created(GFX_CORE_TEXTURE, pool == GFX_POOL_DEFAULT);
     for (uint32_t i = 0; i < level_count; i++) {
         const Gfx_Surface_Desc desc = {format, GFX_RTYPE_SURFACE, usage, pool, GFX_MULTISAMPLE_NONE, 0,
                                        Level_Size(width, i), Level_Size(height, i)};
-        levels.push_back(std::make_unique<Gfx_Core_Surface>(registry, this, &revision, desc, 0));
+        levels.push_back(std::make_unique<Gfx_Core_Surface>(registry, this, &revision, desc, 0, cleared));
         levels.back()->id = id;
         levels.back()->level = i;
     }

@@ -74,11 +74,11 @@ Gfx_Result Write_Level(Gfx_Texture *texture, uint32_t level, const Gfx_Argb_Imag
 }
 
 // A picture of another size, for texels that are the words as they are, is
-// scaled straight into level 0, and the picture becomes level 1 halved from
-// it: no scaled copy of level 0 (64 MB at 4096 on a side) is ever made. 0
-// when this does not apply; the caller scales the picture as usual.
-int Scale_Into_First_Level(Gfx_Texture *texture, Gfx_Argb_Image &picture, const Gfx_Surface_Desc &desc,
-                           uint32_t filter, uint32_t mip_filter, uint32_t count, Gfx_Result *result)
+// scaled straight into level 0: no scaled copy of it (64 MB at 4096 on a
+// side) is ever made. 0 when this does not apply; the caller scales the
+// picture as usual.
+int Scale_Into_First_Level(Gfx_Texture *texture, const Gfx_Argb_Image &picture, const Gfx_Surface_Desc &desc,
+                           uint32_t filter, Gfx_Result *result)
 {
     const int w = static_cast<int>(desc.Width);
     const int h = static_cast<int>(desc.Height);
@@ -89,15 +89,31 @@ int Scale_Into_First_Level(Gfx_Texture *texture, Gfx_Argb_Image &picture, const 
     *result = texture->LockRect(0, &locked, nullptr, 0);
     if (Gfx_Failed(*result))
         return 1;
-    if (!Gfx_Scale_Argb_Into(picture, w, h, filter, locked.pBits, locked.Pitch)) {
-        texture->UnlockRect(0);
-        *result = GFX_OK;
-        return 0;
-    }
-    if (count > 1)
-        Gfx_Halve_Argb_From(locked.pBits, locked.Pitch, w, h, mip_filter, picture);
+    const int scaled = Gfx_Scale_Argb_Into(picture, w, h, filter, locked.pBits, locked.Pitch);
     texture->UnlockRect(0);
-    return 1;
+    return scaled;
+}
+
+// A level of texels that are the words as they are, halved from the level
+// above it with nothing copied between.
+Gfx_Result Halve_Into_Level(Gfx_Texture *texture, uint32_t level, uint32_t filter)
+{
+    Gfx_Surface_Desc above = {};
+    Gfx_Result r = texture->GetLevelDesc(level - 1, &above);
+    Gfx_Locked_Rect from = {};
+    if (Gfx_Succeeded(r))
+        r = texture->LockRect(level - 1, &from, nullptr, GFX_LOCK_READONLY);
+    if (Gfx_Failed(r))
+        return r;
+    Gfx_Locked_Rect to = {};
+    r = texture->LockRect(level, &to, nullptr, 0);
+    if (Gfx_Succeeded(r)) {
+        Gfx_Halve_Argb_Into(from.pBits, from.Pitch, static_cast<int>(above.Width), static_cast<int>(above.Height),
+                            filter, to.pBits, to.Pitch);
+        texture->UnlockRect(level);
+    }
+    texture->UnlockRect(level - 1);
+    return r;
 }
 
 // The surface's description, and the rectangle a picture fills: all of the
@@ -165,25 +181,31 @@ Gfx_Result Gfx_Texture_From_Picture(Gfx_Device *device, Gfx_Argb_Image &picture,
     const uint32_t h = (height == 0 || height == GFX_DEFAULT) ? Round_Up_Power_Of_Two(file_info.Height) : height;
     if (format == GFX_FMT_UNKNOWN)
         format = file_info.Format;
+    // Every level is written below, so none is cleared first.
     Gfx_Texture *made = nullptr;
-    Gfx_Result r = Create_Fitted_Texture(device, w, h, mip_levels, usage, format, pool, &made);
+    Gfx_Result r =
+        Create_Fitted_Texture(device, w, h, mip_levels, usage | GFX_USAGE_UNSET_LEVELS, format, pool, &made);
     if (Gfx_Failed(r))
         return r;
 
-    // The picture becomes each level in turn, scaled and then halved in
-    // place: no second copy of a level is ever made.
+    // Level 0 is the picture scaled; each level after it is the one above
+    // halved: from level to level where the texels are the words as they
+    // are, otherwise in the picture, in place, and then written.
     Gfx_Surface_Desc desc = {};
     made->GetLevelDesc(0, &desc);
     const uint32_t count = made->GetLevelCount();
-    uint32_t next = 1;
-    if (!Scale_Into_First_Level(made, picture, desc, filter, mip_filter, count, &r)) {
+    if (!Scale_Into_First_Level(made, picture, desc, filter, &r)) {
         Gfx_Fit_Argb(picture, static_cast<int>(desc.Width), static_cast<int>(desc.Height), filter);
         r = Write_Level(made, 0, picture, desc.Format, (filter & GFX_FILTER_DITHER) != 0);
-    } else if (count > 1 && Gfx_Succeeded(r)) {
-        r = Write_Level(made, 1, picture, desc.Format, (mip_filter & GFX_FILTER_DITHER) != 0);
-        next = 2;
     }
-    for (uint32_t i = next; i < count && Gfx_Succeeded(r); i++) {
+    const int words = desc.Format == GFX_FMT_A8R8G8B8;
+    if (words)
+        picture = {};   // level 0 holds all that is needed now
+    for (uint32_t i = 1; i < count && Gfx_Succeeded(r); i++) {
+        if (words) {
+            r = Halve_Into_Level(made, i, mip_filter);
+            continue;
+        }
         Gfx_Halve_Argb(picture, mip_filter);
         r = Write_Level(made, i, picture, desc.Format, (mip_filter & GFX_FILTER_DITHER) != 0);
     }

@@ -458,11 +458,13 @@ void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter)
 
 namespace {
 
-// The next level of src_w x src_h words, stride words a row, into px.
-// px may be in itself: each texel of the smaller level reads the block at
-// or after its own place, and reads it whole before it is written, so no
-// texel is overwritten before its last reader.
-void Halve_Rows(const uint32_t *in, size_t stride, int src_w, int src_h, uint32_t filter, uint32_t *px)
+// The next level of src_w x src_h words, stride words a row, into px,
+// out_stride words a row. px may be in itself (out_stride the new width):
+// each texel of the smaller level reads the block at or after its own
+// place, and reads it whole before it is written, so no texel is
+// overwritten before its last reader.
+void Halve_Rows(const uint32_t *in, size_t stride, int src_w, int src_h, uint32_t filter, uint32_t *px,
+                size_t out_stride)
 {
     const int w = std::max(1, src_w / 2);
     const int h = std::max(1, src_h / 2);
@@ -471,7 +473,7 @@ void Halve_Rows(const uint32_t *in, size_t stride, int src_w, int src_h, uint32_
     for (int y = 0; y < h; y++) {
         const uint32_t *row0 = in + static_cast<size_t>(std::min(src_h - 1, y * 2)) * stride;
         const uint32_t *row1 = in + static_cast<size_t>(std::min(src_h - 1, y * 2 + 1)) * stride;
-        uint32_t *out = px + static_cast<size_t>(y) * w;
+        uint32_t *out = px + static_cast<size_t>(y) * out_stride;
         int x = 0;
         if (!pick_one && src_w >= 2)   // no column is clamped: whole blocks all along the row
             x = Halve_Row_Wide(row0, row1, w, out);
@@ -503,19 +505,17 @@ void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter)
     const int w = std::max(1, image.width / 2);
     const int h = std::max(1, image.height / 2);
     Halve_Rows(image.pixels.data(), static_cast<size_t>(image.width), image.width, image.height, filter,
-               image.pixels.data());
+               image.pixels.data(), static_cast<size_t>(w));
     image.width = w;
     image.height = h;
     image.pixels.resize(static_cast<size_t>(w) * h);
 }
 
-void Gfx_Halve_Argb_From(const void *bits, int32_t pitch, int width, int height, uint32_t filter, Gfx_Argb_Image &out)
+void Gfx_Halve_Argb_Into(const void *bits, int32_t pitch, int width, int height, uint32_t filter, void *out,
+                         int32_t out_pitch)
 {
-    out.width = std::max(1, width / 2);
-    out.height = std::max(1, height / 2);
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
     Halve_Rows(static_cast<const uint32_t *>(bits), static_cast<size_t>(pitch / 4), width, height, filter,
-               out.pixels.data());
+               static_cast<uint32_t *>(out), static_cast<size_t>(out_pitch / 4));
 }
 
 int Gfx_Write_Texels(const Gfx_Argb_Image &image, Gfx_Format format, int dither, void *bits, int32_t pitch)

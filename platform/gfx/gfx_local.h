@@ -75,33 +75,6 @@ std::string Find_Font_Face_File(const Gfx_Font_Desc &desc);
 
 struct Gfx_Image_Info;
 
-// Leaves the elements a vector grows by as they come: a picture is written
-// whole right after it is sized, and clearing tens of megabytes first is a
-// pass over memory for nothing. assign(n, value) still fills.
-template <typename T>
-struct Gfx_Uncleared_Allocator : Gfx_Large_Allocator<T> {
-    using value_type = T;
-    template <typename U>
-    struct rebind {
-        using other = Gfx_Uncleared_Allocator<U>;
-    };
-    Gfx_Uncleared_Allocator() = default;
-    template <typename U>
-    Gfx_Uncleared_Allocator(const Gfx_Uncleared_Allocator<U> &) noexcept
-    {
-    }
-    template <typename U>
-    void construct(U *p) noexcept
-    {
-        ::new (static_cast<void *>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U *p, Args &&...args)
-    {
-        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
 // A picture as 32-bit ARGB words, rows top first. resize() leaves new
 // pixels unset: every caller writes them all.
 struct Gfx_Argb_Image {
@@ -141,8 +114,10 @@ void Gfx_Fit_Argb(Gfx_Argb_Image &image, int width, int height, uint32_t filter)
 // Makes the picture its next mip level (each side halved, at least 1) with a
 // Gfx_Filter kind, in place.
 void Gfx_Halve_Argb(Gfx_Argb_Image &image, uint32_t filter);
-// The same from width x height words pitch bytes apart into out.
-void Gfx_Halve_Argb_From(const void *bits, int32_t pitch, int width, int height, uint32_t filter, Gfx_Argb_Image &out);
+// The same from width x height words pitch bytes apart into rows of words
+// out_pitch bytes apart (one locked level into the next).
+void Gfx_Halve_Argb_Into(const void *bits, int32_t pitch, int width, int height, uint32_t filter, void *out,
+                         int32_t out_pitch);
 // Writes the picture into locked texels of a colour format; dither orders
 // the rounding to formats with fewer than 8 bits a channel. 0 for formats
 // that cannot be written.

@@ -255,6 +255,70 @@ TEST_P(GfxImageLevels, HoldThePictureScaledThenHalved)
 INSTANTIATE_TEST_SUITE_P(Sizes, GfxImageLevels, testing::ValuesIn(LEVEL_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// A loaded texture's levels are not cleared before the picture fills them,
+// while any other new texture reads as zero. Both are checked where a
+// released texture of the same sizes has just left its texels behind, in
+// the memory the next one is most likely to be given.
+class GfxImageReusedMemory : public GfxImage {
+protected:
+    static constexpr int PICTURE_W = 40, PICTURE_H = 20;   // grown to 64 x 32, 7 levels
+
+    void SetUp() override
+    {
+        GfxImage::SetUp();
+        std::vector<uint32_t> px(static_cast<size_t>(PICTURE_W) * PICTURE_H);
+        uint32_t s = 12345;
+        for (uint32_t &p : px) {
+            s = s * 1664525u + 1013904223u;
+            p = s | 0x01000000u;
+        }
+        Gfx_Texture *t = Load(Make_File(GFX_IFF_PNG, PICTURE_W, PICTURE_H, px), 0, GFX_FMT_A8R8G8B8);
+        ASSERT_NE(t, nullptr);
+        t->Release();
+    }
+
+    // Texels of any level that differ from want (A8R8G8B8 words).
+    int Texels_Other_Than(Gfx_Texture *t, uint32_t want)
+    {
+        int other = 0;
+        for (uint32_t level = 0; level < t->GetLevelCount(); level++) {
+            Gfx_Surface_Desc desc = {};
+            t->GetLevelDesc(level, &desc);
+            Gfx_Locked_Rect locked = {};
+            EXPECT_EQ(t->LockRect(level, &locked, nullptr, GFX_LOCK_READONLY), GFX_OK);
+            for (uint32_t y = 0; y < desc.Height; y++)
+                for (uint32_t x = 0; x < desc.Width; x++) {
+                    uint32_t word = 0;
+                    std::memcpy(&word, static_cast<const uint8_t *>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+                    other += word != want;
+                }
+            t->UnlockRect(level);
+        }
+        return other;
+    }
+};
+
+TEST_F(GfxImageReusedMemory, LoadedPictureFillsEveryTexelOfEveryLevel)
+{
+    // A flat picture stays exactly flat when grown and halved.
+    Gfx_Texture *t = Load(Make_Flat_Png(PICTURE_W, PICTURE_H, 0xFF336699u), 0, GFX_FMT_A8R8G8B8);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->GetLevelCount(), 7u);
+    EXPECT_EQ(Texels_Other_Than(t, 0xFF336699u), 0);
+    t->Release();
+}
+
+TEST_F(GfxImageReusedMemory, OtherNewTexturesReadZero)
+{
+    Gfx_Texture *made = nullptr;
+    ASSERT_EQ(device->CreateTexture(64, 32, 0, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &made), GFX_OK);
+    EXPECT_EQ(Texels_Other_Than(made, 0), 0) << "CreateTexture";
+    made->Release();
+    ASSERT_EQ(Create_Fitted_Texture(device, 40, 20, 0, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &made), GFX_OK);
+    EXPECT_EQ(Texels_Other_Than(made, 0), 0) << "Create_Fitted_Texture";
+    made->Release();
+}
+
 TEST_F(GfxImage, JpegAndBmpDecodeToo)
 {
     for (Gfx_Image_File_Format f : {GFX_IFF_JPG, GFX_IFF_BMP}) {
