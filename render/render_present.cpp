@@ -105,13 +105,3 @@ bool Set_Present_Params()
         p.MultiSampleType = GFX_MULTISAMPLE_4_SAMPLES;
     return true;
 }
-
-uint32_t Get_Frame_Clear_Flags()
-{
-    uint32_t flags = GFX_CLEAR_TARGET;
-    if (g_Present_Params.EnableAutoDepthStencil)
-        flags |= GFX_CLEAR_ZBUFFER;
-    if (g_Stencil_Available)
-        flags |= GFX_CLEAR_STENCIL;
-    return flags;
-}
