@@ -9,6 +9,7 @@
 #include "assets/assets.h"
 #include "assets/assets_device.h"
 #include "battle/battle.h"
+#include "battle/battle_lighting.h"
 #include "movedata/movedata.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/effect.h"
@@ -64,33 +65,6 @@ int Set_View_State();
 // g_View_Matrix and g_Proj_Matrix from g_Camera_View and the screen's
 // aspect, given to the device; 0 (the matrices still made) without one.
 int Set_Battle_View();
-
-// ===========================================================================
-// Stage lighting (render_stage_light.cpp)
-//
-// The mood of each stage: the colour that tints the models, the ambient
-// level, the colour of light 0, the clear colour, the scale and turn of the
-// stage model, where the shadow light sits and the strength of the glare.
-// ===========================================================================
-
-inline constexpr int STAGE_LIGHT_ROWS = 10;   // by stage type; the battle uses 0-4
-
-extern std::array<std::array<float, 3>, STAGE_LIGHT_ROWS> g_Stage_Light_Color;   // r, g, b 0-255
-extern std::array<float, 3> g_Clear_Color;           // r, g, b 0-255
-extern float g_Stage_Model_Scale;
-extern float g_Stage_Model_Yaw;                      // degrees about Y
-extern std::array<float, 3> g_Light_Pos_Offset;      // light position from the camera target
-extern std::array<int, STAGE_LIGHT_ROWS> g_Stage_Shade_Flag;   // 1: the toon pass shades every fighter material as kind 3
-extern int g_Glare_Steps;         // step limit of the glare star
-extern float g_Glare_Level;       // texel shift of the glare low-pass passes
-extern float g_Glare_Spread;      // horizontal spread of the star per step
-extern float g_Glare_Brightness;  // grey level of the star copies (times 255)
-
-// Writes all of the above (the row of g_Stage_Type in the per-stage
-// tables), the diffuse colour of g_Light0 and the AMBIENT render state from
-// g_Stage_Type and g_Round_Index. Called at the battle start, at every
-// round start and by the win-quote scene.
-void Set_Stage_Light();
 
 // ===========================================================================
 // The windowed/fullscreen switch (render_screen_switch.cpp)
@@ -319,7 +293,6 @@ int Draw_Mesh_Slot_Ypr_Plain(int row, float x, float y, float z, float scale_x, 
 int Draw_Mesh_Slot_Alpha(int row, float alpha, float x, float y, float z, float scale_x, float scale_y,
                          float scale_z, double angle, int axis, int texture_mode);
 
-extern Gfx_Vector4 g_Light_Dir;           // light direction of the skinned passes (x, y, z, 0)
 
 // ---------------------------------------------------------------------------
 // Effect runs (render_effect_run.cpp)
@@ -368,9 +341,6 @@ inline constexpr int FACE_MATERIAL = 2;        // the material that shows the fa
 
 extern int g_Slopes_Value;                     // "Slopes_Value" of the passes: 0, never changed
 extern float g_Lit_LV;                         // light level of the lit pass, 1.0 at load; HOME lowers, END raises
-// Glow the toon and lit passes add to characters 30 and 37; the win screen
-// pulses it, every round start clears it.
-extern std::array<float, POSE_ROWS> g_Win_Glow;
 // The palette changer's selected material of player 1's model, and its
 // blink counter: 100 at load, so that nothing blinks in battle.
 extern uint32_t g_Palette_Material;
