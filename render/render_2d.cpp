@@ -1,5 +1,5 @@
 // render_2d.cpp -- pictures and quads on the virtual screen, blend pairs, the wide-screen shifts
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include "core/core.h"
 

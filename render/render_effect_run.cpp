@@ -1,5 +1,5 @@
 // render_effect_run.cpp -- the effect of a slot and one run of its passes
-#include "render/render.h"
+#include "render/render_local.h"
 
 Gfx_Effect *Get_Effect(int slot)
 {

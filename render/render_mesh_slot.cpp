@@ -1,5 +1,5 @@
 // render_mesh_slot.cpp -- the rows of static meshes: releasing a row and the family of mesh-row draws
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include "platform/gfx/gfx_math.h"
 #include "platform/gfx/mesh.h"

@@ -1,5 +1,5 @@
 // render_present.cpp -- presentation parameters: back buffer, depth-stencil format, multisampling
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include "core/core.h"
 
