@@ -6,7 +6,7 @@
 #include "movedata/movedata.h"
 #include "platform/gfx/device.h"
 #include "platform/msgbox.h"
-#include "render/render.h"
+#include "assets/assets_device.h"
 #include "core/core.h"
 
 #include <algorithm>

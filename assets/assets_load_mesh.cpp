@@ -4,7 +4,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "render/render.h"
+#include "assets/assets_device.h"
 #include "core/core.h"
 
 #include <new>
@@ -132,4 +132,32 @@ int Load_Mesh_Hxf(int bump, const char *stored_name, int row)
         Convert_Mesh(slot, MESH_SLOT_FVF, 0);
     }
     return 1;
+}
+
+Mesh_Slot *Get_Mesh_Slot(int row)
+{
+    if (row < 0 || row >= MESH_SLOT_MAX)
+        return nullptr;
+    return &g_Mesh_Slot[static_cast<size_t>(row)];
+}
+
+void Release_Mesh_Slot(int row)
+{
+    Mesh_Slot *slot = Get_Mesh_Slot(row);
+    if (!slot || !slot->mesh)
+        return;
+    for (uint32_t i = 0; i < slot->material_count; i++) {
+        if (slot->textures && slot->textures[i])
+            slot->textures[i]->Release();
+        // Bump textures exist only when the bump option made the array.
+        if (slot->bump_textures && slot->bump_textures[i])
+            slot->bump_textures[i]->Release();
+    }
+    delete[] slot->textures;
+    delete[] slot->bump_textures;
+    delete[] slot->materials;
+    slot->mesh->Release();
+    if (slot->adjacency)
+        slot->adjacency->Release();
+    *slot = {};
 }

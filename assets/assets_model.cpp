@@ -5,7 +5,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/mesh.h"
 #include "platform/msgbox.h"
-#include "render/render.h"
+#include "assets/assets_device.h"
 #include "core/core.h"
 
 #include <cstdio>

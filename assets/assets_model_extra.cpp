@@ -3,7 +3,7 @@
 
 #include "platform/file.h"
 #include "platform/msgbox.h"
-#include "render/render.h"
+#include "assets/assets_device.h"
 #include "core/core.h"
 
 #include <charconv>

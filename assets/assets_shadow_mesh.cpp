@@ -3,7 +3,7 @@
 #include "assets/assets_local.h"
 
 #include "platform/gfx/mesh.h"
-#include "render/render.h"
+#include "assets/assets_device.h"
 #include "core/core.h"
 
 #include <cstring>

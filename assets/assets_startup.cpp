@@ -4,7 +4,7 @@
 #include "battle/battle.h"
 #include "movedata/movedata.h"
 #include "platform/gfx/image.h"
-#include "render/render.h"
+#include "assets/assets_device.h"
 #include "core/core.h"
 #include "sound/sound.h"
 

@@ -2,7 +2,7 @@
 #include "assets/assets_local.h"
 
 #include "movedata/movedata.h"
-#include "render/render.h"
+#include "assets/assets_device.h"
 
 #include <algorithm>
 

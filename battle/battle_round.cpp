@@ -1,10 +1,11 @@
 // battle_round.cpp -- the start of a battle and of each round: stage, fighters, counters, pictures and music
 #include "battle/battle.h"
+#include "battle/battle_lighting.h"
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "assets/assets_device.h"
 #include "platform/file.h"
-#include "render/render.h"
 #include "core/core.h"
 #include "sound/sound.h"
 

@@ -7,7 +7,7 @@
 #include "battle/battle.h"
 #include "platform/gfx/mesh.h"
 #include "platform/record/record_gfx.h"
-#include "render/render.h"
+#include "render/render_local.h"
 #include "shell/shell.h"
 #include "bench_setup.h"
 

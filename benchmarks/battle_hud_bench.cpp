@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/record/record_gfx.h"
-#include "render/render.h"
+#include "render/render_local.h"
 #include "shell/shell.h"
 #include "shell/shell_devices.h"
 

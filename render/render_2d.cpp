@@ -1,5 +1,5 @@
 // render_2d.cpp -- pictures and quads on the virtual screen, blend pairs, the wide-screen shifts
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include "core/core.h"
 
@@ -7,7 +7,6 @@
 // a little; 4:3 pictures are centred in the width ((W - H x 4/3) / 2 pixels,
 // that is W / 8 for the wide sizes, 107 layout units of W x 0.75 / 640);
 // the life bars sit one pixel further in.
-constinit std::array<float, RESOLUTION_COUNT> g_Text_Offset_X = {0, 0, 0, 0, 0, 0, 6, 6, 6, 6};
 constinit std::array<float, RESOLUTION_COUNT> g_Wide_Offset_X = {0, 0, 0, 0, 0, 0, 107, 107, 107, 107};
 constinit std::array<float, RESOLUTION_COUNT> g_Hud_Offset_X = {0, 0, 0, 0, 0, 0, 161, 171, 201, 241};
 
@@ -27,12 +26,6 @@ constexpr Blend_Pair SPRITE_BLEND_PAIRS[SPRITE_BLEND_COUNT] = {
 
 }  // namespace
 
-void Set_Alpha_Blend_Cached()
-{
-    Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
-    Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);
-    Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_INVSRCALPHA);
-}
 
 int Set_Sprite_Blend(int blend)
 {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "assets/assets.h"
-#include "render/render.h"
+#include "render/render_local.h"
 
 // The joint's world position: the translation row of the fighter's joint
 // matrix. A row or bone outside the pose tables reads the origin.

@@ -1,5 +1,5 @@
 // render_camera.cpp -- the battle view: the view and projection matrices from the battle camera's eye
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include "battle/battle.h"
 #include "core/core.h"

@@ -1,5 +1,5 @@
 // render_device.cpp -- device start-up: capability log, option checks, creation chain, sprite, materials
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include "platform/file.h"
 #include "platform/msgbox.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "render/render.h"
+#include "render/render_local.h"
 
 // g_Texture entries of the HUD's pictures.
 inline constexpr int HUD_SHEET = 2;            // "Gra\Data_1.png"

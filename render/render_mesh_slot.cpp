@@ -1,5 +1,5 @@
 // render_mesh_slot.cpp -- the rows of static meshes: releasing a row and the family of mesh-row draws
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include "platform/gfx/gfx_math.h"
 #include "platform/gfx/mesh.h"
@@ -204,34 +204,6 @@ void Draw_Ypr_Subsets(const Mesh_Slot &slot, int texture_mode, int blend, int *c
 }
 
 }  // namespace
-
-Mesh_Slot *Get_Mesh_Slot(int row)
-{
-    if (row < 0 || row >= MESH_SLOT_MAX)
-        return nullptr;
-    return &g_Mesh_Slot[static_cast<size_t>(row)];
-}
-
-void Release_Mesh_Slot(int row)
-{
-    Mesh_Slot *slot = Get_Mesh_Slot(row);
-    if (!slot || !slot->mesh)
-        return;
-    for (uint32_t i = 0; i < slot->material_count; i++) {
-        if (slot->textures && slot->textures[i])
-            slot->textures[i]->Release();
-        // Bump textures exist only when the bump option made the array.
-        if (slot->bump_textures && slot->bump_textures[i])
-            slot->bump_textures[i]->Release();
-    }
-    delete[] slot->textures;
-    delete[] slot->bump_textures;
-    delete[] slot->materials;
-    slot->mesh->Release();
-    if (slot->adjacency)
-        slot->adjacency->Release();
-    *slot = {};
-}
 
 /*
 Draw_Mesh_Slot

@@ -10,7 +10,7 @@
 
 #include "platform/text.h"
 #include "platform/window.h"
-#include "render/render.h"
+#include "render/render_local.h"
 #include "core/core.h"
 
 namespace {

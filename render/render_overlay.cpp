@@ -1,5 +1,5 @@
 // render_overlay.cpp -- the fixed overlays: the master-volume popup and the pause help
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // render_present.cpp -- presentation parameters: back buffer, depth-stencil format, multisampling
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include "core/core.h"
 
@@ -104,14 +104,4 @@ bool Set_Present_Params()
                                                         GFX_MULTISAMPLE_4_SAMPLES, nullptr)))
         p.MultiSampleType = GFX_MULTISAMPLE_4_SAMPLES;
     return true;
-}
-
-uint32_t Get_Frame_Clear_Flags()
-{
-    uint32_t flags = GFX_CLEAR_TARGET;
-    if (g_Present_Params.EnableAutoDepthStencil)
-        flags |= GFX_CLEAR_ZBUFFER;
-    if (g_Stencil_Available)
-        flags |= GFX_CLEAR_STENCIL;
-    return flags;
 }

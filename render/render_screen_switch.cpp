@@ -1,5 +1,5 @@
 // render_screen_switch.cpp -- the windowed/fullscreen switch: objects released, the device reset, objects made again
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include "assets/assets.h"
 #include "platform/clock.h"

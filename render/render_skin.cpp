@@ -11,7 +11,6 @@
 
 constinit int g_Slopes_Value = 0;
 constinit float g_Lit_LV = 1.0f;
-constinit std::array<float, POSE_ROWS> g_Win_Glow = {};
 constinit uint32_t g_Palette_Material = 0;
 constinit int g_Palette_Blink = 100;
 

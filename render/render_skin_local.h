@@ -1,7 +1,7 @@
 // render_skin_local.h -- the shared frame of the skinned passes, for the render_skin*.cpp files
 #pragma once
 
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include "platform/gfx/mesh.h"
 

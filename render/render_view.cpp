@@ -1,5 +1,5 @@
 // render_view.cpp -- the viewport, view and projection of start-up and of a device reset
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include "platform/gfx/gfx_math.h"
 #include "core/core.h"

@@ -4,6 +4,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
+#include "battle/battle_lighting.h"
 #include "movedata/movedata.h"
 #include "platform/file.h"
 #include "platform/gfx/gfx_math.h"

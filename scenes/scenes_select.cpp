@@ -2,6 +2,7 @@
 #include "scenes/scenes_local.h"
 
 #include "battle/battle.h"
+#include "battle/battle_lighting.h"
 #include "net/net.h"
 #include "render/render.h"
 #include "core/core.h"

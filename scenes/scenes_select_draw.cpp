@@ -3,6 +3,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
+#include "battle/battle_lighting.h"
 #include "render/render.h"
 #include "core/core.h"
 

@@ -3,6 +3,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
+#include "battle/battle_lighting.h"
 #include "platform/gfx/gfx_math.h"
 #include "platform/window.h"
 #include "render/render.h"

@@ -15,7 +15,7 @@
 #include "platform/gl/gl_gfx.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "render/render.h"
+#include "render/render_local.h"
 #include "shell/shell.h"
 #include "support/demo_data.h"
 #include "support/work_dir.h"

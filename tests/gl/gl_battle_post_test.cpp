@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/gfx/effect.h"
-#include "render/render.h"
+#include "render/render_local.h"
 #include "shell/shell.h"
 #include "support/effect_source.h"
 

@@ -8,6 +8,7 @@
 
 #include "assets/assets.h"
 #include "battle/battle.h"
+#include "battle/battle_lighting.h"
 #include "movedata/movedata.h"
 #include "platform/gfx/image.h"
 #include "render/render.h"

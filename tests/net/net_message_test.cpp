@@ -1,6 +1,6 @@
 // net_message_test.cpp -- the input message from the peer, the inputs and delay it gives, two machines in step
 #include "net/net.h"
-#include "render/render.h"
+#include "render/render_local.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"
-#include "render/render.h"
+#include "render/render_local.h"
 #include "shell/shell.h"
 #include "shell/shell_devices.h"
 #include "support/work_dir.h"

@@ -11,7 +11,7 @@
 #include "platform/record/record_gfx.h"
 #include "platform/test/test_backend.h"
 #include "platform/window.h"
-#include "render/render.h"
+#include "render/render_local.h"
 #include "scenes/scenes.h"
 #include "shell/shell.h"
 #include "sound/sound.h"

@@ -6,7 +6,7 @@
 #include "assets/assets.h"
 #include "battle/battle.h"
 #include "movedata/movedata.h"
-#include "render/render.h"
+#include "render/render_local.h"
 #include "shell/shell.h"
 
 namespace {

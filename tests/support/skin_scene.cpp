@@ -6,7 +6,7 @@
 #include "battle/battle.h"
 #include "platform/gfx/gfx_math.h"
 #include "movedata/movedata.h"
-#include "render/render.h"
+#include "render/render_local.h"
 #include "shell/shell.h"
 
 namespace {

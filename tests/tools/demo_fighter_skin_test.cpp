@@ -8,7 +8,7 @@
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"
-#include "render/render.h"
+#include "render/render_local.h"
 #include "shell/shell.h"
 #include "support/demo_data_suite.h"
 #include "tests/assets/figure_fixture.h"

@@ -1,5 +1,5 @@
-// render_state_cache.cpp -- invalidation of the render-state caches and the baseline states
-#include "render/render.h"
+// assets_state_cache.cpp -- invalidation of the render-state caches, the baseline states and plain alpha blending
+#include "assets/assets_device.h"
 
 namespace {
 
@@ -65,4 +65,11 @@ void Reset_Render_State_Cache()
         Set_Baseline_Cached(s);
     for (const Baseline_State &s : BASELINE)
         Set_Baseline_Direct(s);
+}
+
+void Set_Alpha_Blend_Cached()
+{
+    Set_Render_State_Cached(GFX_RS_ALPHABLENDENABLE, GFX_TRUE);
+    Set_Render_State_Cached(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);
+    Set_Render_State_Cached(GFX_RS_DESTBLEND, GFX_BLEND_INVSRCALPHA);
 }

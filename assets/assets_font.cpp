@@ -1,5 +1,5 @@
-// render_font.cpp -- the 49 fonts and text on the virtual screen
-#include "render/render.h"
+// assets_font.cpp -- the 49 fonts and text on the virtual screen
+#include "assets/assets_device.h"
 
 #include <cmath>
 
@@ -10,6 +10,8 @@
 
 // Every font is made from this record with its own height.
 constinit Gfx_Font_Desc g_Font_Desc = {0, 0, FONT_WEIGHT, 0, 0, GFX_SHIFTJIS_CHARSET, 0, 0, 0, "標準明朝"};
+
+constinit std::array<float, RESOLUTION_COUNT> g_Text_Offset_X = {0, 0, 0, 0, 0, 0, 6, 6, 6, 6};
 
 namespace {
 

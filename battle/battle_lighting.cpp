@@ -1,5 +1,5 @@
-// render_stage_light.cpp -- the lighting mood of each stage: model tint, light and ambient, clear colour, glare
-#include "render/render.h"
+// battle_lighting.cpp -- the lighting mood of each stage: model tint, light and ambient, clear colour, glare
+#include "battle/battle_lighting.h"
 
 #include <climits>
 
@@ -16,6 +16,8 @@ constinit int g_Glare_Steps = 0;
 constinit float g_Glare_Level = 0.0f;
 constinit float g_Glare_Spread = 0.0f;
 constinit float g_Glare_Brightness = 0.0f;
+constinit Gfx_Vector4 g_Light_Dir = {1.0f, 1.0f, 1.0f, 0.0f};
+constinit std::array<float, POSE_ROWS> g_Win_Glow = {};
 
 namespace {
 
