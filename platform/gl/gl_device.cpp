@@ -131,6 +131,10 @@ Gfx_Result Gl_Device::Start(const Gfx_Present_Params &params)
     glBindBuffer(GL_UNIFORM_BUFFER, fixed_block);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(Gl_Fixed_Block), nullptr, GL_DYNAMIC_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, fixed_block);
+    glGenBuffers(1, &pixel_block);
+    glBindBuffer(GL_UNIFORM_BUFFER, pixel_block);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(Gl_Pixel_Block), nullptr, GL_DYNAMIC_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, GL_PIXEL_BLOCK_BINDING, pixel_block);
     glGenSamplers(GL_MAX_UNITS, samplers);
     for (GLuint unit = 0; unit < GL_MAX_UNITS; unit++)
         glBindSampler(unit, samplers[unit]);

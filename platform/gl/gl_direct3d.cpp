@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <malloc.h>
 
 #include "platform/desktop.h"
 #include "platform/window.h"
@@ -240,6 +243,27 @@ Gfx_Direct3D *Create_Gl_Direct3D()
     if (!Get_Gl_Limits().ok)
         return nullptr;
     return new Gl_Direct3D();
+}
+
+void Prepare_Gl_Driver()
+{
+    if (!std::getenv("mesa_glthread")) {
+        setenv("mesa_glthread", "true", 1);
+        // Mesa says on stderr that the environment set the option, unless
+        // told to be silent (which a release build of Mesa otherwise
+        // ignores): the game starts quietly.
+        setenv("MESA_DEBUG", "silent", 0);
+    }
+    if (std::strcmp(std::getenv("mesa_glthread"), "true") != 0)
+        return;
+    // The GL thread's allocations come from a malloc arena of its own, which
+    // glibc hands back to the kernel whenever its free top passes the trim
+    // threshold: llvmpipe frees its scene's 64 KB blocks at every scene end,
+    // so each frame page-faulted and zeroed them again (a third of that
+    // thread's time). Fixed thresholds keep them; blocks of 4 MB and more
+    // (the large picture blocks among them) still come from mmap.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
 }
 
 void Register_Gl_Backend()

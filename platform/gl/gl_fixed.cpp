@@ -29,10 +29,8 @@ const char GL_FIXED_BLOCK_GLSL[] = R"(layout(std140) uniform gfx_Fixed {
     vec4 gfx_LightAmbient[8];
     vec4 gfx_LightVector[8];
     vec4 gfx_LightAttenuation[8];
-    vec4 gfx_TextureFactor;
     vec4 gfx_Viewport;
     vec4 gfx_DepthRange;
-    vec4 gfx_AlphaTest;
 };
 
 // Device clip space (y up, z from 0 to w) into this framebuffer's.
@@ -40,6 +38,12 @@ vec4 gfx_Fix_Position(vec4 p)
 {
     return vec4(p.x + p.w / gfx_Viewport.z, -p.y + p.w / gfx_Viewport.w, 2.0 * p.z - p.w, p.w);
 }
+)";
+
+const char GL_PIXEL_BLOCK_GLSL[] = R"(layout(std140) uniform gfx_Pixel {
+    vec4 gfx_TextureFactor;
+    vec4 gfx_AlphaTest;
+};
 
 // The device's alpha test: the 8-bit alpha against the reference.
 bool gfx_Alpha_Test(float alpha)
@@ -59,6 +63,7 @@ bool gfx_Alpha_Test(float alpha)
 )";
 
 static_assert(sizeof(Gl_Fixed_Block) % 16 == 0, "std140 block of vec4 and mat4 only");
+static_assert(sizeof(Gl_Pixel_Block) % 16 == 0, "std140 block of vec4 only");
 
 bool operator==(const Gl_Fixed_Key &a, const Gl_Fixed_Key &b)
 {
@@ -356,7 +361,7 @@ std::string Op_Expr(uint8_t op, const std::string &a, const std::string &b)
 std::string Make_Fixed_Pixel_Source(const Gl_Fixed_Key &key)
 {
     std::string out = "#version 330 core\n";
-    out += GL_FIXED_BLOCK_GLSL;
+    out += GL_PIXEL_BLOCK_GLSL;
     const char *interp = key.flat ? "flat " : "";
     out += interp;
     out += "in vec4 gfx_Diffuse;\n";

@@ -40,6 +40,14 @@
 // Registers the OpenGL factory with the backend choice (desktop start-up).
 void Register_Gl_Backend();
 
+// Before SDL's video starts: asks Mesa to run this process's OpenGL calls
+// on a thread of its own (mesa_glthread), so that the game's thread only
+// queues them. With a software rasteriser the vertex stages, the triangle
+// binning and the state copies otherwise run on the calling thread. An
+// explicit mesa_glthread in the environment wins (mesa_glthread=false
+// turns the thread off); drivers other than Mesa's do not read it.
+void Prepare_Gl_Driver();
+
 // The OpenGL Direct3D object; null when no OpenGL 3.3 core context can be
 // made on this desktop (SDL's video must be started).
 Gfx_Direct3D *Create_Gl_Direct3D();

@@ -160,11 +160,13 @@ std::string Wrap_Pixel_Source(const std::string &source);
 // NAME[i] as before.
 std::string Move_Uniform_Arrays_To_Blocks(const std::string &source);
 inline constexpr const char *GL_ARRAY_BLOCK_PREFIX = "gfx_Array_";
-// Uniform-buffer bindings of those blocks: 0 is the fixed-function block,
-// arrays take 1 to GL_ARRAY_BINDING_MAX by name (GL 3.3 offers 36).
+// Uniform-buffer bindings of those blocks: 0 is the fixed-function vertex
+// block, arrays take 1 to GL_ARRAY_BINDING_MAX by name, the pixel block the
+// one after (GL 3.3 offers 36).
 inline constexpr GLuint GL_ARRAY_BINDING_MAX = 15;
+inline constexpr GLuint GL_PIXEL_BLOCK_BINDING = GL_ARRAY_BINDING_MAX + 1;
 
-// The uniform block every program shares (binding 0), std140.
+// The uniform block the vertex stages share (binding 0), std140.
 struct Gl_Fixed_Block {
     float world_view_proj[16];
     float world_view[16];
@@ -178,12 +180,21 @@ struct Gl_Fixed_Block {
     float light_ambient[GL_MAX_LIGHTS][4];
     float light_vector[GL_MAX_LIGHTS][4];      // camera space: towards the light, or the position
     float light_attenuation[GL_MAX_LIGHTS][4]; // a0, a1, a2, range
-    float texture_factor[4];
     float viewport[4];            // x, y, width, height in pixels
     float depth_range[4];         // min z, max z, 1 / (max - min)
-    float alpha_test[4];          // reference 0-255, function
 };
 extern const char GL_FIXED_BLOCK_GLSL[];   // its declaration in GLSL
+
+// The few values the pixel stages read, in a block of their own
+// (GL_PIXEL_BLOCK_BINDING), std140. Kept apart from the vertex block, whose
+// matrices change at nearly every draw: llvmpipe stores the whole
+// rasteriser state again (tens of kilobytes) whenever a buffer that the
+// pixel stage sees changes.
+struct Gl_Pixel_Block {
+    float texture_factor[4];
+    float alpha_test[4];          // reference 0-255, function
+};
+extern const char GL_PIXEL_BLOCK_GLSL[];
 
 // A linked program with what the draw needs to feed it.
 struct Gl_Uniform {
@@ -392,7 +403,10 @@ private:
     GLuint fixed_block = 0;             // uniform buffer of Gl_Fixed_Block
     Gl_Fixed_Block block = {};
     Gl_Fixed_Block block_sent = {};
-    int block_valid = 0;
+    GLuint pixel_block = 0;             // uniform buffer of Gl_Pixel_Block
+    Gl_Pixel_Block pixel = {};
+    Gl_Pixel_Block pixel_sent = {};
+    int block_valid = 0;                // both blocks as sent
     GLuint samplers[GL_MAX_UNITS] = {};
     GLuint white_2d = 0, white_cube = 0;
     GLuint bound_texture[GL_MAX_UNITS][2] = {};   // 2D and cube bound to each unit

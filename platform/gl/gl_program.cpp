@@ -36,7 +36,7 @@ std::string Wrap(const std::string &source, const char *tail)
     std::string version, rest;
     Split_Version(source, &version, &rest);
     std::string out = version;
-    out += GL_FIXED_BLOCK_GLSL;
+    out += GL_PIXEL_BLOCK_GLSL;
     // In GLSL 3.30 the line after "#line 0" is line 1.
     out += "#define main gfx_user_main\n#line 0\n";
     out += rest;
@@ -258,6 +258,9 @@ int Gl_Device::Link_Program(const Gl_Fixed_Key &key, Gfx_Core_Vertex_Shader *ver
     const GLuint block_index = glGetUniformBlockIndex(program, "gfx_Fixed");
     if (block_index != GL_INVALID_INDEX)
         glUniformBlockBinding(program, block_index, 0);
+    const GLuint pixel_index = glGetUniformBlockIndex(program, "gfx_Pixel");
+    if (pixel_index != GL_INVALID_INDEX)
+        glUniformBlockBinding(program, pixel_index, GL_PIXEL_BLOCK_BINDING);
     glUseProgram(program);
     applied.program = program;
     // The fixed-function samplers read the unit of their stage.

@@ -356,7 +356,6 @@ void Gl_Device::Fill_Fixed_Block()
         b.light_attenuation[n][3] = l.Range;
         n++;
     }
-    Argb_To_Vec4(st.render[GFX_RS_TEXTUREFACTOR], b.texture_factor);
     const Gfx_Viewport &v = st.viewport;
     b.viewport[0] = static_cast<float>(v.X);
     b.viewport[1] = static_cast<float>(v.Y);
@@ -366,18 +365,32 @@ void Gl_Device::Fill_Fixed_Block()
     b.depth_range[1] = v.MaxZ;
     b.depth_range[2] = v.MaxZ != v.MinZ ? 1.0f / (v.MaxZ - v.MinZ) : 1.0f;
     b.depth_range[3] = 0.0f;
-    b.alpha_test[0] = static_cast<float>(st.render[GFX_RS_ALPHAREF] & 0xFF);
-    b.alpha_test[1] = static_cast<float>(st.render[GFX_RS_ALPHATESTENABLE] ? st.render[GFX_RS_ALPHAFUNC]
+    Gl_Pixel_Block &p = pixel;
+    Argb_To_Vec4(st.render[GFX_RS_TEXTUREFACTOR], p.texture_factor);
+    p.alpha_test[0] = static_cast<float>(st.render[GFX_RS_ALPHAREF] & 0xFF);
+    p.alpha_test[1] = static_cast<float>(st.render[GFX_RS_ALPHATESTENABLE] ? st.render[GFX_RS_ALPHAFUNC]
                                                                              : static_cast<uint32_t>(GFX_CMP_ALWAYS));
-    b.alpha_test[2] = b.alpha_test[3] = 0.0f;
+    p.alpha_test[2] = p.alpha_test[3] = 0.0f;
 }
+
+namespace {
+
+// Writes a block's buffer only when its bytes changed since they were sent.
+template <typename Block>
+void Upload_Block(GLuint buffer, const Block &block, Block *sent, int valid)
+{
+    if (valid && std::memcmp(&block, sent, sizeof block) == 0)
+        return;
+    glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
+    *sent = block;
+}
+
+}  // namespace
 
 void Gl_Device::Upload_Fixed_Block()
 {
-    if (block_valid && std::memcmp(&block, &block_sent, sizeof block) == 0)
-        return;
-    glBindBuffer(GL_UNIFORM_BUFFER, fixed_block);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
-    block_sent = block;
+    Upload_Block(fixed_block, block, &block_sent, block_valid);
+    Upload_Block(pixel_block, pixel, &pixel_sent, block_valid);
     block_valid = 1;
 }

@@ -252,6 +252,8 @@ int Start_Desktop_Platform()
     const Platform_Env &env = Get_Platform_Env();
     if (env.headless && !std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    else
+        Prepare_Gl_Driver();   // read when the driver loads, with the video
     // Closing goes through WM_CLOSE; controllers are gated by the window's activation here.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
