@@ -364,8 +364,9 @@ TEST_P(KnockOut, TakesLivesBelowZero)
     const bool any = c.ko0 || c.ko1;
     EXPECT_EQ(g_Round_Phase, any ? ROUND_KO : ROUND_FIGHT);
     EXPECT_EQ(g_Ko_Timer, any ? 125 : 0);
-    if (c.ko1)
+    if (c.ko1) {
         EXPECT_EQ(g_Char_Work[1].state, J_DAM);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, KnockOut, testing::ValuesIn(KO_CASES),

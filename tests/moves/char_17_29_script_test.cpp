@@ -234,8 +234,9 @@ TEST_P(CharPhase, OneFrame)
     Frame();
     EXPECT_EQ(Me().state, c.state_after);
     EXPECT_EQ(Me().phase, c.phase_after);
-    if (c.state == SP_11 && c.hit_lock == 1)
+    if (c.state == SP_11 && c.hit_lock == 1) {
         EXPECT_EQ(Me().repeat_flag, 1);
+    }
     if (c.phase_after == 3) {
         EXPECT_EQ(Me().clock, 2.0f);
         EXPECT_EQ(Me().vel_y, 50.0f);
@@ -374,8 +375,9 @@ TEST_F(CharScriptFaults, Char29SwoopCourses)
         y[i] = Shot(0).pos_y;
         EXPECT_EQ(Shot(0).spin, static_cast<float>(i));
         Frame();
-        if (i == 1)
+        if (i == 1) {
             EXPECT_EQ(Shot(0).pos_y, y[1]);
+        }
     }
     EXPECT_NE(y[0], y[1]);
     EXPECT_GT(y[1], y[2]);

@@ -204,8 +204,9 @@ TEST_F(ScriptSweep, EveryStartIsWhatItSays)
         EXPECT_GT(r.end_frame, 0) << start.name;
         const int s = start.start;
         EXPECT_EQ(g_First.hit_lock, s == script_sweep::START_IN_CHAIN ? 1 : 0) << start.name;
-        if (s == script_sweep::START_IN_CHAIN)
+        if (s == script_sweep::START_IN_CHAIN) {
             EXPECT_EQ(g_First.opponent_state, DAM) << start.name;
+        }
         EXPECT_EQ(g_First.computer, s == script_sweep::START_BY_COMPUTER ? 1 : 0) << start.name;
         EXPECT_EQ(g_First.forward_held, s == script_sweep::START_COMMAND_HELD ? 1 : 0) << start.name;
         EXPECT_EQ(g_First.strong_held, s == script_sweep::START_COMMAND_HELD ? 1 : 0) << start.name;

@@ -17,10 +17,10 @@ struct Time_Case {
 };
 
 const Time_Case TIME_CASES[] = {
-    {"MinutesAndSeconds", {.hour = 10, .minute = 0, .second = 0}, {.hour = 10, .minute = 3, .second = 7}, "0:3:7"},
-    {"BorrowsASecondsMinute", {.hour = 10, .minute = 59, .second = 59}, {.hour = 11, .minute = 0, .second = 0}, "0:0:1"},
-    {"BorrowsAnHour", {.hour = 9, .minute = 50, .second = 10}, {.hour = 11, .minute = 5, .second = 20}, "1:15:10"},
-    {"OverMidnightShowsANegativeHour", {.hour = 23, .minute = 59, .second = 50}, {.hour = 0, .minute = 0, .second = 10}, "-24:0:20"},
+    {"MinutesAndSeconds", {.year = 0, .month = 0, .day = 0, .hour = 10, .minute = 0, .second = 0}, {.year = 0, .month = 0, .day = 0, .hour = 10, .minute = 3, .second = 7}, "0:3:7"},
+    {"BorrowsASecondsMinute", {.year = 0, .month = 0, .day = 0, .hour = 10, .minute = 59, .second = 59}, {.year = 0, .month = 0, .day = 0, .hour = 11, .minute = 0, .second = 0}, "0:0:1"},
+    {"BorrowsAnHour", {.year = 0, .month = 0, .day = 0, .hour = 9, .minute = 50, .second = 10}, {.year = 0, .month = 0, .day = 0, .hour = 11, .minute = 5, .second = 20}, "1:15:10"},
+    {"OverMidnightShowsANegativeHour", {.year = 0, .month = 0, .day = 0, .hour = 23, .minute = 59, .second = 50}, {.year = 0, .month = 0, .day = 0, .hour = 0, .minute = 0, .second = 10}, "-24:0:20"},
 };
 
 class FormatPlayTime : public testing::TestWithParam<Time_Case> {};
