@@ -1,4 +1,4 @@
-// assets_blend.cpp -- motion blending: pose buffers, sampling into them, storing them as keys,
+// anim_blend.cpp -- motion blending: pose buffers, sampling into them, storing them as keys,
 // the saved bone tables, the bone world matrices and the start-of-battle key copies
 #include "assets/assets_local.h"
 

@@ -1,4 +1,4 @@
-// assets_pose.cpp -- pose computation: a motion at a clock into skinning matrices, joint
+// anim_pose.cpp -- pose computation: a motion at a clock into skinning matrices, joint
 // matrices and the attachment matrices of a fighter, and the reduced pose of a stage mob
 #include "assets/assets_local.h"
 

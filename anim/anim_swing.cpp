@@ -1,4 +1,4 @@
-// assets_swing.cpp -- swing bones: which bones swing, their once-per-battle-frame step and their matrices
+// anim_swing.cpp -- swing bones: which bones swing, their once-per-battle-frame step and their matrices
 #include "assets/assets_local.h"
 
 #include "battle/battle.h"
