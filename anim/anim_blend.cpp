@@ -1,6 +1,6 @@
 // anim_blend.cpp -- motion blending: pose buffers, sampling into them, storing them as keys,
 // the saved bone tables, the bone world matrices and the start-of-battle key copies
-#include "assets/assets_local.h"
+#include "anim/anim_local.h"
 
 #include "battle/battle.h"
 #include "movedata/movedata.h"

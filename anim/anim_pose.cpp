@@ -1,6 +1,6 @@
 // anim_pose.cpp -- pose computation: a motion at a clock into skinning matrices, joint
 // matrices and the attachment matrices of a fighter, and the reduced pose of a stage mob
-#include "assets/assets_local.h"
+#include "anim/anim_local.h"
 
 #include "battle/battle.h"
 #include "core/core.h"

@@ -1,5 +1,5 @@
 // anim_swing.cpp -- swing bones: which bones swing, their once-per-battle-frame step and their matrices
-#include "assets/assets_local.h"
+#include "anim/anim_local.h"
 
 #include "battle/battle.h"
 
@@ -7,7 +7,6 @@
 
 constinit std::array<float, POSE_ROWS> g_Swing_Amplitude = {};
 constinit std::array<float, POSE_ROWS> g_Swing_Phase = {};
-constinit std::array<float, SWING_FACTOR_COUNT> g_Swing_Factor = {};
 
 namespace {
 

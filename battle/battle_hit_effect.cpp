@@ -2,6 +2,7 @@
 #include "battle/battle.h"
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "core/core.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "core/core.h"
 #include "sound/sound.h"

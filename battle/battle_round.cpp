@@ -3,6 +3,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "platform/file.h"
 #include "render/render.h"
 #include "core/core.h"

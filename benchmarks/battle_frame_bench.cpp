@@ -1,6 +1,7 @@
 // battle_frame_bench.cpp -- one whole battle frame (logic and both fighters' poses) on the generated fighters, and
 // headless matches through the shell's frame on the recording device, in frames per second
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "movedata/movedata.h"
 #include "platform/clock.h"

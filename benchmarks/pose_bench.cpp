@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "assets/pose_fixture.h"
+#include "anim/anim.h"
 
 using namespace pose_test;
 

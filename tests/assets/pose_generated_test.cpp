@@ -1,6 +1,7 @@
 // pose_generated_test.cpp -- a generated fighter read by the pack reader and posed in STAND at two clocks,
 // checked against the expectation kept in tests/assets/pose_generated_expected.txt
 #include "assets/pose_fixture.h"
+#include "anim/anim.h"
 #include "tests/assets/assets_fixture.h"
 #include "tests/assets/figure_fixture.h"
 

@@ -1,6 +1,7 @@
 // pose_humanoid_test.cpp -- the joint positions of a humanoid fighter in STAND at two clocks,
 // checked against the expectation kept in tests/assets/pose_humanoid_expected.txt
 #include "assets/pose_fixture.h"
+#include "anim/anim.h"
 #include "support/kept_file.h"
 
 #include <gtest/gtest.h>

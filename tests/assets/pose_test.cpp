@@ -2,6 +2,7 @@
 // chains, bone-count limits, attachments, the grab fill-in and the refusals
 #include "assets/pose_expect.h"
 #include "assets/pose_fixture.h"
+#include "anim/anim.h"
 #include "platform/gfx/gfx_math.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "movedata/movedata.h"
 #include "platform/clock.h"

@@ -2,6 +2,7 @@
 // battle frame, the reset on the first pose, and the matrices of a swinging bone
 #include "assets/pose_expect.h"
 #include "assets/pose_fixture.h"
+#include "anim/anim.h"
 
 #include <gtest/gtest.h>
 
