@@ -62,18 +62,15 @@ int Set_Bone_World_Matrices_On(Gfx_Device *device, const Motion *motion);
 // Start-of-battle key copies between the motions of a fighter's set (set)
 // and of its second body (set2, may be null), by char_id; blend slot row.
 int Init_Char_Motion_Sets(int row, int char_id, Motion_Set *set, Motion_Set *set2);
-// The same for fighter row 0 or 1 with its char_id and the sets of model
-// slots row and row + 2; called once the row's set is loaded.
-int Init_Char_Motion(int row);
 
 // ---------------------------------------------------------------------------
 // Pose computation
 //
-// Char_Math turns a fighter's motion and clock into skinning matrices (the
+// The pose turns a fighter's motion and clock into skinning matrices (the
 // motion's bone_matrix) and joint matrices (g_Char_Bone_Matrix), whose
 // translation rows are the joints' world positions read by hits, shots,
-// effects and the camera. It places the model from the row's position and
-// yaw, mirrors it for the symmetry option and moves the swing bones.
+// effects and the camera. It places the model from the fighter's position
+// and yaw, mirrors it for the symmetry option and moves the swing bones.
 
 inline constexpr int POSE_ROWS = 2;            // fighter rows with joint matrices
 // A second degree factor, pi taken as 3.14 (DEG_TO_RAD is the exact one): the model's rotation
@@ -93,18 +90,33 @@ extern std::array<Gfx_Matrix, POSE_ROWS> g_Bone7_Matrix;         // character 3'
 extern std::array<Gfx_Matrix, POSE_ROWS> g_Bone8_Matrix;         // character 25's bone 8
 extern std::array<Gfx_Matrix, POSE_ROWS> g_Bone21_Matrix;        // character 9's bone 21 (weapon)
 
+// What the pose reads of a fighter, and the pose and swing state it keeps
+// for it: the battle fills this from the fighter's record before each pose
+// (Char_Math), so the runtime never sees the record itself.
+using Swing_Bone_Vectors = std::array<std::array<float, 3>, BONE_MAX>;
+struct Pose_Fighter {
+    float pos_x, pos_y, pos_z;
+    float model_pitch, model_yaw, model_tilt;   // radians, added to the root bone
+    int facing;                                 // 1 or -1
+    int char_id;
+    int costume;
+    bool opponent_lends_pose;                   // the other row is posed with this one's motion
+    int *pose_step;                             // 1: a battle frame passed since the last pose
+    int *posed;                                 // 0: the next pose initialises the swing state
+    Swing_Bone_Vectors *swing_ref_now;
+    Swing_Bone_Vectors *swing_ref_prev;
+    Swing_Bone_Vectors *swing_angle;            // degrees x, y, z
+    Swing_Bone_Vectors *swing_offset;           // cleared per posed bone
+};
+
 // Poses fighter row 0 or 1 from the motion at clock t with the model's bind
-// vectors. model_slot and the last argument are not used. An unloaded
-// motion (or a model without bind vectors, or another row) writes
-// "Char_Math_Err\n" to the trace and changes nothing: 0.
-int Char_Math(Motion *motion, int model_slot, float t, int row, Model_Work *model, int unused);
+// vectors. An unloaded motion (or a model without bind vectors, another
+// row or no fighter) writes "Char_Math_Err\n" to the trace and changes
+// nothing: 0.
+int Pose_Fighter_Motion(Motion *motion, float t, int row, Model_Work *model, const Pose_Fighter *fighter);
 // The same for a stage mob at the given position: only the motion's
 // bone_matrix is written.
 int Char_Math_Obj_At(Motion *motion, float t, const float mob_pos[3], Model_Work *model);
-// Poses stage mob `mob` (an entry of g_Stage_Mob) at its position; the
-// fourth argument is not used. A mob number outside the table writes
-// "Char_Math_Err\n" and poses nothing: 0.
-int Char_Math_Obj(Motion *motion, int mob, float t, int unused, Model_Work *model);
 
 // ---------------------------------------------------------------------------
 // Swing bones

@@ -29,11 +29,11 @@ inline float Lerp_Key(float a, float c, float f)
 Gfx_Matrix *Matrix_Rotation_Degrees(Gfx_Matrix *out, float x, float y, float z);
 
 // ---------------------------------------------------------------------------
-// Swing bones (called by Char_Math for bones 1 and up)
+// Swing bones (called by the pose for bones 1 and up)
 
 // Poses swing bone `bone` of fighter row `row`: initialises its state on the
 // first pose after a reset, steps it once per battle frame, and writes its
 // skinning and joint matrices. acc is the bone's chain matrix, parent its
 // parent bone (-1 when it has none that can be posed).
 void Pose_Swing_Bone(int row, int bone, int parent, Swing_Mode mode, Motion *motion, const float *bind,
-                     const Gfx_Matrix &acc);
+                     const Gfx_Matrix &acc, const Pose_Fighter &fighter);

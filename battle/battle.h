@@ -9,6 +9,7 @@
 #include "movedata/movedata.h"
 
 struct Motion;
+struct Model_Work;
 
 // ===========================================================================
 // Fighter work record
@@ -326,6 +327,17 @@ int Clear_Char_Frame_Flags(int row);
 // the next selection; posed, team_pick_state and team_pick_flags := 0.
 int Save_Char_Team_Picks(int row);
 
+// Poses fighter row 0 or 1 (its position, facing, costume and swing state)
+// from the motion at clock t with the model's bind vectors, through the
+// animation runtime. model_slot and the last argument are not used. An
+// unloaded motion (or a model without bind vectors, or another row) writes
+// "Char_Math_Err\n" to the trace and changes nothing: 0.
+int Char_Math(Motion *motion, int model_slot, float t, int row, Model_Work *model, int unused);
+// The start-of-battle key copies for fighter row 0 or 1 with its char_id
+// and the sets of model slots row and row + 2; called once the row's set
+// is loaded.
+int Init_Char_Motion(int row);
+
 // ===========================================================================
 // ---------------------------------------------------------------------------
 // Stage mobs: the background figures of a stage, set up with the stage and
@@ -353,6 +365,10 @@ extern std::array<Stage_Mob, STAGE_MOB_MAX> g_Stage_Mob;
 // its motion clock through the cycle of the stage type and of mob type 3,
 // which rings sound effect 56 at two phase ends. A mob outside 0-29 is ignored.
 void Update_Stage_Object(int index);
+// Poses stage mob `mob` (an entry of g_Stage_Mob) at its position; the
+// fourth argument is not used. A mob number outside the table writes
+// "Char_Math_Err\n" and poses nothing: 0.
+int Char_Math_Obj(Motion *motion, int mob, float t, int unused, Model_Work *model);
 
 // ===========================================================================
 // Game objects
