@@ -247,9 +247,8 @@ enum Model_Slot : int {
 inline constexpr int STAGE_MAX = 10;
 inline constexpr int MOB_MAX = 30;
 
-// The readers address a fighter's row by the slot they read into. Stage
-// and mob packs read with a slot past every row, so that no fighter's
-// costume, palette or special case applies to them.
+// Stage and mob packs read with a slot past the model slots (and with no
+// fighter's look).
 inline constexpr int STAGE_READ_SLOT = 100;   // + stage number
 inline constexpr int MOB_READ_SLOT = 200;     // + mob number
 
@@ -295,27 +294,37 @@ inline constexpr const char *MOB_PACK_PATH = "Obj_Data_Qv\\Mob_%d\\Motion.mot";
 extern int g_Motion_Key;        // first key of the motion-pack family (Init_Data sets MOTION_KEY_FIRST)
 extern int g_Motion_Key_Pass;   // the copy a read takes
 
+// What the readers need of the fighter whose pack or model they read: its
+// char_id, costume and shown costume parts, and the costume of its first
+// body (the second body's model hides parts by it). Its caller fills it
+// from the fighter's record; stage and mob packs read with none, so that no
+// fighter's costume, palette or special case applies to them.
+struct Fighter_Look {
+    int char_id;
+    int costume;
+    int costume_state;    // costume parts shown, 0-2; -1 none hidden
+    int body_costume;
+};
+
 // Creates the slot's motion set and model record (setting both loaded
-// flags) and reads a 61-slot pack into them; motion 0 reads the model. A
-// pack that cannot be opened leaves the slot allocated and empty. A slot
-// outside 0-3 is refused.
-void Load_Char_Motion_Mot(int model_id, const char *path, int slot, bool costume_scale);
+// flags) and reads a 61-slot pack into them with the fighter's look (may be
+// null); motion 0 reads the model. A pack that cannot be opened leaves the
+// slot allocated and empty. A slot outside 0-3 is refused.
+void Load_Slot_Motion_Mot(int model_id, const char *path, int slot, bool costume_scale, const Fighter_Look *look);
 // Creates mob m's motion and model (0-29) and reads its one-slot pack.
 void Load_Mob_Motion(int mob);
 // Creates stage s's motion and model (0-9) and reads its one-slot pack. 0
 // only when the temporary file cannot be made (the start-up loader stops).
 int Load_Stage_Motion(int stage);
-// False when the row's costume is below 1; otherwise true unless its
-// char_id is one of those whose costumes keep bone 1's size. A row outside
-// 0-7 is false.
-bool Check_Costume_Scale(int row);
+// False when the costume is below 1; otherwise true unless char_id is one
+// of those whose costumes keep bone 1's size.
+bool Is_Costume_Scaled(int char_id, int costume);
 
 // ---------------------------------------------------------------------------
 // Model files ".mbd", point representatives ".msd" and palettes ".pcf"
 //
-// Every model operation that depends on the fighter uses the Char_Work row
-// whose number is the slot (its costume, char_id and costume_state); a
-// slot that names no row skips those steps.
+// Every model operation that depends on the fighter uses its Fighter_Look
+// (costume, char_id, costume_state); a read without one skips those steps.
 
 inline constexpr int MODEL_READ_TRIES = 3;
 inline constexpr int EMBEDDED_IMAGE_MAX = 1000000;   // an embedded picture this large refuses the model
@@ -323,13 +332,14 @@ inline constexpr int PCF_VERSION = 100;
 
 // Reads the model (up to three tries) and its palette; the reading motion
 // gives the bone count of the bind vectors. True when loaded.
-bool Load_Model_Mbd(Motion *motion, const char *path, int model_id, int slot, Model_Work *model, bool no_cpu_copy);
+bool Load_Model_Mbd(Motion *motion, const char *path, int model_id, const Fighter_Look *look, Model_Work *model,
+                    bool no_cpu_copy);
 // One point representative per vertex of the loaded model. The model id
 // and slot are not used.
 bool Load_Point_Reps(const char *path, int model_id, int slot, Model_Work *model);
-// Writes the palette file of player 1's model by row 0's char_id and
+// Writes the palette file of player 1's model by the fighter's char_id and
 // costume (0-3); nothing for another costume.
-void Save_Char_Pcf(Model_Work *model);
+void Save_Char_Pcf(Model_Work *model, int char_id, int costume);
 
 // Materials shared between a fighter's two bodies.
 struct Material_Buffer {

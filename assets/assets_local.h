@@ -2,7 +2,6 @@
 #pragma once
 
 #include "assets/assets.h"
-#include "battle/battle.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -71,7 +70,5 @@ int Close_Temp_Work_File(FILE *f, const char *name);
 // Reads one motion block at the scanner into motion (which must be empty
 // or is emptied first). Always 1; a broken block leaves the motion empty
 // and sets s.bad.
-int Read_Motion_Block(Motion *motion, int model_id, Text_Scan &s, int slot, Model_Work *model, bool costume_scale);
-
-// The fighter row a reader's slot names, or null (stage and mob slots).
-Char_Work *Get_Slot_Row(int slot);
+int Read_Motion_Block(Motion *motion, int model_id, Text_Scan &s, int slot, Model_Work *model, bool costume_scale,
+                      const Fighter_Look *look);

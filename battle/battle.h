@@ -10,6 +10,7 @@
 
 struct Motion;
 struct Model_Work;
+struct Fighter_Look;
 
 // ===========================================================================
 // Fighter work record
@@ -333,6 +334,21 @@ int Save_Char_Team_Picks(int row);
 // unloaded motion (or a model without bind vectors, or another row) writes
 // "Char_Math_Err\n" to the trace and changes nothing: 0.
 int Char_Math(Motion *motion, int model_slot, float t, int row, Model_Work *model, int unused);
+// What the readers need of the fighter of model slot 0-3 (row slot, its
+// first body row slot % 2); false for another slot.
+bool Get_Fighter_Look(int slot, Fighter_Look *look);
+// Reads a 61-slot pack into model slot 0-3 with the look of its fighter
+// (Load_Slot_Motion_Mot); a slot outside 0-3 is refused.
+void Load_Char_Motion_Mot(int model_id, const char *path, int slot, bool costume_scale);
+// False when the row's costume is below 1; otherwise true unless its
+// char_id is one of those whose costumes keep bone 1's size. A row outside
+// 0-7 is false.
+bool Check_Costume_Scale(int row);
+// The fighters and stage the start-up leaves for the first battle: stage
+// type 4 (so the first battle is 0), rows 0 and 1 on characters 0 and 2,
+// neither played by the computer.
+void Set_Start_Fighters();
+
 // The start-of-battle key copies for fighter row 0 or 1 with its char_id
 // and the sets of model slots row and row + 2; called once the row's set
 // is loaded.

@@ -410,3 +410,13 @@ void Fold_Char_Id(int row)
         if (cw->char_id == f.from)
             cw->char_id = f.to;
 }
+
+void Set_Start_Fighters()
+{
+    constexpr int START_CHAR_ID[2] = {0, 2};
+    constexpr int START_STAGE_TYPE = 4;
+    g_Stage_Type = START_STAGE_TYPE;
+    g_Cpu_Control[0] = g_Cpu_Control[1] = 0;
+    g_Char_Work[0].char_id = START_CHAR_ID[0];
+    g_Char_Work[1].char_id = START_CHAR_ID[1];
+}
