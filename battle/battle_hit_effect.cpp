@@ -1,5 +1,6 @@
 // battle_hit_effect.cpp -- sparks, hit particles and flashes on a struck fighter, and the guard particle burst
 #include "battle/battle.h"
+#include "battle/battle_local.h"
 
 #include "assets/assets.h"
 #include "anim/anim.h"

@@ -3,6 +3,7 @@
 #include "assets/assets.h"
 #include "anim/anim.h"
 #include "battle/battle.h"
+#include "battle/battle_local.h"
 #include "movedata/movedata.h"
 #include "platform/clock.h"
 #include "platform/env.h"
