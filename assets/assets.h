@@ -1,5 +1,5 @@
-// assets.h -- assets and animation: the data scrambler and loaders, motion and
-// model records and files, blending, pose and swing bones
+// assets.h -- the data scrambler and loaders, motion and model records and files,
+// the start-up loader and its per-character tables
 #pragma once
 
 #include <array>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <initializer_list>
 #include <vector>
 
 #include "assets/data_format.h"
@@ -222,6 +223,18 @@ void Release_Model_Work(Model_Work *model);
 void Delete_Model(Model_Work *&model);
 
 // ---------------------------------------------------------------------------
+// Sets of costumes or palette variants in the per-character tables: bit v for value v.
+constexpr unsigned Set_Of(std::initializer_list<int> values)
+{
+    unsigned bits = 0;
+    for (int v : values)
+        bits |= 1u << v;
+    return bits;
+}
+
+inline constexpr unsigned COSTUMES_012 = Set_Of({0, 1, 2});
+
+// ---------------------------------------------------------------------------
 // Slot tables
 
 enum Model_Slot : int {
@@ -234,9 +247,8 @@ enum Model_Slot : int {
 inline constexpr int STAGE_MAX = 10;
 inline constexpr int MOB_MAX = 30;
 
-// The readers address a fighter's row by the slot they read into. Stage
-// and mob packs read with a slot past every row, so that no fighter's
-// costume, palette or special case applies to them.
+// Stage and mob packs read with a slot past the model slots (and with no
+// fighter's look).
 inline constexpr int STAGE_READ_SLOT = 100;   // + stage number
 inline constexpr int MOB_READ_SLOT = 200;     // + mob number
 
@@ -282,27 +294,37 @@ inline constexpr const char *MOB_PACK_PATH = "Obj_Data_Qv\\Mob_%d\\Motion.mot";
 extern int g_Motion_Key;        // first key of the motion-pack family (Init_Data sets MOTION_KEY_FIRST)
 extern int g_Motion_Key_Pass;   // the copy a read takes
 
+// What the readers need of the fighter whose pack or model they read: its
+// char_id, costume and shown costume parts, and the costume of its first
+// body (the second body's model hides parts by it). Its caller fills it
+// from the fighter's record; stage and mob packs read with none, so that no
+// fighter's costume, palette or special case applies to them.
+struct Fighter_Look {
+    int char_id;
+    int costume;
+    int costume_state;    // costume parts shown, 0-2; -1 none hidden
+    int body_costume;
+};
+
 // Creates the slot's motion set and model record (setting both loaded
-// flags) and reads a 61-slot pack into them; motion 0 reads the model. A
-// pack that cannot be opened leaves the slot allocated and empty. A slot
-// outside 0-3 is refused.
-void Load_Char_Motion_Mot(int model_id, const char *path, int slot, bool costume_scale);
+// flags) and reads a 61-slot pack into them with the fighter's look (may be
+// null); motion 0 reads the model. A pack that cannot be opened leaves the
+// slot allocated and empty. A slot outside 0-3 is refused.
+void Load_Slot_Motion_Mot(int model_id, const char *path, int slot, bool costume_scale, const Fighter_Look *look);
 // Creates mob m's motion and model (0-29) and reads its one-slot pack.
 void Load_Mob_Motion(int mob);
 // Creates stage s's motion and model (0-9) and reads its one-slot pack. 0
 // only when the temporary file cannot be made (the start-up loader stops).
 int Load_Stage_Motion(int stage);
-// False when the row's costume is below 1; otherwise true unless its
-// char_id is one of those whose costumes keep bone 1's size. A row outside
-// 0-7 is false.
-bool Check_Costume_Scale(int row);
+// False when the costume is below 1; otherwise true unless char_id is one
+// of those whose costumes keep bone 1's size.
+bool Is_Costume_Scaled(int char_id, int costume);
 
 // ---------------------------------------------------------------------------
 // Model files ".mbd", point representatives ".msd" and palettes ".pcf"
 //
-// Every model operation that depends on the fighter uses the Char_Work row
-// whose number is the slot (its costume, char_id and costume_state); a
-// slot that names no row skips those steps.
+// Every model operation that depends on the fighter uses its Fighter_Look
+// (costume, char_id, costume_state); a read without one skips those steps.
 
 inline constexpr int MODEL_READ_TRIES = 3;
 inline constexpr int EMBEDDED_IMAGE_MAX = 1000000;   // an embedded picture this large refuses the model
@@ -310,13 +332,14 @@ inline constexpr int PCF_VERSION = 100;
 
 // Reads the model (up to three tries) and its palette; the reading motion
 // gives the bone count of the bind vectors. True when loaded.
-bool Load_Model_Mbd(Motion *motion, const char *path, int model_id, int slot, Model_Work *model, bool no_cpu_copy);
+bool Load_Model_Mbd(Motion *motion, const char *path, int model_id, const Fighter_Look *look, Model_Work *model,
+                    bool no_cpu_copy);
 // One point representative per vertex of the loaded model. The model id
 // and slot are not used.
 bool Load_Point_Reps(const char *path, int model_id, int slot, Model_Work *model);
-// Writes the palette file of player 1's model by row 0's char_id and
+// Writes the palette file of player 1's model by the fighter's char_id and
 // costume (0-3); nothing for another costume.
-void Save_Char_Pcf(Model_Work *model);
+void Save_Char_Pcf(Model_Work *model, int char_id, int costume);
 
 // Materials shared between a fighter's two bodies.
 struct Material_Buffer {
@@ -336,6 +359,10 @@ void Paste_Materials_From_Buffer(Model_Work *model);
 inline constexpr int FOOTSTEP_COSTUMES = 10;
 inline constexpr int FOOTSTEP_OBJ_IDS = 200;
 extern std::array<int, FOOTSTEP_OBJ_IDS * FOOTSTEP_COSTUMES> g_Footstep_Set;
+
+inline constexpr int SWING_FACTOR_COUNT = 30;    // one per char_id
+// Wave strength per char_id (0.2 for 19, 0.4 for 26), set by the start-up loader.
+extern std::array<float, SWING_FACTOR_COUNT> g_Swing_Factor;
 
 // The per-character drawing defaults of the start-up loader (toon ramps,
 // material kinds and their copy's source, costume parts, edge groups, alpha
@@ -388,119 +415,3 @@ Gfx_Result Generate_Shadow_Mesh(int model_id, Gfx_Mesh **shadow_mesh, int slot, 
 // With stencil shadows: the model's volume released and built again when
 // its point representatives are loaded. Other shadow modes change nothing.
 void Rebuild_Shadow_Mesh(int model_id, int slot, Model_Work *model);
-
-// ---------------------------------------------------------------------------
-// Motion blending
-//
-// A pose is sampled from a motion into a blend slot and written back as a
-// key of another motion (usually keys 0 and 1 of BLEND), so that one motion
-// runs into the next without a jump. Every operation refuses a motion that
-// is not loaded (or has no keys) with "Blend_Err\n" in the trace, and a
-// blend slot other than 0 or 1 the same way. None of the results is needed
-// by the callers: 1 done, 0 refused.
-
-inline constexpr int BLEND_BONE_MAX = 50;     // bones a blend slot holds
-inline constexpr int BLEND_SLOT_COUNT = 2;    // one per fighter row
-
-// One bone of a sampled pose.
-struct Blend_Bone {
-    float scale[3];
-    float translation[3];
-    float rotation[3];        // degrees
-};
-static_assert(sizeof(Blend_Bone) == 9 * sizeof(float));
-
-struct Blend_Slot {
-    Blend_Bone pose_a[BLEND_BONE_MAX];
-    Blend_Bone pose_b[BLEND_BONE_MAX];
-};
-
-// Cleared by the round set-up; overwritten by every sample.
-extern std::array<Blend_Slot, BLEND_SLOT_COUNT> g_Blend_Buffer;
-extern std::array<int32_t, BLEND_SLOT_COUNT> g_Blend_Bone_Count;
-extern std::array<std::array<int32_t, BLEND_BONE_MAX>, BLEND_SLOT_COUNT> g_Blend_Bone_Parent;
-
-// angle_flag 0: rotation keys are cut to whole degrees and reduced modulo
-// 360 (keeping their sign) before they are interpolated.
-int Sample_Blend_Pose_A(Motion *motion, int angle_flag, float t, int slot);   // interpolated at t
-int Sample_Blend_Pose_B(Motion *motion, int angle_flag, float t, int slot);   // key below t
-// Key `key` := pose A. key = key_count (or below 0): the box "Move_B_Err";
-// key above key_count: nothing.
-int Store_Blend_Pose_To_Key(Motion *motion, int slot, int key);
-int Store_Blend_Pose_To_Key0(Motion *motion, int slot);
-// Key 1 := pose B; a motion of one key gets the box "Move_B_Err".
-int Store_Blend_Pose_To_Key1(Motion *motion, int slot);
-int Set_Rotation_Key(Motion *motion, int bone, int key, float x, float y, float z);
-int Save_Bone_Count(Motion *motion, int slot);
-int Save_Bone_Parents(Motion *motion, int slot);
-int Restore_Bone_Parents(Motion *motion, int slot);
-// Hands the motion's bone matrices to g_Device's world matrices 0.. for
-// indexed vertex blending, then sets clockwise culling through the cache.
-int Set_Bone_World_Matrices(const Motion *motion);
-// The world matrices alone, on the given device.
-int Set_Bone_World_Matrices_On(Gfx_Device *device, const Motion *motion);
-// Start-of-battle key copies between the motions of a fighter's set (set)
-// and of its second body (set2, may be null), by char_id; blend slot row.
-int Init_Char_Motion_Sets(int row, int char_id, Motion_Set *set, Motion_Set *set2);
-// The same for fighter row 0 or 1 with its char_id and the sets of model
-// slots row and row + 2; called once the row's set is loaded.
-int Init_Char_Motion(int row);
-
-// ---------------------------------------------------------------------------
-// Pose computation
-//
-// Char_Math turns a fighter's motion and clock into skinning matrices (the
-// motion's bone_matrix) and joint matrices (g_Char_Bone_Matrix), whose
-// translation rows are the joints' world positions read by hits, shots,
-// effects and the camera. It places the model from the row's position and
-// yaw, mirrors it for the symmetry option and moves the swing bones.
-
-inline constexpr int POSE_ROWS = 2;            // fighter rows with joint matrices
-// A second degree factor, pi taken as 3.14 (DEG_TO_RAD is the exact one): the model's rotation
-// offsets go into degrees with it, and the battle's angles use it too.
-inline constexpr float g_Deg_To_Rad = 0.017444444f;
-// Ancestors a bone's chain may have; deeper (or cyclic) chains are cut there.
-inline constexpr int POSE_CHAIN_MAX = 49;
-// How far along bone 1's own y axis g_Bone1_Offset_Matrix lies.
-inline constexpr float BONE1_OFFSET_Y = 15.0f;
-
-using Bone_Matrix_Row = std::array<Gfx_Matrix, BONE_MAX>;
-extern std::array<Bone_Matrix_Row, POSE_ROWS> g_Char_Bone_Matrix;       // joint matrices
-extern std::array<Bone_Matrix_Row, POSE_ROWS> g_Char_Bone_Matrix_Prev;  // copied once per battle frame
-extern std::array<Gfx_Matrix, POSE_ROWS> g_Bone1_Matrix;         // bone_matrix 1
-extern std::array<Gfx_Matrix, POSE_ROWS> g_Bone1_Offset_Matrix;  // a point on bone 1
-extern std::array<Gfx_Matrix, POSE_ROWS> g_Bone7_Matrix;         // character 3's bone 7
-extern std::array<Gfx_Matrix, POSE_ROWS> g_Bone8_Matrix;         // character 25's bone 8
-extern std::array<Gfx_Matrix, POSE_ROWS> g_Bone21_Matrix;        // character 9's bone 21 (weapon)
-
-// Poses fighter row 0 or 1 from the motion at clock t with the model's bind
-// vectors. model_slot and the last argument are not used. An unloaded
-// motion (or a model without bind vectors, or another row) writes
-// "Char_Math_Err\n" to the trace and changes nothing: 0.
-int Char_Math(Motion *motion, int model_slot, float t, int row, Model_Work *model, int unused);
-// The same for a stage mob at the given position: only the motion's
-// bone_matrix is written.
-int Char_Math_Obj_At(Motion *motion, float t, const float mob_pos[3], Model_Work *model);
-// Poses stage mob `mob` (an entry of g_Stage_Mob) at its position; the
-// fourth argument is not used. A mob number outside the table writes
-// "Char_Math_Err\n" and poses nothing: 0.
-int Char_Math_Obj(Motion *motion, int mob, float t, int unused, Model_Work *model);
-
-// ---------------------------------------------------------------------------
-// Swing bones
-
-enum Swing_Mode : int {
-    SWING_NONE = 0,
-    SWING_INERTIA = 1,    // keyed rotation plus angles pushed by the parent joint's movement
-    SWING_WAVE = 2,       // a decaying wave started by a fall; the keys are ignored
-};
-
-inline constexpr int SWING_FACTOR_COUNT = 30;    // one per char_id
-
-// Wave state per fighter row, shared by the row's wave bones.
-extern std::array<float, POSE_ROWS> g_Swing_Amplitude;
-extern std::array<float, POSE_ROWS> g_Swing_Phase;    // degrees
-// Wave strength per char_id (0.2 for 19, 0.4 for 26), set by the start-up loader.
-extern std::array<float, SWING_FACTOR_COUNT> g_Swing_Factor;
-
-Swing_Mode Get_Swing_Mode(int char_id, int bone, int costume);

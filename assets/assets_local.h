@@ -2,60 +2,10 @@
 #pragma once
 
 #include "assets/assets.h"
-#include "battle/battle.h"
 
 #include <cstddef>
 #include <cstdio>
-#include <initializer_list>
 #include <vector>
-
-// ---------------------------------------------------------------------------
-// Sets of costumes or palette variants in the per-character tables: bit v for value v.
-
-constexpr unsigned Set_Of(std::initializer_list<int> values)
-{
-    unsigned bits = 0;
-    for (int v : values)
-        bits |= 1u << v;
-    return bits;
-}
-
-inline constexpr unsigned COSTUMES_012 = Set_Of({0, 1, 2});
-
-// ---------------------------------------------------------------------------
-// Key sampling (blending and pose)
-
-// A motion that can be sampled: loaded, with bones and at least one key,
-// and every key array in place.
-bool Is_Motion_Sampleable(const Motion *motion);
-
-// Where clock t falls between two keys: t is held in 0 .. key_count - 1
-// (a clock that is not a number counts as 0), i is its whole part, j the
-// next key (i again at the last key) and f the fraction.
-struct Key_Span {
-    int i;
-    int j;
-    float f;
-};
-Key_Span Get_Key_Span(const Motion *motion, float t);
-
-inline float Lerp_Key(float a, float c, float f)
-{
-    return a + f * (c - a);
-}
-
-// R(v): yaw v[1], pitch v[0], roll v[2], given in degrees.
-Gfx_Matrix *Matrix_Rotation_Degrees(Gfx_Matrix *out, float x, float y, float z);
-
-// ---------------------------------------------------------------------------
-// Swing bones (called by Char_Math for bones 1 and up)
-
-// Poses swing bone `bone` of fighter row `row`: initialises its state on the
-// first pose after a reset, steps it once per battle frame, and writes its
-// skinning and joint matrices. acc is the bone's chain matrix, parent its
-// parent bone (-1 when it has none that can be posed).
-void Pose_Swing_Bone(int row, int bone, int parent, Swing_Mode mode, Motion *motion, const float *bind,
-                     const Gfx_Matrix &acc);
 
 // ---------------------------------------------------------------------------
 // Reading the unscrambled text of packs and model files (assets_text_scan.cpp)
@@ -120,7 +70,5 @@ int Close_Temp_Work_File(FILE *f, const char *name);
 // Reads one motion block at the scanner into motion (which must be empty
 // or is emptied first). Always 1; a broken block leaves the motion empty
 // and sets s.bad.
-int Read_Motion_Block(Motion *motion, int model_id, Text_Scan &s, int slot, Model_Work *model, bool costume_scale);
-
-// The fighter row a reader's slot names, or null (stage and mob slots).
-Char_Work *Get_Slot_Row(int slot);
+int Read_Motion_Block(Motion *motion, int model_id, Text_Scan &s, int slot, Model_Work *model, bool costume_scale,
+                      const Fighter_Look *look);

@@ -286,26 +286,20 @@ void Make_Range_Degenerate(const Model_Work *model, uint16_t *indices, int range
 }
 
 // The range hidden by a model's fixed costume rule, or -1.
-int Fixed_Hidden_Range(int model_id, int slot)
+int Fixed_Hidden_Range(int model_id, const Fighter_Look *look)
 {
-    if (model_id % 30 == 12) {
-        const Char_Work *row = Get_Slot_Row(slot);
-        if (!row)
-            return -1;
-        return row->costume == 0 || row->costume == 1 ? 18 : row->costume == 2 ? 15 : 14;
-    }
-    if (model_id == 100) {
-        const Char_Work *body = slot >= 0 && slot < MODEL_SLOT_MAX ? Get_Slot_Row(slot % 2) : nullptr;
-        if (!body)
-            return -1;
-        return body->costume == 0 || body->costume == 2 ? 13 : 11;
-    }
+    if (!look)
+        return -1;
+    if (model_id % 30 == 12)
+        return look->costume == 0 || look->costume == 1 ? 18 : look->costume == 2 ? 15 : 14;
+    if (model_id == 100)
+        return look->body_costume == 0 || look->body_costume == 2 ? 13 : 11;
     return -1;
 }
 
 // The copy of the indices the shadow volume is built from, with the faces
 // of hidden costume parts made degenerate.
-int Build_Shadow_Index_Buffer(Model_Work *model, int model_id, int slot)
+int Build_Shadow_Index_Buffer(Model_Work *model, int model_id, const Fighter_Look *look)
 {
     const uint32_t bytes = static_cast<uint32_t>(model->faces) * 3 * sizeof(uint16_t);
     if (Gfx_Failed(g_Device->CreateIndexBuffer(bytes, 0, GFX_FMT_INDEX16, GFX_POOL_MANAGED, &model->shadow_index_buffer))) {
@@ -324,14 +318,13 @@ int Build_Shadow_Index_Buffer(Model_Work *model, int model_id, int slot)
     std::memcpy(indices, from, bytes);
     model->index_buffer->Unlock();
 
-    Make_Range_Degenerate(model, indices, Fixed_Hidden_Range(model_id, slot));
-    const Char_Work *row = Get_Slot_Row(slot);
-    if (row && row->costume_state != -1) {
+    Make_Range_Degenerate(model, indices, Fixed_Hidden_Range(model_id, look));
+    if (look && look->costume_state != -1) {
         for (int state = 0; state < 3; state++) {
-            if (state == row->costume_state)
+            if (state == look->costume_state)
                 continue;
             for (int k = 0; k < 3; k++) {
-                const int index = Get_Costume_Part_Index(row->costume, row->char_id, state, k);
+                const int index = Get_Costume_Part_Index(look->costume, look->char_id, state, k);
                 if (index >= 0)
                     Make_Range_Degenerate(model, indices, g_Costume_Part[static_cast<size_t>(index)]);
             }
@@ -348,7 +341,7 @@ One try of the model reader. The file is read whole and parsed in memory;
 the temporary file is made before the parse and left holding the filler
 on every way out.
 */
-int Try_Read_Model(Motion *motion, const char *path, int model_id, int slot, Model_Work *model)
+int Try_Read_Model(Motion *motion, const char *path, int model_id, const Fighter_Look *look, Model_Work *model)
 {
     FILE *f = Open_File(path, "rb");
     if (!f) {
@@ -399,18 +392,17 @@ int Try_Read_Model(Motion *motion, const char *path, int model_id, int slot, Mod
             result = Read_Materials(model, s, model_id);
         if (result == TRY_LOADED)
             result = Read_Binds(model, s, motion);
-        if (result == TRY_LOADED && g_Custom.shadow_mode == SHADOW_VOLUME && !Build_Shadow_Index_Buffer(model, model_id, slot))
+        if (result == TRY_LOADED && g_Custom.shadow_mode == SHADOW_VOLUME && !Build_Shadow_Index_Buffer(model, model_id, look))
             result = TRY_AGAIN;
     }
     Close_Temp_Work_File(temp, MODEL_TEMP_FILE);
     return result;
 }
 
-// The kind of a material in g_Material_Kind for the fighter of the slot, or -1.
-int Material_Kind_Index(int slot, int material)
+// The kind of a material in g_Material_Kind for the fighter, or -1.
+int Material_Kind_Index(const Fighter_Look *look, int material)
 {
-    const Char_Work *row = Get_Slot_Row(slot);
-    return row ? Get_Material_Kind_Index(row->costume, row->char_id, material) : -1;
+    return look ? Get_Material_Kind_Index(look->costume, look->char_id, material) : -1;
 }
 
 /*
@@ -422,7 +414,7 @@ file of another version or material count changes nothing; so does one
 that ends early or holds something that is not a number, since half a
 palette would leave a model in colours nobody chose.
 */
-void Load_Palette(const char *path, int slot, Model_Work *model)
+void Load_Palette(const char *path, const Fighter_Look *look, Model_Work *model)
 {
     const std::string pcf = Make_Stored_Name(path, ".pcf");
     std::vector<uint8_t> bytes;
@@ -456,7 +448,7 @@ void Load_Palette(const char *path, int slot, Model_Work *model)
         m.Ambient = {v[8], v[9], v[10], m.Ambient.a};
         m.Specular = {v[12], v[13], v[14], m.Specular.a};
         m.Power = v[16];
-        const int index = Material_Kind_Index(slot, k);
+        const int index = Material_Kind_Index(look, k);
         if (index >= 0)
             g_Material_Kind[static_cast<size_t>(index)] = kinds[static_cast<size_t>(k)];
     }
@@ -503,16 +495,17 @@ void Delete_Model(Model_Work *&model)
     model = nullptr;
 }
 
-bool Load_Model_Mbd(Motion *motion, const char *path, int model_id, int slot, Model_Work *model, bool no_cpu_copy)
+bool Load_Model_Mbd(Motion *motion, const char *path, int model_id, const Fighter_Look *look, Model_Work *model,
+                    bool no_cpu_copy)
 {
     if (!model || !path)
         return false;
     Release_Model_Work(model);
     model->loaded = 0;
     for (int attempt = 0; attempt < MODEL_READ_TRIES; attempt++) {
-        const int r = Try_Read_Model(motion, path, model_id, slot, model);
+        const int r = Try_Read_Model(motion, path, model_id, look, model);
         if (r == TRY_LOADED) {
-            Load_Palette(path, slot, model);
+            Load_Palette(path, look, model);
             model->loaded = 1;
             return true;
         }

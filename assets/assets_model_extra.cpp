@@ -103,14 +103,13 @@ The text goes to a temporary name and replaces the old palette only once
 written whole, so a failed save never leaves a palette that the reader
 would refuse.
 */
-void Save_Char_Pcf(Model_Work *model)
+void Save_Char_Pcf(Model_Work *model, int char_id, int costume)
 {
-    const Char_Work &row = g_Char_Work[0];
     const Model_Work *slot_model = g_Model_Work[MODEL_SLOT_P1];
-    if (!model || !slot_model || !Can_Copy_Materials(model) || row.costume < 0 || row.costume >= 4)
+    if (!model || !slot_model || !Can_Copy_Materials(model) || costume < 0 || costume >= 4)
         return;
     char path[96];
-    std::snprintf(path, sizeof path, PCF_PATH[row.costume], row.char_id);
+    std::snprintf(path, sizeof path, PCF_PATH[costume], char_id);
     std::string text = std::to_string(PCF_VERSION) + "\n" + std::to_string(slot_model->material_count) + "\n";
     for (int k = 0; k < model->material_count; k++) {
         const Gfx_Material &m = model->materials[k];
@@ -120,7 +119,7 @@ void Save_Char_Pcf(Model_Work *model)
         Append_Color(text, m.Specular);
         Append_Float(text, m.Power);
         text += '\n';
-        const int index = Get_Material_Kind_Index(row.costume, row.char_id, k);
+        const int index = Get_Material_Kind_Index(costume, char_id, k);
         text += std::to_string(index >= 0 ? g_Material_Kind[static_cast<size_t>(index)] : 0);
         text += '\n';
     }

@@ -96,7 +96,7 @@ bool Has_Parent_Cycle(const Motion *motion)
 
 // The bones and keys of one block, with the load-time corrections; false
 // when the block breaks the format (the motion may hold part of it).
-bool Parse_Motion_Bones(Motion *motion, Text_Scan &s, int slot, bool costume_scale)
+bool Parse_Motion_Bones(Motion *motion, Text_Scan &s, const Fighter_Look *look, bool costume_scale)
 {
     int32_t bone_count = 0;
     int32_t key_count = 0;
@@ -124,8 +124,7 @@ bool Parse_Motion_Bones(Motion *motion, Text_Scan &s, int slot, bool costume_sca
         motion->bone_enable[i] = 1;
     }
 
-    const Char_Work *row = Get_Slot_Row(slot);
-    const bool still_legs = row && row->char_id == STILL_CHAR_ID;
+    const bool still_legs = look && look->char_id == STILL_CHAR_ID;
     char name[MOTION_NAME_MAX];
     for (int i = 0; i < bone_count; i++) {
         Motion_Bone &bone = motion->bones[i];
@@ -157,12 +156,13 @@ bool Parse_Motion_Bones(Motion *motion, Text_Scan &s, int slot, bool costume_sca
 
 // The model of the block and, with stencil shadows, its shadow data. False
 // when the model could not be read.
-bool Load_Block_Model(Motion *motion, const std::string &model_name, int model_id, int slot, Model_Work *model)
+bool Load_Block_Model(Motion *motion, const std::string &model_name, int model_id, int slot, Model_Work *model,
+                      const Fighter_Look *look)
 {
     // A pack names its model from inside the data folder only.
     if (!Is_Data_Folder_Name(model_name))
         return false;
-    if (!model || !Load_Model_Mbd(motion, (model_name + ".mbd").c_str(), model_id, slot, model, true) ||
+    if (!model || !Load_Model_Mbd(motion, (model_name + ".mbd").c_str(), model_id, look, model, true) ||
         model->loaded != 1)
         return false;
     if (g_Custom.shadow_mode == SHADOW_VOLUME) {
@@ -213,7 +213,7 @@ pack; so does a block that breaks the format, since nothing after it can
 be trusted.
 */
 int Read_Motion_Pack(const char *path, Motion *const *motions, int count, int first_model_id, int slot,
-                     Model_Work *model, bool costume_scale)
+                     Model_Work *model, bool costume_scale, const Fighter_Look *look)
 {
     g_Motion_Key_Pass = g_Motion_Key;
     std::vector<uint8_t> work;
@@ -236,7 +236,7 @@ int Read_Motion_Pack(const char *path, Motion *const *motions, int count, int fi
         }
         if (token[0] == '0')
             continue;
-        Read_Motion_Block(motions[k], k == 0 ? first_model_id : MODEL_ID_NONE, s, slot, model, costume_scale);
+        Read_Motion_Block(motions[k], k == 0 ? first_model_id : MODEL_ID_NONE, s, slot, model, costume_scale, look);
         if (s.bad)
             break;
     }
@@ -307,33 +307,28 @@ Motion_Set::~Motion_Set()
         Release_Motion(&m);
 }
 
-Char_Work *Get_Slot_Row(int slot)
+bool Is_Costume_Scaled(int char_id, int costume)
 {
-    return Get_Char_Work(slot);
-}
-
-bool Check_Costume_Scale(int row)
-{
-    const Char_Work *cw = Get_Char_Work(row);
-    if (!cw || cw->costume < 1)
+    if (costume < 1)
         return false;
-    if (cw->char_id < 0 || cw->char_id >= 30)
+    if (char_id < 0 || char_id >= 30)
         return true;
-    return !KEEPS_BODY_SIZE[cw->char_id];
+    return !KEEPS_BODY_SIZE[char_id];
 }
 
-int Read_Motion_Block(Motion *motion, int model_id, Text_Scan &s, int slot, Model_Work *model, bool costume_scale)
+int Read_Motion_Block(Motion *motion, int model_id, Text_Scan &s, int slot, Model_Work *model, bool costume_scale,
+                      const Fighter_Look *look)
 {
     Empty_Motion(motion);
     char model_name[MOTION_NAME_MAX];
-    if (!Parse_Motion_Bones(motion, s, slot, costume_scale) ||
+    if (!Parse_Motion_Bones(motion, s, look, costume_scale) ||
         Scan_Word(s, model_name, sizeof model_name) != SCAN_OK) {
         Empty_Motion(motion);
         Write_Debug_Log("Mot_Err\n");
         s.bad = 1;
         return 1;
     }
-    if (model_id != MODEL_ID_NONE && !Load_Block_Model(motion, model_name, model_id, slot, model)) {
+    if (model_id != MODEL_ID_NONE && !Load_Block_Model(motion, model_name, model_id, slot, model, look)) {
         Write_Debug_Log("MBD_Err\n");
         g_Quit_Request = 1;
         Empty_Motion(motion);
@@ -343,7 +338,7 @@ int Read_Motion_Block(Motion *motion, int model_id, Text_Scan &s, int slot, Mode
     return 1;
 }
 
-void Load_Char_Motion_Mot(int model_id, const char *path, int slot, bool costume_scale)
+void Load_Slot_Motion_Mot(int model_id, const char *path, int slot, bool costume_scale, const Fighter_Look *look)
 {
     if (slot < 0 || slot >= MODEL_SLOT_MAX || !path)
         return;
@@ -356,7 +351,7 @@ void Load_Char_Motion_Mot(int model_id, const char *path, int slot, bool costume
     Motion *motions[MOTION_SET_SIZE];
     for (int k = 0; k < MOTION_SET_SIZE; k++)
         motions[k] = &set->motions[k];
-    Read_Motion_Pack(path, motions, MOTION_SET_SIZE, model_id, slot, model, costume_scale);
+    Read_Motion_Pack(path, motions, MOTION_SET_SIZE, model_id, slot, model, costume_scale, look);
 }
 
 void Load_Mob_Motion(int mob)
@@ -368,7 +363,7 @@ void Load_Mob_Motion(int mob)
     g_Mob_Model[mob] = New_Model_Work();
     char path[64];
     std::snprintf(path, sizeof path, MOB_PACK_PATH, mob);
-    Read_Motion_Pack(path, &g_Mob_Motion[mob], 1, mob, MOB_READ_SLOT + mob, g_Mob_Model[mob], false);
+    Read_Motion_Pack(path, &g_Mob_Motion[mob], 1, mob, MOB_READ_SLOT + mob, g_Mob_Model[mob], false, nullptr);
 }
 
 int Load_Stage_Motion(int stage)
@@ -381,5 +376,5 @@ int Load_Stage_Motion(int stage)
     char path[64];
     std::snprintf(path, sizeof path, STAGE_PACK_PATH, stage);
     return Read_Motion_Pack(path, &g_Stage_Motion[stage], 1, stage, STAGE_READ_SLOT + stage,
-                            g_Stage_Model[stage], false) != PACK_NO_TEMP;
+                            g_Stage_Model[stage], false, nullptr) != PACK_NO_TEMP;
 }

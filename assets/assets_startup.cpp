@@ -1,7 +1,6 @@
 // assets_startup.cpp -- Init_Data: the shared data of every scene loaded once behind the loading screen
 #include "assets/assets_local.h"
 
-#include "battle/battle.h"
 #include "movedata/movedata.h"
 #include "platform/gfx/image.h"
 #include "assets/assets_device.h"
@@ -34,8 +33,6 @@ constexpr Loading_Line LOADING_LINES[] = {
 };
 
 // Player 1 and player 2 until the select screen chooses.
-constexpr int START_CHAR_ID[2] = {0, 2};
-constexpr int START_STAGE_TYPE = 4;
 
 constexpr int CHAR_PICTURE_SIZE = 512;
 constexpr int CHAR_PICTURE_SIZE_SMALL = 256;
@@ -276,7 +273,6 @@ screen until the player closes it.
 */
 void Init_Data()
 {
-    g_Stage_Type = START_STAGE_TYPE;
     Invalidate_State_Caches();
     g_Material_Alpha_Test.fill(0);
     g_Edge_Id_Group.fill(-1);
@@ -286,10 +282,7 @@ void Init_Data()
     Write_Debug_Log("Init_Toon\n");
     Init_Char_Tables();
     g_Material_Kind_Default = g_Material_Kind;
-    g_Cpu_Control[0] = g_Cpu_Control[1] = 0;
     g_Motion_Key = MOTION_KEY_FIRST;
-    g_Char_Work[0].char_id = START_CHAR_ID[0];
-    g_Char_Work[1].char_id = START_CHAR_ID[1];
     Init_Move_Data();
 
     Write_Debug_Log("Init_Aud\n");
@@ -330,8 +323,6 @@ void Init_Data()
 
     Write_Debug_Log("Init_ST\n");
     g_Scene = SCENE_RESET;
-    if (g_Net_Mode != NET_MODE_OFF) {
+    if (g_Net_Mode != NET_MODE_OFF)
         g_Game_Mode = GAME_MODE_VERSUS;
-        g_Cpu_Control[1] = 0;
-    }
 }

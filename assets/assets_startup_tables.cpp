@@ -7,6 +7,7 @@
 #include <algorithm>
 
 constinit std::array<int, FOOTSTEP_OBJ_IDS * FOOTSTEP_COSTUMES> g_Footstep_Set = {};
+constinit std::array<float, SWING_FACTOR_COUNT> g_Swing_Factor = {};
 static_assert(FOOTSTEP_OBJ_IDS == OBJ_ID_COUNT);
 
 namespace {

@@ -9,6 +9,8 @@
 #include "movedata/movedata.h"
 
 struct Motion;
+struct Model_Work;
+struct Fighter_Look;
 
 // ===========================================================================
 // Fighter work record
@@ -308,12 +310,6 @@ struct Char_Round_Start {
 // 0 for any other row, which is left untouched.
 int Reset_Char_Work_For_Round(int row, const Char_Round_Start &start);
 
-// Every round starts in the base form: obj_id := char_id and alt_form := 0
-// together (so the model slot is the row's own again), and the overhead
-// camera a script asked for is dropped. Part of Reset_Char_Work_For_Round;
-// 0 for a row other than 0 or 1.
-int Reset_Char_Form(int row);
-
 // Battle start: round_wins, round_wins_prev, gauge, combo_record and cpu_flag := 0.
 int Reset_Char_Work_For_Battle(int row);
 
@@ -322,9 +318,31 @@ int Reset_Char_Work_For_Battle(int row);
 // face_attacker, pin_on_hit, force_launch) := 0, arc_trace := 0.0, pose_step := 1.
 int Clear_Char_Frame_Flags(int row);
 
-// Match end: the team lists go to prev_team_order and prev_team_costume for
-// the next selection; posed, team_pick_state and team_pick_flags := 0.
-int Save_Char_Team_Picks(int row);
+// Poses fighter row 0 or 1 (its position, facing, costume and swing state)
+// from the motion at clock t with the model's bind vectors, through the
+// animation runtime. model_slot and the last argument are not used. An
+// unloaded motion (or a model without bind vectors, or another row) writes
+// "Char_Math_Err\n" to the trace and changes nothing: 0.
+int Char_Math(Motion *motion, int model_slot, float t, int row, Model_Work *model, int unused);
+// What the readers need of the fighter of model slot 0-3 (row slot, its
+// first body row slot % 2); false for another slot.
+bool Get_Fighter_Look(int slot, Fighter_Look *look);
+// Reads a 61-slot pack into model slot 0-3 with the look of its fighter
+// (Load_Slot_Motion_Mot); a slot outside 0-3 is refused.
+void Load_Char_Motion_Mot(int model_id, const char *path, int slot, bool costume_scale);
+// False when the row's costume is below 1; otherwise true unless its
+// char_id is one of those whose costumes keep bone 1's size. A row outside
+// 0-7 is false.
+bool Check_Costume_Scale(int row);
+// The fighters and stage the start-up leaves for the first battle: stage
+// type 4 (so the first battle is 0), rows 0 and 1 on characters 0 and 2,
+// neither played by the computer.
+void Set_Start_Fighters();
+
+// The start-of-battle key copies for fighter row 0 or 1 with its char_id
+// and the sets of model slots row and row + 2; called once the row's set
+// is loaded.
+int Init_Char_Motion(int row);
 
 // ===========================================================================
 // ---------------------------------------------------------------------------
@@ -349,10 +367,10 @@ struct Stage_Mob {
 
 extern std::array<Stage_Mob, STAGE_MOB_MAX> g_Stage_Mob;
 
-// One call per drawn battle frame for an active mob (the caller checks): runs
-// its motion clock through the cycle of the stage type and of mob type 3,
-// which rings sound effect 56 at two phase ends. A mob outside 0-29 is ignored.
-void Update_Stage_Object(int index);
+// Poses stage mob `mob` (an entry of g_Stage_Mob) at its position; the
+// fourth argument is not used. A mob number outside the table writes
+// "Char_Math_Err\n" and poses nothing: 0.
+int Char_Math_Obj(Motion *motion, int mob, float t, int unused, Model_Work *model);
 
 // ===========================================================================
 // Game objects
@@ -484,11 +502,6 @@ struct Rekey_Pose {
     float t;
 };
 
-// Step-dash speed factor by object id, 1.0 for most.
-extern const std::array<float, OBJ_ID_COUNT> g_Dash_Speed_Table;
-// Its entry for the object id; 1.0 for an id outside the table.
-float Get_Dash_Speed(int obj_id);
-
 // Per-row words of the action update, outside Char_Work (rows 0 and 1).
 extern std::array<int, FIGHTER_ROWS> g_Run_Started;    // 1 once the WALK or DASH start ramp is done
 extern std::array<int, FIGHTER_ROWS> g_Footstep_Step;  // footsteps played in the current run cycle, 0-2
@@ -499,33 +512,16 @@ extern std::array<int, FIGHTER_ROWS> g_Rush_Frames;    // frames left in the rus
 
 // Always 1. Advances the row's action by one frame.
 int Update_Char_Action(int row);
-// 1 queued; 0 refused, and the row is left as it was.
-int Queue_Char_Action(int row, int action, int level);
-// The same for moves that may start in any stance: fewer refusals, and the
-// row is put on its feet first.
-int Queue_Char_Action_Any_Stance(int row, int action, int level);
 // Starts the action at clock 0: 1 started, 0 refused.
 int Set_Char_Action(int row, int action, int level);
-// The request step of the battle frame: a request still made from the
-// row's current state is started; any request is then dropped. 1 when one
-// was started.
-int Start_Queued_Action(int row);
 // 1 while the row's state and clock lie in the fixed cancel window the
 // drawing asks about.
 int Is_In_Cancel_Window(int row);
-// The row's footstep sound (variant 0 or 1) from its sound set.
-void Play_Footstep_Se(int variant, int row);
-// Writes pose a and pose b of the row's model slot's set into keys 0 and 1
-// of the target motion, both sampled with the angle flag given. 0 when the
-// set is not loaded (nothing sampled).
-int Rekey_Motion(int row, int target, Rekey_Pose a, Rekey_Pose b, int angle_flag = 0);
 // Ends the row's action: STAND at clock 0, attack and busy words and chain
 // flags cleared, free_timer 10. Always 1.
 int Reset_Char_Action(int row);
 // Lands the row into BLEND sub-state 9, from SIT toward STAND.
 void Start_Landing_Blend(int row, float blend_speed);
-// downed, hit_immune and pass_through := 0.
-void Clear_Reaction_Flags(int row);
 // Direct damage of a script to the opponent of row: with scaled, amount
 // x the row's combo_scale, truncated. Booked in the row's combo without a
 // scale step when step is 0.
@@ -569,7 +565,6 @@ extern std::array<float, 3> g_Camera_Target;   // x followed point, y height abo
 extern std::array<float, 3> g_Camera_Smooth;   // the camera actually used: x and y eased, z the target's
 extern std::array<float, 3> g_Camera_Prev;     // g_Camera_Smooth of the previous battle frame
 extern float g_Camera_Span;        // largest x distance between the fighters (2500 at rest, up to 3300)
-extern float g_Camera_Z_Offset;    // CAMERA_Z_OFFSET, set every battle frame
 extern int g_Camera_Shake;         // 1 requested by a script, 2 being served, 0 none
 
 // Where the battle is seen from, in world units: made from the smoothed
@@ -674,10 +669,6 @@ extern float g_Round_Banner_Zoom;    // step timer of the intro, down from ROUND
 extern int g_Ko_Banner_Frames;       // drawn frames since the knock-out
 extern float g_Ko_Banner_Grow;       // extra scale of the knock-out banner while it fades out
 
-// The round intro steps ROUND_INTRO -> ... -> ROUND_FIGHT and the knock-out
-// banner's timing; nothing in the other phases.
-void Step_Round_Banners();
-
 // One 64-bit checksum over every record a battle writes (fighter rows,
 // object tables, stage mobs, round state, camera, random state). Equal
 // states give equal sums on every run; padding and pointers do not count.
@@ -703,26 +694,6 @@ extern std::array<int, INPUT_LOG_LEN> g_Input_Log;            // training: playe
 // flags of both rows, the throw escape and the back-press detector.
 int Update_Input();
 
-// The row's direction this frame into dir_history, the charges and
-// g_Dir_Expire_Timer. 0 for a row other than 0 or 1.
-int Update_Dir_History(int row);
-
-// A direction repeated in entry 0 of dir_history: the history is wiped once
-// it has been held too long, so that an old motion cannot wait forever.
-int Expire_Held_Direction(int row);
-
-// Training mode, player 0 only: the player's direction goes into g_Input_Log
-// when it differs from the newest entry.
-int Update_Input_Display(int player);
-
-// Raises cmd_flag (with cmd_timer) for the motions that dir_history ends
-// with, read relative to facing, and for the completed charges.
-int Check_Command_Input(int row);
-
-// Whether the command of the row's move action is entered now; never for
-// the action the row is performing.
-bool Check_Move_Command(int row, int action);
-
 // A player's directions and buttons as the battle and the character scripts
 // read them: the devices in local play, the slots of the last network
 // message in network play. Player p plays row p. Every test answers 0 for a
@@ -737,14 +708,6 @@ void Read_Held_Directions(int player);
 // Stick flag (g_Stick_Dir, filled by Read_Held_Directions) or key; dir is a
 // Stick_Dir_Index.
 int Is_Dir_Held(int player, int dir);
-
-// Any stick flag or direction key at all: the opposite of neutral. In network
-// play a key slot counts when its value is not 0, pressed bit or not.
-int Is_Any_Dir_Input(int player);
-
-// Forward and back relative to the facing of row `player`.
-int Is_Forward_Held(int player);
-int Is_Back_Held(int player);
 
 // Buttons 1 light, 2 medium, 3 strong, 4 special, 5 H attack: the pad button
 // assigned in g_Pad_Button or the assigned key.
@@ -804,41 +767,17 @@ extern int g_Match_Wins[2];       // matches won per row
 extern Local_Time g_Battle_Start_Time;   // taken at the end of Start_Battle
 extern Local_Time g_Battle_End_Time;     // taken at every knock-out
 
-// The fighters' figures by char_id, put in at every round start.
-extern const std::array<float, CHAR_ID_COUNT> g_Life_Max_Table;
-extern const std::array<float, CHAR_ID_COUNT> g_Walk_Speed_Table;
-extern const std::array<float, CHAR_ID_COUNT> g_Jump_Power_Table;
-
-// Each row's state and sub_state just before its action update of this frame.
-extern std::array<int, FIGHTER_ROWS> g_Prev_State;
-extern std::array<int, FIGHTER_ROWS> g_Prev_Sub_State;
-// Training dummy: 30 after it guarded or was hit, counted down each frame.
-extern int g_Dummy_Guard_Timer;
-
 // Prepares a match: stage, mobs, counters, the first round, pictures, music. 1.
 int Start_Battle();
 // Prepares a round: team members (reloaded in team mode), start places,
 // fresh round state, empty object tables, the round banner. 1.
 int Init_Round();
-// The background figures of a stage type, while the stage objects are on.
-void Init_Stage_Mobs(int stage_type);
 // The battle music by row 1's character; none from character 30 on.
 void Play_Stage_Bgm();
 // Turns the select screen's extra character numbers into playable ones.
 void Fold_Char_Id(int row);
 // One battle frame. 1; 0 (and nothing done) without the Direct3D objects.
 int Update_Battle();
-
-// The four model slots' models and motion sets released, the blend buffer cleared.
-int Release_Char_Models();
-// Fighter row 0 or 1's motion set and model into its slot (and its second
-// body into row + 2) by its char_id and costume, its blend keys and faces.
-int Load_Char_Models(int row);
-// The local calendar time.
-void Get_Local_Time(Local_Time &out);
-
-
-
 
 // ===========================================================================
 // Human fighter control (battle_control*.cpp)
@@ -879,15 +818,9 @@ int Check_Intro_Input();
 // 1 when the opponent of row may be thrown now: not guarding, not in a
 // stance move, not blending out of a guard.
 int Is_Throwable(int row);
-// 1 when the computer-controlled row counters a throw this frame (draws Random).
-int Decide_Cpu_Counter(int row);
 // 1: the throw of row may go on. 0: the opponent (object id 3 in SP_5, at
 // phase 1 or below) countered it, and both rows are already in the counter.
 int Check_Throw_Counter(int row);
-// Air actions and jumps of a grounded row, by character.
-void Reset_Air_Actions(int row);
-// The same after a stock cancel: fewer for some characters, one jump less in the air.
-void Restore_Air_Actions(int row);
 
 // ===========================================================================
 // Computer opponent (battle_cpu*.cpp)
@@ -898,11 +831,7 @@ inline bool Is_Computer(int row)
 {
     return g_Cpu_Control[row] == 1;
 }
-// Per row, kept across rounds.
-extern int g_Cpu_Think_Count[2];   // frames toward the next decision at the low difficulties
-extern int g_Cpu_Move_Active[2];   // 1 while a pause, walk, dash or back step decision runs
 extern int g_Cpu_Move_Timer[2];    // frames left of that decision
-extern int g_Cpu_Walk_Dir[2];      // facing when the walk or dash was chosen: the walk moves by it
 
 // One frame of the computer playing row: attacks are requested, movement,
 // throws and cancels written at once. 1 after an air recovery, a stock
@@ -962,17 +891,9 @@ inline constexpr int LEAP_DIR_COUNT = 8;
 // Stage half-width: positions stay within -g_Stage_Edge .. g_Stage_Edge.
 extern float g_Stage_Edge;
 
-// Per-character flight factors, indexed by char_id 0-29.
-extern const std::array<float, CHAR_ID_COUNT> g_Air_Speed_Table;   // horizontal jump factor (x walk_speed)
-extern const std::array<float, CHAR_ID_COUNT> g_Air_Rise_Table;    // vertical jump factor (x vel_y)
-extern const std::array<float, CHAR_ID_COUNT> g_Air_Dash_Table;    // air-dash slowdown factor
-
-
 // Move_Result; the camera-span rules apply to rows 0 and 1 only. 0 for a
 // row outside 0-7, which is left alone.
 int Move_Char_X(int row, float dx);
-// As Move_Char_X, but a grounded opponent in the way is pushed along.
-int Move_Char_X_Basic(int row, float dx);
 // Turns the row toward the opponent (row 1 - row mod 2); in DASH only once
 // it has run 1500 units past. A turn clears cmd_flag.
 void Update_Facing(int row);
@@ -1006,10 +927,6 @@ extern int g_Hit_Stop;        // frames; the frame step counts it down instead o
 constexpr int HIT_LIGHT = 4;
 extern int g_Hit_Light_Off;
 
-// gauge += amount, capped at GAUGE_MAX (no lower bound).
-void Add_Gauge(int row, float amount);
-// Books one hit of the attacker's combo: count, scale step (floor 0.1) and damage.
-void Count_Combo(int row, float damage, float step);
 // g_Hit_Stop := max(g_Hit_Stop, Ms_To_Frames(ms)): a shorter stop never cuts a running one.
 void Raise_Hit_Stop(int ms);
 
@@ -1026,9 +943,6 @@ void Raise_Hit_Stop(int ms);
 // to the attacker or the shot's owner (only in ROUND_FIGHT).
 // ===========================================================================
 
-// Body points of each character (joints 0 .. n - 1), by char_id.
-extern const std::array<int, CHAR_ID_COUNT> g_Hit_Bone_Count;
-
 extern std::array<float, 2> g_Hit_Pos;   // x, y of the last hit point
 extern float g_Hit_Angle;                // radians: the attacking joint's direction + 1.57, or 0
 
@@ -1036,44 +950,12 @@ extern float g_Hit_Angle;                // radians: the attacking joint's direc
 // then the point on bone 1, then, while the opponent dashes, a point on the
 // floor between its feet. The caller calls it while the window is open.
 int Check_Attack_Hit(int row);
-// Whether the shot touches a joint of the fighter it strikes; 0 for beams.
-int Check_Shot_Hit(int bank, int slot);
-// Whether the beam's band covers a joint of the fighter it strikes; 0 for
-// a shot that is no beam.
-int Check_Beam_Hit(int bank, int slot);
-// Whether the beam in slot 0 or 1 of its bank covers a corner of the other
-// shot's box (the shape of the band is fixed by the slot). Changes nothing.
-int Check_Beam_Hit_Shot(int bank, int slot, int other_bank, int other_slot);
-// Whether fighter row's attack box meets the shot in slot 0 of the bank.
-int Check_Attack_Hit_Shot(int row, int bank);
-// The opponent's breakable shots that fighter row's open attack box
-// overlaps vanish (every shot, when the move breaks all). Always 0.
-int Check_Attack_Breaks_Shots(int row);
 // Sparks, particles and a flash at g_Hit_Pos on the row that row (an
 // attacker row or a shot bank) struck, by kind: 1 spark and particles;
 // 2-5, 7-9 a spark; 6 spark, particles and flash; 10 a spark along
 // g_Hit_Angle; 11 that spark and the variant particles; 12 that spark and a
 // flash. 1; 0 only for a row that is neither a fighter nor a bank.
 int Spawn_Hit_Effect(int row, int kind);
-
-// ===========================================================================
-// Guard decision and the guard particle burst (battle_guard.cpp,
-// battle_hit_effect.cpp)
-//
-// A human guards by holding a direction or by standing in a guard or stance
-// state; a computer row by a draw of Random whose odds the battle frame sets
-// every frame. The battle frame asks the stance test first and, for
-// attacks, Check_Guard only when the stance does not catch the hit.
-// ===========================================================================
-
-// 1 when struck row's guarding stance catches the shot.
-int Is_Guarding_Shot(int bank, int row, int slot);
-// 1 when struck row's guarding stance catches attacker's current attack.
-int Is_Guarding_Attack(int attacker, int row);
-// Whether the opponent of attacker guards its current attack.
-bool Check_Guard(int attacker);
-// Restarts all 50 guard particles of fighter row at g_Hit_Pos.
-void Spawn_Particle_Burst(int row);
 
 // ===========================================================================
 // Battle frame words read by the hit and guard code (battle_globals.cpp)
@@ -1086,5 +968,3 @@ extern std::array<int, FIGHTER_ROWS> g_Published_State;
 // the battle frame rewrites both every frame from the difficulty.
 extern int g_Cpu_Guard_Mod;
 extern int g_Cpu_Guard_Threshold;
-// A hit pays its owner damage / g_Gauge_Divisor gauge.
-extern const float g_Gauge_Divisor;

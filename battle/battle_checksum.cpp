@@ -1,5 +1,6 @@
 // battle_checksum.cpp -- one checksum over every record a battle writes, for tests and replays
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "battle/battle_checksum_fields.h"
 #include "battle/battle_local.h"

@@ -1,5 +1,6 @@
 // battle_gauge.cpp -- the super gauge, the attacker's combo record and the battle-wide hit-stop
 #include "battle/battle.h"
+#include "battle/battle_local.h"
 
 constinit int g_Hit_Stop = 0;
 

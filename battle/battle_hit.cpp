@@ -3,6 +3,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "movedata/movedata.h"
 
 constinit std::array<float, 2> g_Hit_Pos = {};

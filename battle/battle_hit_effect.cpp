@@ -1,7 +1,9 @@
 // battle_hit_effect.cpp -- sparks, hit particles and flashes on a struck fighter, and the guard particle burst
 #include "battle/battle.h"
+#include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "core/core.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "anim/anim.h"
 #include "assets/assets.h"
 #include "assets/assets_device.h"
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "core/core.h"
 #include "sound/sound.h"
@@ -296,3 +297,139 @@ void Ease_Balance(int attacker, float amount);
 
 // The scripts' entry points (battle_action.cpp), set by Set_Char_Script_Table.
 extern Char_Script_Table g_Char_Scripts;
+
+// ---------------------------------------------------------------------------
+// Battle globals and routines that only the battle folder uses
+
+// Every round starts in the base form: obj_id := char_id and alt_form := 0
+// together (so the model slot is the row's own again), and the overhead
+// camera a script asked for is dropped. Part of Reset_Char_Work_For_Round;
+// 0 for a row other than 0 or 1.
+int Reset_Char_Form(int row);
+// Match end: the team lists go to prev_team_order and prev_team_costume for
+// the next selection; posed, team_pick_state and team_pick_flags := 0.
+int Save_Char_Team_Picks(int row);
+// One call per drawn battle frame for an active mob (the caller checks): runs
+// its motion clock through the cycle of the stage type and of mob type 3,
+// which rings sound effect 56 at two phase ends. A mob outside 0-29 is ignored.
+void Update_Stage_Object(int index);
+// Step-dash speed factor by object id, 1.0 for most.
+extern const std::array<float, OBJ_ID_COUNT> g_Dash_Speed_Table;
+// Its entry for the object id; 1.0 for an id outside the table.
+float Get_Dash_Speed(int obj_id);
+// 1 queued; 0 refused, and the row is left as it was.
+int Queue_Char_Action(int row, int action, int level);
+// The same for moves that may start in any stance: fewer refusals, and the
+// row is put on its feet first.
+int Queue_Char_Action_Any_Stance(int row, int action, int level);
+// The request step of the battle frame: a request still made from the
+// row's current state is started; any request is then dropped. 1 when one
+// was started.
+int Start_Queued_Action(int row);
+// The row's footstep sound (variant 0 or 1) from its sound set.
+void Play_Footstep_Se(int variant, int row);
+// Writes pose a and pose b of the row's model slot's set into keys 0 and 1
+// of the target motion, both sampled with the angle flag given. 0 when the
+// set is not loaded (nothing sampled).
+int Rekey_Motion(int row, int target, Rekey_Pose a, Rekey_Pose b, int angle_flag = 0);
+// downed, hit_immune and pass_through := 0.
+void Clear_Reaction_Flags(int row);
+extern float g_Camera_Z_Offset;    // CAMERA_Z_OFFSET, set every battle frame
+// The round intro steps ROUND_INTRO -> ... -> ROUND_FIGHT and the knock-out
+// banner's timing; nothing in the other phases.
+void Step_Round_Banners();
+// The row's direction this frame into dir_history, the charges and
+// g_Dir_Expire_Timer. 0 for a row other than 0 or 1.
+int Update_Dir_History(int row);
+// A direction repeated in entry 0 of dir_history: the history is wiped once
+// it has been held too long, so that an old motion cannot wait forever.
+int Expire_Held_Direction(int row);
+// Training mode, player 0 only: the player's direction goes into g_Input_Log
+// when it differs from the newest entry.
+int Update_Input_Display(int player);
+// Raises cmd_flag (with cmd_timer) for the motions that dir_history ends
+// with, read relative to facing, and for the completed charges.
+int Check_Command_Input(int row);
+// Whether the command of the row's move action is entered now; never for
+// the action the row is performing.
+bool Check_Move_Command(int row, int action);
+// Any stick flag or direction key at all: the opposite of neutral. In network
+// play a key slot counts when its value is not 0, pressed bit or not.
+int Is_Any_Dir_Input(int player);
+// Forward and back relative to the facing of row `player`.
+int Is_Forward_Held(int player);
+int Is_Back_Held(int player);
+// The fighters' figures by char_id, put in at every round start.
+extern const std::array<float, CHAR_ID_COUNT> g_Life_Max_Table;
+extern const std::array<float, CHAR_ID_COUNT> g_Walk_Speed_Table;
+extern const std::array<float, CHAR_ID_COUNT> g_Jump_Power_Table;
+// Each row's state and sub_state just before its action update of this frame.
+extern std::array<int, FIGHTER_ROWS> g_Prev_State;
+extern std::array<int, FIGHTER_ROWS> g_Prev_Sub_State;
+// Training dummy: 30 after it guarded or was hit, counted down each frame.
+extern int g_Dummy_Guard_Timer;
+// The background figures of a stage type, while the stage objects are on.
+void Init_Stage_Mobs(int stage_type);
+// The four model slots' models and motion sets released, the blend buffer cleared.
+int Release_Char_Models();
+// Fighter row 0 or 1's motion set and model into its slot (and its second
+// body into row + 2) by its char_id and costume, its blend keys and faces.
+int Load_Char_Models(int row);
+// The local calendar time.
+void Get_Local_Time(Local_Time &out);
+// 1 when the computer-controlled row counters a throw this frame (draws Random).
+int Decide_Cpu_Counter(int row);
+// Air actions and jumps of a grounded row, by character.
+void Reset_Air_Actions(int row);
+// The same after a stock cancel: fewer for some characters, one jump less in the air.
+void Restore_Air_Actions(int row);
+// Per row, kept across rounds.
+extern int g_Cpu_Think_Count[2];   // frames toward the next decision at the low difficulties
+extern int g_Cpu_Move_Active[2];   // 1 while a pause, walk, dash or back step decision runs
+extern int g_Cpu_Walk_Dir[2];      // facing when the walk or dash was chosen: the walk moves by it
+// Per-character flight factors, indexed by char_id 0-29.
+extern const std::array<float, CHAR_ID_COUNT> g_Air_Speed_Table;   // horizontal jump factor (x walk_speed)
+extern const std::array<float, CHAR_ID_COUNT> g_Air_Rise_Table;    // vertical jump factor (x vel_y)
+extern const std::array<float, CHAR_ID_COUNT> g_Air_Dash_Table;    // air-dash slowdown factor
+// As Move_Char_X, but a grounded opponent in the way is pushed along.
+int Move_Char_X_Basic(int row, float dx);
+// gauge += amount, capped at GAUGE_MAX (no lower bound).
+void Add_Gauge(int row, float amount);
+// Books one hit of the attacker's combo: count, scale step (floor 0.1) and damage.
+void Count_Combo(int row, float damage, float step);
+// Body points of each character (joints 0 .. n - 1), by char_id.
+extern const std::array<int, CHAR_ID_COUNT> g_Hit_Bone_Count;
+// Whether the shot touches a joint of the fighter it strikes; 0 for beams.
+int Check_Shot_Hit(int bank, int slot);
+// Whether the beam's band covers a joint of the fighter it strikes; 0 for
+// a shot that is no beam.
+int Check_Beam_Hit(int bank, int slot);
+// Whether the beam in slot 0 or 1 of its bank covers a corner of the other
+// shot's box (the shape of the band is fixed by the slot). Changes nothing.
+int Check_Beam_Hit_Shot(int bank, int slot, int other_bank, int other_slot);
+// Whether fighter row's attack box meets the shot in slot 0 of the bank.
+int Check_Attack_Hit_Shot(int row, int bank);
+// The opponent's breakable shots that fighter row's open attack box
+// overlaps vanish (every shot, when the move breaks all). Always 0.
+int Check_Attack_Breaks_Shots(int row);
+
+// ===========================================================================
+// Guard decision and the guard particle burst (battle_guard.cpp,
+// battle_hit_effect.cpp)
+//
+// A human guards by holding a direction or by standing in a guard or stance
+// state; a computer row by a draw of Random whose odds the battle frame sets
+// every frame. The battle frame asks the stance test first and, for
+// attacks, Check_Guard only when the stance does not catch the hit.
+// ===========================================================================
+
+// 1 when struck row's guarding stance catches the shot.
+int Is_Guarding_Shot(int bank, int row, int slot);
+// 1 when struck row's guarding stance catches attacker's current attack.
+int Is_Guarding_Attack(int attacker, int row);
+// Whether the opponent of attacker guards its current attack.
+bool Check_Guard(int attacker);
+// Restarts all 50 guard particles of fighter row at g_Hit_Pos.
+void Spawn_Particle_Burst(int row);
+// A hit pays its owner damage / g_Gauge_Divisor gauge.
+extern const float g_Gauge_Divisor;

@@ -2,6 +2,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "platform/gfx/gfx_math.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "sound/sound.h"
 
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "battle/battle_local.h"
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "assets/assets_device.h"
 #include "platform/file.h"
 #include "core/core.h"
@@ -409,4 +410,14 @@ void Fold_Char_Id(int row)
     for (const Char_Fold &f : CHAR_FOLDS)
         if (cw->char_id == f.from)
             cw->char_id = f.to;
+}
+
+void Set_Start_Fighters()
+{
+    constexpr int START_CHAR_ID[2] = {0, 2};
+    constexpr int START_STAGE_TYPE = 4;
+    g_Stage_Type = START_STAGE_TYPE;
+    g_Cpu_Control[0] = g_Cpu_Control[1] = 0;
+    g_Char_Work[0].char_id = START_CHAR_ID[0];
+    g_Char_Work[1].char_id = START_CHAR_ID[1];
 }

@@ -1,7 +1,9 @@
 // battle_frame_bench.cpp -- one whole battle frame (logic and both fighters' poses) on the generated fighters, and
 // headless matches through the shell's frame on the recording device, in frames per second
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
+#include "battle/battle_local.h"
 #include "movedata/movedata.h"
 #include "platform/clock.h"
 #include "platform/env.h"

@@ -2,7 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
+#include "battle/battle_local.h"
 #include "platform/gfx/gfx_math.h"
 #include "movedata/movedata.h"
 

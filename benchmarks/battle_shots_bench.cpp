@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "render/render.h"
 #include "shell/shell.h"

@@ -1,7 +1,8 @@
 // pose_bench.cpp -- posing a 36-bone fighter, a mob, and one blend transition
 #include <benchmark/benchmark.h>
 
-#include "assets/pose_fixture.h"
+#include "anim/pose_fixture.h"
+#include "anim/anim.h"
 
 using namespace pose_test;
 

@@ -3,6 +3,7 @@
 #include "moves/moves_script.h"
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 
 #include <algorithm>
 #include <cmath>

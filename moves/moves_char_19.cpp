@@ -4,6 +4,7 @@
 #include "moves/moves_script.h"
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 // and effects in their fixed order by the graphics options, then the glare and the HUD
 #include "render/render_battle_local.h"
 
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "movedata/movedata.h"
 #include "core/core.h"

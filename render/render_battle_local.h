@@ -2,6 +2,7 @@
 #pragma once
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "render/render_local.h"
 
 // The joint's world position: the translation row of the fighter's joint

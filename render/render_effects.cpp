@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "anim/anim.h"
 #include "platform/gfx/mesh.h"
 
 constinit float g_Wave_Phase = 0.0f;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "anim/anim.h"
 #include "core/core.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // render_ribbon.cpp -- swing ribbons: the history of one joint's positions drawn as a widening band
 #include "render/render_battle_local.h"
 
+#include "anim/anim.h"
 #include "platform/gfx/gfx_math.h"
 
 #include <cmath>

@@ -2,6 +2,7 @@
 // the visibility and face-picture predicates, and the states left behind
 #include "render/render_skin_local.h"
 
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "movedata/movedata.h"
 #include "platform/msgbox.h"

@@ -2,6 +2,7 @@
 // outside the shadow
 #include "render/render_skin_local.h"
 
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "movedata/movedata.h"
 #include "platform/window.h"

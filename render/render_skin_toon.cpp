@@ -2,6 +2,7 @@
 // silhouette, kind-1 overlay), the plain toon pass of the hidden materials, and the anime pass
 #include "render/render_skin_local.h"
 
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "movedata/movedata.h"
 #include "core/core.h"

@@ -3,6 +3,7 @@
 #include "scenes/scenes_local.h"
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "battle/battle_lighting.h"
 #include "movedata/movedata.h"

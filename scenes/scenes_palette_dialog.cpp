@@ -177,7 +177,7 @@ intptr_t Handle_Command(Window_Handle dialog, int id)
         return 1;
     case IDC_PALETTE_SAVE:
         if (Message_Box(dialog, SAVE_QUESTION, SAVE_CAPTION, MB_YESNO | MB_TOPMOST) == IDYES)
-            Save_Char_Pcf(g_Model_Work[MODEL_SLOT_P1]);
+            Save_Char_Pcf(g_Model_Work[MODEL_SLOT_P1], g_Char_Work[0].char_id, g_Char_Work[0].costume);
         return 1;
     case IDC_PALETTE_DATA_RESET:
         Reset_All_Materials(dialog);

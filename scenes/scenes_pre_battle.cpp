@@ -2,6 +2,7 @@
 #include "scenes/scenes_local.h"
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "render/render.h"
 #include "core/core.h"

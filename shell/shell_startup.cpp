@@ -3,6 +3,7 @@
 #include "shell/shell_local.h"
 
 #include "assets/assets.h"
+#include "battle/battle.h"
 #include "net/net.h"
 #include "platform/clock.h"
 #include "platform/env.h"
@@ -253,6 +254,7 @@ int WinMain(Instance_Handle instance, Instance_Handle, const char *, int show_cm
     g_Sound.Init_Dx_Audio();
 
     Write_Debug_Log("Init_Data\n");
+    Set_Start_Fighters();
     Init_Data();
 
     Place_Ime_Window();

@@ -36,7 +36,12 @@ protected:
         Figure_Test::TearDown();
     }
 
-    bool Load(int model_id = 0, int slot = 0) { return Load_Model_Mbd(&motion, MODEL, model_id, slot, model, true); }
+    // The look of the fighter of model slot `slot`, or none (stage and mob slots).
+    bool Load(int model_id = 0, int slot = 0)
+    {
+        Fighter_Look look;
+        return Load_Model_Mbd(&motion, MODEL, model_id, Get_Fighter_Look(slot, &look) ? &look : nullptr, model, true);
+    }
 
     int Count(const std::string &text, const std::string &what)
     {
@@ -381,12 +386,14 @@ TEST_F(ModelFile, SavedPaletteReadsBackTheSame)
     g_Char_Work[0].char_id = 5;
     g_Char_Work[0].costume = 2;
     Write_Model("Obj_Data_Qv\\Obj_5_A2\\Char.mbd", Model_Text(5, 3, {{}, {}}, 3));
-    ASSERT_TRUE(Load_Model_Mbd(&motion, "Obj_Data_Qv\\Obj_5_A2\\Char.mbd", 65, 0, model, true));
+    Fighter_Look look;
+    ASSERT_TRUE(Get_Fighter_Look(0, &look));
+    ASSERT_TRUE(Load_Model_Mbd(&motion, "Obj_Data_Qv\\Obj_5_A2\\Char.mbd", 65, &look, model, true));
     model->materials[1].Diffuse = {0.25f, 0.5f, 0.75f, 0.5f};
     model->materials[1].Power = 33.5f;
     g_Material_Kind[static_cast<size_t>(Get_Material_Kind_Index(2, 5, 1))] = 3;
     g_Model_Work[0] = model;
-    Save_Char_Pcf(model);
+    Save_Char_Pcf(model, g_Char_Work[0].char_id, g_Char_Work[0].costume);
     g_Model_Work[0] = nullptr;
     const std::string saved = dir.read("Obj_Data_Qv/Obj_5_A2/Char.pcf");
     EXPECT_EQ(saved.substr(0, 6), "100\n2\n");
@@ -394,7 +401,7 @@ TEST_F(ModelFile, SavedPaletteReadsBackTheSame)
 
     model->materials[1].Diffuse = {};
     g_Material_Kind.fill(0);
-    ASSERT_TRUE(Load_Model_Mbd(&motion, "Obj_Data_Qv\\Obj_5_A2\\Char.mbd", 65, 0, model, true));
+    ASSERT_TRUE(Load_Model_Mbd(&motion, "Obj_Data_Qv\\Obj_5_A2\\Char.mbd", 65, &look, model, true));
     EXPECT_EQ(model->materials[1].Diffuse.g, 0.5f);
     EXPECT_EQ(model->materials[1].Power, 33.5f);
     EXPECT_EQ(g_Material_Kind[static_cast<size_t>(Get_Material_Kind_Index(2, 5, 1))], 3);
@@ -406,7 +413,7 @@ TEST_F(ModelFile, NoPaletteIsSavedForCostumesFromFourOn)
     Write_Model(MODEL, Model_Text(0, 3, {{}}, 3));
     ASSERT_TRUE(Load());
     g_Model_Work[0] = model;
-    Save_Char_Pcf(model);
+    Save_Char_Pcf(model, g_Char_Work[0].char_id, g_Char_Work[0].costume);
     g_Model_Work[0] = nullptr;
     EXPECT_FALSE(dir.exists("Obj_Data_Qv"));
 }

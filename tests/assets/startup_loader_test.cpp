@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "movedata/movedata.h"
 #include "platform/clock.h"
@@ -134,6 +135,7 @@ protected:
 TEST_F(InitData, GeneratedDataLoadsEveryStepInOrderAndStartsTheTitle)
 {
     g_Char_Work[0].char_id = 9;
+    Set_Start_Fighters();
     Init_Data();
     EXPECT_EQ(Step_Tags(), STEP_TAGS);
     EXPECT_EQ(g_Scene, SCENE_RESET);

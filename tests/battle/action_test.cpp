@@ -1,6 +1,7 @@
 // action_test.cpp -- the action state machine on generated fighters: the frame a normal's window opens, how
 // normals end, the automatic chain, the rush, the standing and running clocks, the step dash, the burst and the throw
 #include "tests/battle/action_fixture.h"
+#include "battle/battle_local.h"
 
 #include <cmath>
 #include <ostream>

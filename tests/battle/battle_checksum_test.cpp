@@ -1,4 +1,5 @@
 // battle_checksum_test.cpp -- the battle state checksum: every covered field counts, nothing else does
+#include "anim/anim.h"
 #include "battle/battle_checksum_fields.h"
 #include "battle/battle_fixture.h"
 #include "battle/battle_local.h"

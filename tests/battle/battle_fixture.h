@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "render/render.h"
 #include "shell/shell.h"

@@ -1,6 +1,7 @@
 // battle_match_test.cpp -- whole battle frames on generated fighters: a match played to its end, the same on every
 // run; the winner's pose and what ends it; the push-apart; what a round start resets; no knock-out in training
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 #include "movedata/movedata.h"

@@ -1,5 +1,7 @@
 // battle_presentation_test.cpp -- what ages per battle frame: freezes, marks, effects, vanishing and growing shots, mob clocks
+#include "anim/anim.h"
 #include "battle/battle_fixture.h"
+#include "battle/battle_local.h"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,7 @@
 // camera_test.cpp -- the battle camera from fighter rows set by hand: follow and clamps, height, pull-back and
 // span, overhead mode, shake frames, easing, the eye and the point it looks at
 #include "battle/battle_fixture.h"
+#include "battle/battle_local.h"
 
 #include <cmath>
 #include <vector>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "battle/battle.h"
+#include "battle/battle_local.h"
 #include "battle_input_fixture.h"
 #include "fighter_fixture.h"
 #include "movedata/movedata_local.h"

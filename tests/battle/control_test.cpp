@@ -1,5 +1,6 @@
 // control_test.cpp -- the human control's button steps: hold counters, burst cancels, stances, air action refills, net slots
 #include "control_fixture.h"
+#include "battle/battle_local.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // cpu_test.cpp -- the computer opponent: its choices by difficulty as seeded traces, bursts, throw counters, grabs
 #include "control_fixture.h"
+#include "battle/battle_local.h"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 // gauge_test.cpp -- the super gauge cap, the combo record with its scale floor, and the hit-stop that keeps the larger
 #include "tests/battle/fighter_fixture.h"
+#include "battle/battle_local.h"
 
 #include <climits>
 #include <string>

@@ -1,6 +1,7 @@
 // guard_test.cpp -- the guard decision: height x direction x ground/air for humans and the computer, the training
 // dummy, the guarding stances against attacks and shots
 #include "battle/hit_fixture.h"
+#include "battle/battle_local.h"
 
 #include <string>
 

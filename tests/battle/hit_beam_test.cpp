@@ -1,6 +1,7 @@
 // hit_beam_test.cpp -- beams: bands from a joint of the owner against generated fighters, their edges, and beams against shots
 #include "battle/hit_fixture.h"
 #include "platform/gfx/gfx_math.h"
+#include "battle/battle_local.h"
 
 #include <string>
 

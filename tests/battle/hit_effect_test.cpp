@@ -1,5 +1,7 @@
 // hit_effect_test.cpp -- sparks, hit particles and flashes by kind, a full spark table, and the guard particle burst
+#include "anim/anim.h"
 #include "battle/hit_fixture.h"
+#include "battle/battle_local.h"
 
 #include <string>
 

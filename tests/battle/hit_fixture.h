@@ -2,6 +2,7 @@
 #pragma once
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "movedata/movedata_local.h"
 #include "platform/gfx_test_device.h"

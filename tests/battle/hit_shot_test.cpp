@@ -1,5 +1,7 @@
 // hit_shot_test.cpp -- shots against bodies, attack boxes against the shot in slot 0, and attacks that break shots
+#include "anim/anim.h"
 #include "battle/hit_fixture.h"
+#include "battle/battle_local.h"
 
 #include <string>
 

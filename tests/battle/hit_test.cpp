@@ -1,5 +1,6 @@
 // hit_test.cpp -- attack boxes against the struck fighter's body: generated fighters by position and facing,
 // exact bounds, anchoring, the extra windows, the hit direction, the gauge and the checked indices
+#include "anim/anim.h"
 #include "battle/hit_fixture.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // move_test.cpp -- the movers' limits (camera span, stage edges, body boxes, pushing) and the facing turns
 #include "tests/battle/fighter_fixture.h"
 #include "platform/gfx/gfx_math.h"
+#include "battle/battle_local.h"
 
 #include <climits>
 #include <cmath>

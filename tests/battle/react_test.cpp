@@ -1,6 +1,7 @@
 // react_test.cpp -- blend and reaction states on generated fighters: knock-back, guard push at the stage edge,
 // the floor bounce and the knock-down, the knock-back float, stances, landings and the jump squat
 #include "tests/battle/action_fixture.h"
+#include "battle/battle_local.h"
 
 #include <cmath>
 #include <ostream>

@@ -2,6 +2,7 @@
 // start sets up, the stance a request takes at once, and a request that lapses
 #include "tests/battle/action_fixture.h"
 #include "platform/gfx/gfx_math.h"
+#include "battle/battle_local.h"
 
 #include <ostream>
 #include <string>

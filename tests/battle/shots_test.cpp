@@ -1,4 +1,5 @@
 // shots_test.cpp -- the per-frame shot rules: movement, expiry, satellites, scattered explosions, taken-over shots
+#include "anim/anim.h"
 #include "battle/battle_fixture.h"
 
 #include <cmath>

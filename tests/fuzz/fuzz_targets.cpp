@@ -3,6 +3,7 @@
 #include "fuzz/fuzz_targets.h"
 
 #include "assets/assets.h"
+#include "battle/battle.h"
 #include "net/net.h"
 #include "platform/audio.h"
 #include "platform/env.h"
@@ -126,7 +127,9 @@ void Fuzz_Model(const uint8_t *data, size_t size)
     auto *model = new Model_Work{};
     Init_Model_Work(model);
     g_Quit_Request = 0;
-    if (Load_Model_Mbd(&motion, "Char.mbd", 0, 0, model, false))
+    Fighter_Look look;
+    Get_Fighter_Look(0, &look);
+    if (Load_Model_Mbd(&motion, "Char.mbd", 0, &look, model, false))
         Load_Point_Reps("Char.msd", 0, 0, model);
     motion.bone_count = 0;
     Delete_Model(model);

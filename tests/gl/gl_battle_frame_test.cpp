@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "platform/gfx/image.h"
 #include "render/render.h"

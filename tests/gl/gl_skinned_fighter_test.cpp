@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "assets/assets.h"
+#include "anim/anim.h"
 #include "battle/battle.h"
 #include "battle/battle_lighting.h"
 #include "movedata/movedata.h"

@@ -2,6 +2,7 @@
 // opponent, run frame by frame until the fighter is out of it, and what the move left behind
 #pragma once
 
+#include "anim/anim.h"
 #include "tests/battle/action_fixture.h"
 #include "tests/battle/battle_words.h"
 

@@ -2,6 +2,7 @@
 // start, a slot without motions; the win poses; the barrage windows; character 19's grabs; the termination
 // sweep over both forms
 #include "tests/moves/sweep_coverage.h"
+#include "anim/anim.h"
 #include "tests/moves/two_form_fixture.h"
 
 #include <ostream>

@@ -1,4 +1,5 @@
 // net_play_test.cpp -- whole games over loopback: two games in step, and a game against a hostile peer
+#include "anim/anim.h"
 #include "net_fixture.h"
 
 #include <gtest/gtest.h>

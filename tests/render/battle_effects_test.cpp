@@ -1,4 +1,5 @@
 // battle_effects_test.cpp -- the battle frame's effect sprites: what each draws, in which order, and that none ages
+#include "anim/anim.h"
 #include "battle_draw_fixture.h"
 
 #include <functional>

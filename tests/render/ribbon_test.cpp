@@ -1,4 +1,5 @@
 // ribbon_test.cpp -- swing ribbons: the joint history, its widths and scrolling, hit-stop and the drawn band
+#include "anim/anim.h"
 #include "battle_draw_fixture.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 // arcade_run_test.cpp -- whole arcade runs of the game program from scripted input: the scenes they pass
 // through, the trace of their loads and the battle's state checksums, on generated demo data
+#include "anim/anim.h"
 #include "shell/shell.h"
 #include "support/demo_data.h"
 #include "support/process.h"

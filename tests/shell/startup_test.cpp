@@ -1,4 +1,5 @@
 // startup_test.cpp -- the game program started and shut down as a subprocess in a generated data folder
+#include "anim/anim.h"
 #include "support/demo_data.h"
 #include "support/process.h"
 #include "support/split_lines.h"

@@ -1,4 +1,5 @@
 // skin_scene.cpp -- a demo fighter on the stage floor, loaded and posed for the skinned passes
+#include "anim/anim.h"
 #include "support/skin_scene.h"
 
 #include <cstdio>

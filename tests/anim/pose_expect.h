@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assets/pose_fixture.h"
+#include "anim/pose_fixture.h"
 
 namespace pose_test {
 

@@ -1,6 +1,7 @@
 // blend_test.cpp -- motion blending: sampling, angle reduction, key stores and their errors,
 // the saved bone tables, the bone world matrices and the start-of-battle key copies
-#include "assets/pose_fixture.h"
+#include "anim/pose_fixture.h"
+#include "anim/anim.h"
 #include "movedata/movedata.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"

@@ -1,8 +1,7 @@
-// assets_pose.cpp -- pose computation: a motion at a clock into skinning matrices, joint
+// anim_pose.cpp -- pose computation: a motion at a clock into skinning matrices, joint
 // matrices and the attachment matrices of a fighter, and the reduced pose of a stage mob
-#include "assets/assets_local.h"
+#include "anim/anim_local.h"
 
-#include "battle/battle.h"
 #include "core/core.h"
 
 #include <algorithm>
@@ -65,9 +64,9 @@ struct Pose_Scratch {
     bool chain_ready[BONE_MAX];
 };
 
-// Where the pose puts the model: a fighter row, or a mob position.
+// Where the pose puts the model: a fighter, or a mob position.
 struct Pose_Place {
-    const Char_Work *cw;     // fighter; null for a mob
+    const Pose_Fighter *fighter;   // null for a mob
     float mob_pos[3];
     bool mirror;             // bone 0's z scale negated
 };
@@ -87,19 +86,19 @@ void Sample_Pose_Bones(Motion *motion, const Key_Span &span, const Pose_Place &p
             continue;
         // A root carries the model's placement.
         const float x = bone.translation[0], y = bone.translation[1], z = bone.translation[2];
-        if (!place.cw) {
+        if (!place.fighter) {
             bone.translation[0] = z;
             bone.translation[2] = x;
             continue;
         }
-        const Char_Work &cw = *place.cw;
-        const float yaw = cw.model_yaw;
-        bone.translation[0] = std::sin(yaw) * z - cw.pos_x;
-        bone.translation[1] = y + cw.pos_y;
-        bone.translation[2] = std::sin(-yaw) * x + cw.pos_z;
-        bone.rotation[0] += cw.model_pitch / g_Deg_To_Rad;
-        bone.rotation[1] += cw.model_yaw / g_Deg_To_Rad;
-        bone.rotation[2] += cw.model_tilt / g_Deg_To_Rad;
+        const Pose_Fighter &f = *place.fighter;
+        const float yaw = f.model_yaw;
+        bone.translation[0] = std::sin(yaw) * z - f.pos_x;
+        bone.translation[1] = y + f.pos_y;
+        bone.translation[2] = std::sin(-yaw) * x + f.pos_z;
+        bone.rotation[0] += f.model_pitch / g_Deg_To_Rad;
+        bone.rotation[1] += f.model_yaw / g_Deg_To_Rad;
+        bone.rotation[2] += f.model_tilt / g_Deg_To_Rad;
     }
 }
 
@@ -210,22 +209,22 @@ void Copy_Attachment(int row, int bone, int char_id, const Motion *motion)
         g_Bone21_Matrix[row] = motion->bone_matrix[21];
 }
 
-void Pose_Char_Bone(int row, int b, Pose_Scratch &w, Motion *motion, const Model_Work *model, int limit)
+void Pose_Char_Bone(int row, int b, Pose_Scratch &w, Motion *motion, const Model_Work *model, int limit,
+                    const Pose_Fighter &f)
 {
-    Char_Work &cw = g_Char_Work[row];
     const Gfx_Matrix &chain = Get_Chain(w, motion, b, limit);
-    const Swing_Mode mode = Get_Swing_Mode(cw.char_id, b, cw.costume);
-    cw.swing_offset[b] = {};
+    const Swing_Mode mode = Get_Swing_Mode(f.char_id, b, f.costume);
+    (*f.swing_offset)[b] = {};
     if (mode == SWING_NONE) {
         Gfx_Matrix d;
         Matrix_Multiply(&motion->bone_matrix[b], &w.local[b], &chain);
         Joint_Translation(&d, Bind_Vector(model, b), motion->bones[b], NO_OFFSET);
         Matrix_Multiply(&g_Char_Bone_Matrix[row][b], &d, &chain);
     } else {
-        Pose_Swing_Bone(row, b, Posed_Parent(motion, b, limit), mode, motion, Bind_Vector(model, b), chain);
+        Pose_Swing_Bone(row, b, Posed_Parent(motion, b, limit), mode, motion, Bind_Vector(model, b), chain, f);
     }
-    Copy_Attachment(row, b, cw.char_id, motion);
-    cw.swing_ref_prev[b] = cw.swing_ref_now[b];
+    Copy_Attachment(row, b, f.char_id, motion);
+    (*f.swing_ref_prev)[b] = (*f.swing_ref_now)[b];
 }
 
 /*
@@ -235,10 +234,10 @@ While the opponent lends this row its pose, the row may be drawn with a
 motion of a smaller skeleton than its own model's: the bones past that
 skeleton follow its second-last bone.
 */
-void Fill_Grab_Bones(int row, Motion *motion)
+void Fill_Grab_Bones(const Pose_Fighter &f, Motion *motion)
 {
     const int n = motion->bone_count;
-    if (g_Char_Work[1 - row].lend_pose != 1 || n > g_Blend_Bone_Count[0] || n - 1 >= BLEND_BONE_MAX || n < 2)
+    if (!f.opponent_lends_pose || n > g_Blend_Bone_Count[0] || n - 1 >= BLEND_BONE_MAX || n < 2)
         return;
     for (int i = n - 1; i < BLEND_BONE_MAX; i++)
         motion->bone_matrix[i] = motion->bone_matrix[n - 2];
@@ -246,18 +245,18 @@ void Fill_Grab_Bones(int row, Motion *motion)
 
 }  // namespace
 
-int Char_Math(Motion *motion, int model_slot, float t, int row, Model_Work *model, int unused)
+int Pose_Fighter_Motion(Motion *motion, float t, int row, Model_Work *model, const Pose_Fighter *fighter)
 {
-    if (!Is_Motion_Sampleable(motion) || row < 0 || row >= POSE_ROWS || !Is_Poseable_Model(model)) {
+    if (!Is_Motion_Sampleable(motion) || row < 0 || row >= POSE_ROWS || !fighter || !Is_Poseable_Model(model)) {
         Write_Debug_Log("Char_Math_Err\n");
         return 0;
     }
-    Char_Work &cw = g_Char_Work[row];
-    const bool mirror = g_Mirror_Mode != 0 && cw.facing != 1;
-    const Pose_Place place = {&cw, {0.0f, 0.0f, 0.0f}, mirror};
+    const Pose_Fighter &f = *fighter;
+    const bool mirror = g_Mirror_Mode != 0 && f.facing != 1;
+    const Pose_Place place = {&f, {0.0f, 0.0f, 0.0f}, mirror};
     Sample_Pose_Bones(motion, Get_Key_Span(motion, t), place);
 
-    if (cw.pose_step == 1)
+    if (*f.pose_step == 1)
         g_Char_Bone_Matrix_Prev[row] = g_Char_Bone_Matrix[row];
 
     const int limit = Posed_Bone_Count(motion, model);
@@ -275,7 +274,7 @@ int Char_Math(Motion *motion, int model_slot, float t, int row, Model_Work *mode
     Matrix_Multiply(&g_Char_Bone_Matrix[row][0], &s, &d);
 
     for (int b = 1; b < limit; b++)
-        Pose_Char_Bone(row, b, w, motion, model, limit);
+        Pose_Char_Bone(row, b, w, motion, model, limit, f);
 
     if (limit >= 2) {
         const float *bind1 = Bind_Vector(model, 1);
@@ -283,12 +282,12 @@ int Char_Math(Motion *motion, int model_slot, float t, int row, Model_Work *mode
         Matrix_Translation(&offset, -bind1[0], bind1[1] + BONE1_OFFSET_Y, -bind1[2]);
         Matrix_Multiply(&g_Bone1_Offset_Matrix[row], &offset, &g_Bone1_Matrix[row]);
     }
-    Fill_Grab_Bones(row, motion);
+    Fill_Grab_Bones(f, motion);
 
-    if (cw.pose_step > 0)
-        cw.pose_step--;
-    if (cw.posed == 0)
-        cw.posed = 1;
+    if (*f.pose_step > 0)
+        (*f.pose_step)--;
+    if (*f.posed == 0)
+        *f.posed = 1;
     return 1;
 }
 
@@ -308,15 +307,4 @@ int Char_Math_Obj_At(Motion *motion, float t, const float mob_pos[3], Model_Work
     for (int b = 1; b < limit; b++)
         Matrix_Multiply(&motion->bone_matrix[b], &w.local[b], &Get_Chain(w, motion, b, limit));
     return 1;
-}
-
-int Char_Math_Obj(Motion *motion, int mob, float t, int, Model_Work *model)
-{
-    if (mob < 0 || mob >= STAGE_MOB_MAX) {
-        Write_Debug_Log("Char_Math_Err\n");
-        return 0;
-    }
-    const Stage_Mob &m = g_Stage_Mob[mob];
-    const float pos[3] = {m.pos_x, m.pos_y, m.pos_z};
-    return Char_Math_Obj_At(motion, t, pos, model);
 }

@@ -1,6 +1,7 @@
 // pose_generated_test.cpp -- a generated fighter read by the pack reader and posed in STAND at two clocks,
-// checked against the expectation kept in tests/assets/pose_generated_expected.txt
-#include "assets/pose_fixture.h"
+// checked against the expectation kept in tests/anim/pose_generated_expected.txt
+#include "anim/pose_fixture.h"
+#include "anim/anim.h"
 #include "tests/assets/assets_fixture.h"
 #include "tests/assets/figure_fixture.h"
 
@@ -16,7 +17,7 @@ using namespace pose_test;
 
 namespace {
 
-const char *EXPECTED_FILE = SOURCE_ROOT "/tests/assets/pose_generated_expected.txt";
+const char *EXPECTED_FILE = SOURCE_ROOT "/tests/anim/pose_generated_expected.txt";
 constexpr int POSED_CHAR = 9;   // its bone 21 carries the weapon
 
 class PoseGenerated : public Assets_Device_Test {

@@ -1,7 +1,8 @@
 // swing_test.cpp -- swing bones: which bones swing, the inertia and wave steps, one step per
 // battle frame, the reset on the first pose, and the matrices of a swinging bone
-#include "assets/pose_expect.h"
-#include "assets/pose_fixture.h"
+#include "anim/pose_expect.h"
+#include "anim/pose_fixture.h"
+#include "anim/anim.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // pose_humanoid_test.cpp -- the joint positions of a humanoid fighter in STAND at two clocks,
-// checked against the expectation kept in tests/assets/pose_humanoid_expected.txt
-#include "assets/pose_fixture.h"
+// checked against the expectation kept in tests/anim/pose_humanoid_expected.txt
+#include "anim/pose_fixture.h"
+#include "anim/anim.h"
 #include "support/kept_file.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using namespace pose_test;
 
 namespace {
 
-const char *EXPECTED_FILE = SOURCE_ROOT "/tests/assets/pose_humanoid_expected.txt";
+const char *EXPECTED_FILE = SOURCE_ROOT "/tests/anim/pose_humanoid_expected.txt";
 
 // Row 0 as a round starts it: at x -560 facing +x (model_yaw -pi/2), the
 // symmetry option on; character 3, whose hair (bone 21) swings.

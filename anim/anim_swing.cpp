@@ -1,13 +1,10 @@
-// assets_swing.cpp -- swing bones: which bones swing, their once-per-battle-frame step and their matrices
-#include "assets/assets_local.h"
-
-#include "battle/battle.h"
+// anim_swing.cpp -- swing bones: which bones swing, their once-per-battle-frame step and their matrices
+#include "anim/anim_local.h"
 
 #include <cmath>
 
 constinit std::array<float, POSE_ROWS> g_Swing_Amplitude = {};
 constinit std::array<float, POSE_ROWS> g_Swing_Phase = {};
-constinit std::array<float, SWING_FACTOR_COUNT> g_Swing_Factor = {};
 
 namespace {
 
@@ -164,19 +161,18 @@ Swing_Mode Get_Swing_Mode(int char_id, int bone, int costume)
 }
 
 void Pose_Swing_Bone(int row, int bone, int parent, Swing_Mode mode, Motion *motion, const float *bind,
-                     const Gfx_Matrix &chain)
+                     const Gfx_Matrix &chain, const Pose_Fighter &f)
 {
-    Char_Work &cw = g_Char_Work[row];
-    Vec3 &angle = cw.swing_angle[bone];
-    Vec3 &now = cw.swing_ref_now[bone];
-    Vec3 &prev = cw.swing_ref_prev[bone];
+    Vec3 &angle = (*f.swing_angle)[bone];
+    Vec3 &now = (*f.swing_ref_now)[bone];
+    Vec3 &prev = (*f.swing_ref_prev)[bone];
 
     // An inertia bone follows its parent joint; a wave bone (and a swing
     // bone without a parent) its own joint as the previous pose left it.
     const int ref_bone = mode == SWING_INERTIA && parent >= 0 ? parent : bone;
     const Vec3 ref = Joint_Position(g_Char_Bone_Matrix[row][ref_bone]);
 
-    if (cw.posed == 0) {
+    if (*f.posed == 0) {
         angle = {};
         now = ref;
         prev = ref;
@@ -185,12 +181,12 @@ void Pose_Swing_Bone(int row, int bone, int parent, Swing_Mode mode, Motion *mot
             g_Swing_Phase[row] = 0.0f;
         }
     }
-    if (cw.pose_step == 1) {
+    if (*f.pose_step == 1) {
         now = ref;
         if (mode == SWING_INERTIA)
-            Step_Inertia(angle, now, prev, cw.facing);
+            Step_Inertia(angle, now, prev, f.facing);
         else
-            Step_Wave(angle, now, prev, row, cw.char_id);
+            Step_Wave(angle, now, prev, row, f.char_id);
     }
 
     // The bone turns about its pivot; the keyed scale and translation do

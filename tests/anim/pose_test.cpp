@@ -1,7 +1,8 @@
 // pose_test.cpp -- Char_Math and Char_Math_Obj_At: known answers, placement, mirroring, clocks,
 // chains, bone-count limits, attachments, the grab fill-in and the refusals
-#include "assets/pose_expect.h"
-#include "assets/pose_fixture.h"
+#include "anim/pose_expect.h"
+#include "anim/pose_fixture.h"
+#include "anim/anim.h"
 #include "platform/gfx/gfx_math.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
-// assets_blend.cpp -- motion blending: pose buffers, sampling into them, storing them as keys,
+// anim_blend.cpp -- motion blending: pose buffers, sampling into them, storing them as keys,
 // the saved bone tables, the bone world matrices and the start-of-battle key copies
-#include "assets/assets_local.h"
+#include "anim/anim_local.h"
 
-#include "battle/battle.h"
 #include "movedata/movedata.h"
 #include "platform/gfx/device.h"
 #include "platform/msgbox.h"
@@ -269,11 +268,4 @@ int Init_Char_Motion_Sets(int row, int char_id, Motion_Set *set, Motion_Set *set
     Copy_Pose_To_Keys(set, row, {J_DAM, 1.0f, 0, {BOUND, -1, -1}});
     Copy_Pose_To_Keys(set, row, {BOUND, 1.0f, 0, {DOWN, -1, -1}});
     return 1;
-}
-
-int Init_Char_Motion(int row)
-{
-    if (!Is_Blend_Slot(row))
-        return 0;
-    return Init_Char_Motion_Sets(row, g_Char_Work[row].char_id, g_Motion_Set[row], g_Motion_Set[row + 2]);
 }
