@@ -5,9 +5,7 @@
 # In:  SOURCE_ROOT, LAYERS (bottom to top, ';' separated), SIDE ("folder=top"
 #      pairs: a folder outside the order that may include up to "top"),
 #      STAMP (written when the check passes), LISTING (every include that
-#      crosses folders, written each run), ALLOWED (a file of "file -> header"
-#      lines: upward includes still to be removed; one that no longer occurs
-#      is an error too, so the list only shrinks).
+#      crosses folders, written each run).
 cmake_minimum_required(VERSION 3.25)
 
 set(rank 0)
@@ -26,11 +24,6 @@ foreach(pair ${SIDE})
   list(APPEND checked ${folder})
 endforeach()
 
-set(allowed "")
-if(EXISTS ${ALLOWED})
-  file(STRINGS ${ALLOWED} allowed REGEX "^[^#].* -> ")
-endif()
-set(seen "")
 set(listing "")
 set(errors "")
 foreach(folder ${checked})
@@ -49,20 +42,10 @@ foreach(folder ${checked})
       if(NOT DEFINED rank_${to})
         string(APPEND errors "  ${f}: \"${header}\" is in no layer\n")
       elseif(side_${to} OR rank_${to} GREATER rank_${folder})
-        if("${f} -> ${header}" IN_LIST allowed)
-          list(APPEND seen "${f} -> ${header}")
-          continue()
-        endif()
         string(APPEND errors "  ${f}: \"${header}\" (${to}/ is above ${folder}/)\n")
       endif()
     endforeach()
   endforeach()
-endforeach()
-
-foreach(entry ${allowed})
-  if(NOT entry IN_LIST seen)
-    string(APPEND errors "  ${entry}: allowed but gone (remove it from ${ALLOWED})\n")
-  endif()
 endforeach()
 
 file(WRITE ${LISTING} "${listing}")
