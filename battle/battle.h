@@ -6,8 +6,6 @@
 #include <cstdint>
 
 #include "battle/battle_records.h"
-#include "battle/battle_script_api.h"
-#include "battle/battle_view.h"
 
 // ===========================================================================
 // Battle input and command recognition (battle_input.cpp, battle_command.cpp)

@@ -2,6 +2,8 @@
 #include "render/render_hud_local.h"
 
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_view.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "anim/anim.h"
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 #include "movedata/movedata.h"
 #include "platform/msgbox.h"
 #include "core/core.h"

@@ -4,6 +4,7 @@
 
 #include "anim/anim.h"
 #include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "movedata/movedata.h"
 #include "core/core.h"
 

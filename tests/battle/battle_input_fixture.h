@@ -2,6 +2,7 @@
 #pragma once
 
 #include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "movedata/movedata.h"
 #include "net/net.h"
 #include "shell/shell.h"

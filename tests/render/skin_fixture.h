@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "movedata/movedata.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/mesh.h"

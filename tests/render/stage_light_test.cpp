@@ -2,6 +2,7 @@
 #include "render_fixture.h"
 
 #include "battle/battle.h"
+#include "battle/battle_records.h"
 
 namespace {
 
