@@ -4,6 +4,7 @@
 #include "battle/battle_local.h"
 #include "battle/battle_records.h"
 #include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 
 #include "core/core.h"
 

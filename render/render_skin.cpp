@@ -6,6 +6,7 @@
 #include "battle/battle.h"
 #include "battle/battle_records.h"
 #include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 #include "movedata/movedata.h"
 #include "platform/msgbox.h"
 #include "core/core.h"
