@@ -60,9 +60,6 @@ extern std::array<int, FIGHTER_ROWS> g_Rush_Frames;    // frames left in the rus
 int Update_Char_Action(int row);
 // Starts the action at clock 0: 1 started, 0 refused.
 int Set_Char_Action(int row, int action, int level);
-// 1 while the row's state and clock lie in the fixed cancel window the
-// drawing asks about.
-int Is_In_Cancel_Window(int row);
 // Ends the row's action: STAND at clock 0, attack and busy words and chain
 // flags cleared, free_timer 10. Always 1.
 int Reset_Char_Action(int row);
@@ -156,11 +153,6 @@ inline constexpr float GAUGE_MAX = 100.0f;
 inline constexpr float COMBO_SCALE_FLOOR = 0.1f;
 
 extern int g_Hit_Stop;        // frames; the frame step counts it down instead of updating the battle
-// A shot's hit puts out one of the device's lights: the battle frame sets
-// g_Hit_Light_Off (cleared when the next battle frame starts) and the
-// drawing switches HIT_LIGHT off while it is set.
-constexpr int HIT_LIGHT = 4;
-extern int g_Hit_Light_Off;
 
 // g_Hit_Stop := max(g_Hit_Stop, Ms_To_Frames(ms)): a shorter stop never cuts a running one.
 void Raise_Hit_Stop(int ms);

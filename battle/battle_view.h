@@ -136,3 +136,16 @@ extern float g_Ko_Banner_Grow;       // extra scale of the knock-out banner whil
 // object tables, stage mobs, round state, camera, random state). Equal
 // states give equal sums on every run; padding and pointers do not count.
 uint64_t Battle_State_Checksum();
+
+// ===========================================================================
+// What else the drawing asks of the battle frame
+// ===========================================================================
+
+// 1 while the row's state and clock lie in the fixed cancel window the
+// drawing asks about.
+int Is_In_Cancel_Window(int row);
+// A shot's hit puts out one of the device's lights: the battle frame sets
+// g_Hit_Light_Off (cleared when the next battle frame starts) and the
+// drawing switches HIT_LIGHT off while it is set.
+constexpr int HIT_LIGHT = 4;
+extern int g_Hit_Light_Off;
