@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "anim/anim.h"
-#include "battle/battle_script_api.h"
 #include "battle/battle_view.h"
 #include "platform/gfx/mesh.h"
 

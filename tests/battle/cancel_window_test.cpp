@@ -1,6 +1,5 @@
 // cancel_window_test.cpp -- the clock windows in which a fighter's drawn weapon replaces its hands
 #include "battle/battle_records.h"
-#include "battle/battle_script_api.h"
 #include "battle/battle_view.h"
 #include "movedata/movedata.h"
 
