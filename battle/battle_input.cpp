@@ -2,6 +2,7 @@
 #include "battle/battle.h"
 #include "battle/battle_local.h"
 #include "battle/battle_records.h"
+#include "battle/battle_view.h"
 
 #include "movedata/movedata.h"
 #include "net/net.h"

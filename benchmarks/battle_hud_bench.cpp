@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "battle/battle.h"
+#include "battle/battle_view.h"
 #include "platform/record/record_gfx.h"
 #include "render/render_local.h"
 #include "shell/shell.h"

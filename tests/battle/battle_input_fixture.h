@@ -3,6 +3,7 @@
 
 #include "battle/battle.h"
 #include "battle/battle_records.h"
+#include "battle/battle_view.h"
 #include "movedata/movedata.h"
 #include "net/net.h"
 #include "shell/shell.h"
