@@ -15,12 +15,9 @@
 // entry. A row facing -x reads its commands mirrored (4/6, 1/3, 7/9).
 // ===========================================================================
 
-inline constexpr int INPUT_LOG_LEN = 15;
-
 extern std::array<int64_t, FIGHTER_ROWS> g_Dir_Expire_Timer;  // frames before an idle history is wiped
 extern std::array<int, FIGHTER_ROWS> g_Held_Dir_Timer;        // frames one held direction may repeat
 extern std::array<int, FIGHTER_ROWS> g_Held_Dir_Latch;        // 1 while g_Held_Dir_Timer runs
-extern std::array<int, INPUT_LOG_LEN> g_Input_Log;            // training: player 1's directions, newest first; never cleared
 
 // The battle's input step, first in every battle frame (also while paused):
 // the devices, each human row's direction history and charges, the command
@@ -70,29 +67,16 @@ void Set_Char_Script_Table(const Char_Script_Table &table);
 // round wins, and the frame then picks the next scene.
 // ===========================================================================
 
-enum Round_Phase : int {
-    ROUND_INTRO_DUEL_HOLD = -4,     // the call to fight held
-    ROUND_INTRO_DUEL = -3,          // the call to fight fading in
-    ROUND_INTRO_NUMBER_HOLD = -2,   // the round number held
-    ROUND_INTRO = -1,               // the round number fading in
-    ROUND_FIGHT = 0,
-    ROUND_KO = 1,
-    ROUND_OVER = 2,
-};
-
 // Calendar time of day, for the result screens' playing time.
 struct Local_Time {
     int year, month, day;
     int hour, minute, second;
 };
 
-extern int g_Round_Phase;     // Round_Phase; below ROUND_FIGHT during the intro banners
-
 // The fades the match end starts for the scenes after it (battle_frame_end.cpp).
 inline constexpr int ARCADE_END_FADE_START = 255;
 extern int g_Arcade_End_Fade;   // alpha of the end picture, 255 on the way in, -2 per frame
 extern int g_Win_Fade;          // alpha of the black fade over the win screen and the palette changer; the match end sets 255
-extern int g_Stage_Type;      // stage of the battle, 0-4; the start-up loader leaves 4, so the first battle is 0
 extern int g_Won_Last_Round[2];   // 1 for the row that won the round just decided; cleared by Init_Round
 extern int g_Arcade_Stage;        // arcade stage 1-10, 0 outside a run
 extern int g_Player_Lost;         // 1: row 0 lost the match
@@ -148,12 +132,6 @@ int Check_Button_Input(int pass);
 int Check_Mode_Input(int pass);
 // During the round intro: the early button-5 moves of three characters. Always 1.
 int Check_Intro_Input();
-// 1 when the opponent of row may be thrown now: not guarding, not in a
-// stance move, not blending out of a guard.
-int Is_Throwable(int row);
-// 1: the throw of row may go on. 0: the opponent (object id 3 in SP_5, at
-// phase 1 or below) countered it, and both rows are already in the counter.
-int Check_Throw_Counter(int row);
 
 // ===========================================================================
 // Computer opponent (battle_cpu*.cpp)

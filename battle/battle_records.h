@@ -478,3 +478,16 @@ inline constexpr int g_Life_Trail_Delay = 40;   // frames before a life trail fo
 extern int g_Ko_Timer;        // frames: the knock-out pause, and the holds of the round intro banners
 extern float g_Balance_Meter; // -100..100: pressure on row 1 moves it toward -100, on row 0 toward +100
 extern int g_Stage_Gimmick;   // 1: the stage's weather layers are drawn over the battle; no stage sets it
+
+enum Round_Phase : int {
+    ROUND_INTRO_DUEL_HOLD = -4,     // the call to fight held
+    ROUND_INTRO_DUEL = -3,          // the call to fight fading in
+    ROUND_INTRO_NUMBER_HOLD = -2,   // the round number held
+    ROUND_INTRO = -1,               // the round number fading in
+    ROUND_FIGHT = 0,
+    ROUND_KO = 1,
+    ROUND_OVER = 2,
+};
+
+extern int g_Round_Phase;     // Round_Phase; below ROUND_FIGHT during the intro banners
+extern int g_Stage_Type;      // stage of the battle, 0-4; the start-up loader leaves 4, so the first battle is 0

@@ -69,6 +69,12 @@ void Start_Landing_Blend(int row, float blend_speed);
 // x the row's combo_scale, truncated. Booked in the row's combo without a
 // scale step when step is 0.
 void Apply_Damage(int row, int amount, bool scaled, float step);
+// 1 when the opponent of row may be thrown now: not guarding, not in a
+// stance move, not blending out of a guard.
+int Is_Throwable(int row);
+// 1: the throw of row may go on. 0: the opponent (object id 3 in SP_5, at
+// phase 1 or below) countered it, and both rows are already in the counter.
+int Check_Throw_Counter(int row);
 
 // ===========================================================================
 // Movement, facing and jumps (battle_move.cpp, battle_jump.cpp)

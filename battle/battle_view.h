@@ -149,3 +149,6 @@ int Is_In_Cancel_Window(int row);
 // drawing switches HIT_LIGHT off while it is set.
 constexpr int HIT_LIGHT = 4;
 extern int g_Hit_Light_Off;
+inline constexpr int INPUT_LOG_LEN = 15;
+
+extern std::array<int, INPUT_LOG_LEN> g_Input_Log;            // training: player 1's directions, newest first; never cleared
