@@ -3,7 +3,6 @@
 
 #include <climits>
 
-#include "battle/battle.h"
 #include "battle/battle_records.h"
 #include "core/core.h"
 

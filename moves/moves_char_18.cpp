@@ -2,7 +2,6 @@
 // rising kick that recoils off its hit, and the win pose
 #include "moves/moves_script.h"
 
-#include "battle/battle.h"
 #include "core/core.h"
 #include "net/net.h"
 

@@ -5,7 +5,6 @@
 #include "assets/assets.h"
 #include "anim/anim.h"
 #include "core/core.h"
-#include "battle/battle.h"
 
 #include <cmath>
 

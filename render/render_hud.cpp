@@ -6,7 +6,6 @@
 
 #include "net/net.h"
 #include "core/core.h"
-#include "battle/battle.h"
 #include "battle/battle_view.h"
 
 constinit float g_Rain_Scroll_Y = 0.0f;

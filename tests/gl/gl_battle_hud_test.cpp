@@ -10,7 +10,6 @@
 
 #include "assets/assets.h"
 #include "assets/data_format.h"
-#include "battle/battle.h"
 #include "battle/battle_view.h"
 #include "gfx_test_device.h"
 #include "platform/gfx/font.h"

@@ -1,5 +1,4 @@
 // battle_hud_layout_test.cpp -- where the HUD's pictures land at 640 x 480 and in the wide pillarbox
-#include "battle/battle.h"
 #include "hud_fixture.h"
 
 #include <string>

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "battle/battle.h"
 #include "battle/battle_view.h"
 #include "platform/gfx_draw_capture.h"
 
