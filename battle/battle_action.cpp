@@ -1,6 +1,7 @@
 // battle_action.cpp -- the action state machine: the frame entry, the motion clock of standing, walking,
 // dashing and jumping, re-keying, footsteps and the end of an action
 #include "battle/battle_local.h"
+#include "battle/battle_view.h"
 
 #include "assets/assets.h"
 #include "anim/anim.h"

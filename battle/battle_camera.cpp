@@ -1,7 +1,9 @@
 // battle_camera.cpp -- the battle camera's state: follow point, height, pull-back and span, shake, easing, and
 // the eye and the point it looks at, which the drawing turns into its view
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // battle_char_work.cpp -- the fighter work records and their resets at battle, round, frame and match end
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
 
 #include "platform/gfx/gfx_math.h"
 #include "core/core.h"

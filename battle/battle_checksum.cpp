@@ -2,6 +2,9 @@
 #include "assets/assets.h"
 #include "anim/anim.h"
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 #include "battle/battle_checksum_fields.h"
 #include "battle/battle_local.h"
 

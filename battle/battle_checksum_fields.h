@@ -2,8 +2,8 @@
 // stripe masks made from them at compile time
 #pragma once
 
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
 
 #include <algorithm>
 #include <array>

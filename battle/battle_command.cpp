@@ -1,6 +1,7 @@
 // battle_command.cpp -- motion commands: the patterns, their recognition from the direction history, the move test
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
 
 #include "movedata/movedata.h"
 #include "core/core.h"

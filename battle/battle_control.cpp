@@ -1,6 +1,8 @@
 // battle_control.cpp -- the human fighters' buttons: cancels, commanded moves, normals, the throw, the intro moves
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 
 #include "core/core.h"
 

@@ -1,6 +1,8 @@
 // battle_control_mode.cpp -- the stances of the human fighters: entries, paid switches, the stance EX and the rush
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 
 #include <algorithm>
 

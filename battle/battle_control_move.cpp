@@ -1,6 +1,8 @@
 // battle_control_move.cpp -- the human fighters' movement: air recovery, jumps, crouching, walking, dashes, air dashes, leaps
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 
 #include "platform/gfx/gfx_math.h"
 

@@ -1,6 +1,8 @@
 // battle_control_start.cpp -- cancels, recoveries, dashes and air dashes as the human control and the computer start them
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 
 #include "assets/assets.h"
 #include "anim/anim.h"

@@ -1,6 +1,8 @@
 // battle_control_throw.cpp -- the throw rules shared by the human control, the computer and the scripts; air action refills
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 
 #include "assets/assets.h"
 #include "anim/anim.h"

@@ -1,6 +1,8 @@
 // battle_cpu.cpp -- the computer opponent's frame: recovery, burst, stock cancel, think rate and its walks and dashes
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 
 #include "core/core.h"
 

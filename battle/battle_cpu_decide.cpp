@@ -1,6 +1,9 @@
 // battle_cpu_decide.cpp -- the computer opponent's choices: specials, normals, hops, air dashes, throws, grabs, walks
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 
 #include "core/core.h"
 

@@ -1,6 +1,6 @@
 // battle_fighter_look.cpp -- what the loaders read of a fighter's record, handed to them by the battle
 #include "assets/assets.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 
 bool Get_Fighter_Look(int slot, Fighter_Look *look)
 {

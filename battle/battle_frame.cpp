@@ -1,6 +1,9 @@
 // battle_frame.cpp -- one battle frame: timers, the fighters' actions and places, poses, then the hits and the round end
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 
 #include "assets/assets.h"
 #include "anim/anim.h"

@@ -2,6 +2,9 @@
 // scenes and the arcade progress
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 
 #include "assets/assets.h"
 #include "core/core.h"

@@ -2,6 +2,9 @@
 // fighters, with guard, damage, combo scaling, gauge, hit-stop, sound and sparks
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 
 #include "core/core.h"
 

@@ -1,6 +1,7 @@
 // battle_gauge.cpp -- the super gauge, the attacker's combo record and the battle-wide hit-stop
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 
 constinit int g_Hit_Stop = 0;
 

@@ -1,6 +1,8 @@
 // battle_globals.cpp -- battle words shared by several steps of the battle frame
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 
 constinit float g_Stage_Edge = 4000.0f;
 constinit std::array<Stage_Mob, STAGE_MOB_MAX> g_Stage_Mob = {};   // the stage's background figures

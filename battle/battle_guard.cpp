@@ -1,6 +1,8 @@
 // battle_guard.cpp -- whether a struck fighter guards: the guarding stances, and the ordinary guard of humans and the computer
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 
 #include "core/core.h"
 

@@ -1,6 +1,7 @@
 // battle_hit.cpp -- attack boxes anchored at joints, the struck fighter's body points, and the attack-on-body test
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 
 #include "assets/assets.h"
 #include "anim/anim.h"

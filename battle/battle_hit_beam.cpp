@@ -1,6 +1,6 @@
 // battle_hit_beam.cpp -- beams: a band from a joint of the owner, against bodies and against other shots
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
 
 #include "assets/assets.h"
 #include "anim/anim.h"

@@ -1,6 +1,7 @@
 // battle_hit_effect.cpp -- sparks, hit particles and flashes on a struck fighter, and the guard particle burst
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 
 #include "assets/assets.h"
 #include "anim/anim.h"

@@ -1,6 +1,6 @@
 // battle_hit_shot.cpp -- shots against bodies, and attack boxes against shots
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
 
 #include "movedata/movedata.h"
 

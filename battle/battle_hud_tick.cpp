@@ -1,7 +1,9 @@
 // battle_hud_tick.cpp -- the HUD's counters that run with the battle: the round intro and knock-out
 // banners before the frame is drawn, the readout timers and the combo counters' fade after it
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 
 #include <algorithm>
 

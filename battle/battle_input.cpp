@@ -1,6 +1,8 @@
 // battle_input.cpp -- the battle's input step: devices, direction history, charges, throw escape and back presses
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_view.h"
 
 #include "movedata/movedata.h"
 #include "net/net.h"

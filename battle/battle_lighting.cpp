@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "core/core.h"
 
 constinit std::array<std::array<float, 3>, STAGE_LIGHT_ROWS> g_Stage_Light_Color = {};

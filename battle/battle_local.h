@@ -8,6 +8,8 @@
 
 #include "anim/anim.h"
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 #include "core/core.h"
 #include "sound/sound.h"
 

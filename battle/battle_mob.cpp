@@ -1,6 +1,6 @@
 // battle_mob.cpp -- the animation cycles of the stage's background figures
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
 
 #include "sound/sound.h"
 

@@ -4,6 +4,7 @@
 #include "assets/assets.h"
 #include "anim/anim.h"
 #include "platform/gfx/gfx_math.h"
+#include "battle/battle_view.h"
 
 #include <cmath>
 

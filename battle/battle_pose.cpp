@@ -2,7 +2,7 @@
 // position handed to the animation runtime
 #include "anim/anim.h"
 #include "assets/assets.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 
 #include "core/core.h"
 

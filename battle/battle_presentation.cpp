@@ -1,7 +1,9 @@
 // battle_presentation.cpp -- the battle frame's presentation state, stepped by battle code: what it takes
 // before the frame is drawn (camera, banners, poses), and the ageing of every effect record after it
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 
 #include "assets/assets.h"
 #include "anim/anim.h"

@@ -2,6 +2,9 @@
 #include "battle/battle.h"
 #include "battle/battle_lighting.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 
 #include "assets/assets.h"
 #include "anim/anim.h"

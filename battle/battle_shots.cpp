@@ -1,6 +1,8 @@
 // battle_shots.cpp -- the object tables and the per-frame movement of the shots
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 
 #include "assets/assets.h"
 #include "anim/anim.h"

@@ -1,6 +1,6 @@
 // assets_startup_bench.cpp -- Init_Data on the generated data set, and the load of one fighter's pack and model
 #include "assets/assets.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "platform/clock.h"
 #include "platform/record/record_gfx.h"
 #include "render/render.h"

@@ -1,7 +1,9 @@
 // battle_bench.cpp -- one kinematics frame of the battle (both fighters' flight, walking steps and facing), and
 // one action frame of both fighters in a normal attack
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 #include "movedata/movedata.h"
 #include "render/render.h"
 #include "shell/shell.h"

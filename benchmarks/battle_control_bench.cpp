@@ -1,5 +1,7 @@
 // battle_control_bench.cpp -- one frame of the fighter controls: the human controls of row 0 and one computer decision of row 1
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 #include "battle/battle_local.h"
 #include "movedata/movedata.h"
 #include "platform/clock.h"

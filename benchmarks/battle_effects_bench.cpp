@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "assets/assets.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 #include "platform/gfx/mesh.h"
 #include "platform/record/record_gfx.h"
 #include "render/render_local.h"

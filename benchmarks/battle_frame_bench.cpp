@@ -3,6 +3,8 @@
 #include "assets/assets.h"
 #include "anim/anim.h"
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 #include "battle/battle_local.h"
 #include "movedata/movedata.h"
 #include "platform/clock.h"

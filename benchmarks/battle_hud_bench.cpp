@@ -1,6 +1,7 @@
 // battle_hud_bench.cpp -- one battle frame of the HUD on the recording device: a fight, and training with the move list
 #include <benchmark/benchmark.h>
 
+#include "battle/battle_view.h"
 #include "platform/record/record_gfx.h"
 #include "render/render_local.h"
 #include "shell/shell.h"

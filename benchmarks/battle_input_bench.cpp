@@ -1,5 +1,6 @@
 // battle_input_bench.cpp -- the battle's input step and command recognition for both fighters, per frame
 #include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "battle/battle_local.h"
 #include "movedata/movedata.h"
 #include "platform/clock.h"

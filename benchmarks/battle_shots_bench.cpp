@@ -3,7 +3,8 @@
 
 #include "assets/assets.h"
 #include "anim/anim.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_view.h"
 #include "render/render.h"
 #include "shell/shell.h"
 

@@ -1,6 +1,8 @@
 // script_bench.cpp -- one script frame of a special for both fighters, through the action update and the
 // dispatcher
-#include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 #include "movedata/movedata.h"
 #include "moves/moves_script.h"
 #include "render/render.h"

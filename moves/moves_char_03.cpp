@@ -1,5 +1,6 @@
 // moves_char_03.cpp -- character 3: a hammer rush, a strike that turns into a throw, a command grab, a
 // counter stance, an air grab and a dash that carries the opponent into the wall
+#include "battle/battle_view.h"
 #include "moves/moves_script.h"
 
 #include <cmath>

@@ -1,6 +1,8 @@
 // moves_char_04.cpp -- character 4: shots from a stock with its reload, a ground burst, thrown weapons,
 // leaping and jumping strikes, a rising super, and the change into the second form with its dash and
 // rising strikes
+#include "battle/battle.h"
+#include "battle/battle_view.h"
 #include "moves/moves_script.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // moves_char_09.cpp -- character 9: a great overhead blow, its charged and armoured form, swinging
 // combinations that go round again, charged thrusts and an armoured super blow
+#include "battle/battle_view.h"
 #include "moves/moves_script.h"
 
 #include <initializer_list>

@@ -1,4 +1,5 @@
 // moves_char_11.cpp -- character 11: three shots from a quick throw, and a two-blow super
+#include "battle/battle_view.h"
 #include "moves/moves_script.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // moves_char_12.cpp -- character 12: two beams, one aimed down in front, and a super blow
+#include "battle/battle_view.h"
 #include "moves/moves_script.h"
 
 namespace {

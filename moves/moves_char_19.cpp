@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "anim/anim.h"
+#include "battle/battle_view.h"
 
 #include <cmath>
 

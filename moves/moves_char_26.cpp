@@ -2,6 +2,8 @@
 // and a rising super
 #include "moves/moves_script.h"
 
+#include "battle/battle.h"
+#include "battle/battle_view.h"
 #include "platform/gfx/gfx_math.h"
 #include <cmath>
 

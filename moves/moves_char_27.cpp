@@ -1,5 +1,6 @@
 // moves_char_27.cpp -- character 27: charging rushes that shake the camera, a wound-up strike, a strike
 // whose rush grows with the time the strong button is held, and a three-hit super
+#include "battle/battle_view.h"
 #include "moves/moves_script.h"
 
 namespace {

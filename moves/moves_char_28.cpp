@@ -1,5 +1,6 @@
 // moves_char_28.cpp -- character 28: rushing combination strikes, counter stances, a five-window strike,
 // jumping kicks, and a rushing super that chains into a second one when its last hit lands
+#include "battle/battle_view.h"
 #include "moves/moves_script.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // and the entry every script runs its frame through
 #include "moves/moves_script.h"
 #include "moves/moves.h"
+#include "battle/battle.h"
 
 namespace {
 

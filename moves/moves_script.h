@@ -2,7 +2,8 @@
 // steps, jumps, shots, trails, grabs, direct damage, continuations, win poses and endings
 #pragma once
 
-#include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 #include "movedata/movedata.h"
 #include "moves/moves.h"
 #include "platform/gfx/gfx_math.h"

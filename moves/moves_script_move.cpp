@@ -5,6 +5,7 @@
 #include "platform/gfx/gfx_math.h"
 #include "core/core.h"
 #include "sound/sound.h"
+#include "battle/battle.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 // render_backdrop.cpp -- what lies behind the stage: the sky of the stage type, the knock-out picture, the plain fill
 #include "render/render_battle_local.h"
 
+#include "battle/battle_view.h"
 #include "core/core.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // render_camera.cpp -- the battle view: the view and projection matrices from the battle camera's eye
 #include "render/render_local.h"
 
-#include "battle/battle.h"
+#include "battle/battle_view.h"
 #include "core/core.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // render_edge.cpp -- screen-space edges: the fighters' id image, the edge filter and the composite over the scene
 #include "render/render_battle_local.h"
 
+#include "battle/battle_script_api.h"
 #include "core/core.h"
 
 namespace {

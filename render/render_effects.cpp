@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "anim/anim.h"
+#include "battle/battle_view.h"
 #include "platform/gfx/mesh.h"
 
 constinit float g_Wave_Phase = 0.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/anim.h"
+#include "battle/battle_view.h"
 #include "core/core.h"
 
 namespace {

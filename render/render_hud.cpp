@@ -6,6 +6,7 @@
 
 #include "net/net.h"
 #include "core/core.h"
+#include "battle/battle_view.h"
 
 constinit float g_Rain_Scroll_Y = 0.0f;
 constinit float g_Rain_Scroll_X = 0.0f;

@@ -10,7 +10,7 @@
 
 #include "assets/assets.h"
 #include "assets/assets_device.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "battle/battle_lighting.h"
 #include "movedata/movedata.h"
 #include "platform/gfx/device.h"

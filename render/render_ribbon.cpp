@@ -2,6 +2,7 @@
 #include "render/render_battle_local.h"
 
 #include "anim/anim.h"
+#include "battle/battle_script_api.h"
 #include "platform/gfx/gfx_math.h"
 
 #include <cmath>

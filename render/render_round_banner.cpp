@@ -1,7 +1,8 @@
 // render_round_banner.cpp -- the round intro banners and the knock-out banner, as the battle has stepped them
 #include "render/render_hud_local.h"
 
-#include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_view.h"
 
 namespace {
 

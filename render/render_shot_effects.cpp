@@ -5,6 +5,7 @@
 
 #include "platform/gfx/gfx_math.h"
 #include "core/core.h"
+#include "battle/battle_view.h"
 
 constinit std::array<int, SHOT_BANK_COUNT> g_Shot_Flame_Frame = {};
 

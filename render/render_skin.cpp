@@ -3,7 +3,8 @@
 #include "render/render_skin_local.h"
 
 #include "anim/anim.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_view.h"
 #include "movedata/movedata.h"
 #include "platform/msgbox.h"
 #include "core/core.h"

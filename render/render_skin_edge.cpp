@@ -2,7 +2,7 @@
 // outline hull of a skinned model
 #include "render/render_skin_local.h"
 
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // hull arguments and the outline and edge options around the skinned passes
 #include "render/render_skin_local.h"
 
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "movedata/movedata.h"
 #include "core/core.h"
 

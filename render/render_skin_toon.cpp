@@ -3,7 +3,7 @@
 #include "render/render_skin_local.h"
 
 #include "anim/anim.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "movedata/movedata.h"
 #include "core/core.h"
 

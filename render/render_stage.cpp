@@ -2,7 +2,7 @@
 // outline hull), the stage without effects, the shadow volume and the lit re-draw
 #include "render/render_skin_local.h"
 
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "platform/gfx/gfx_math.h"
 #include "platform/gfx/mesh.h"
 #include "platform/window.h"

@@ -3,6 +3,7 @@
 
 #include "platform/gfx/gfx_math.h"
 #include "core/core.h"
+#include "battle/battle_view.h"
 
 namespace {
 

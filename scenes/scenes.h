@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "battle/battle.h"
 #include "core/core.h"
 #include "platform/handles.h"
 

@@ -4,6 +4,7 @@
 #include "net/net.h"
 #include "render/render.h"
 #include "core/core.h"
+#include "battle/battle_view.h"
 
 void Clear_Menu_Frame(uint32_t color)
 {

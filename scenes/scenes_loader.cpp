@@ -3,7 +3,7 @@
 
 #include "assets/assets.h"
 #include "anim/anim.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "platform/file.h"
 #include "core/core.h"
 

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/dialog.h"
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "platform/dialog.h"
 #include "scenes/scenes.h"
 #include "sound/sound.h"
 

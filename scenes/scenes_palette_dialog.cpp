@@ -3,7 +3,7 @@
 #include "scenes/scenes_local.h"
 
 #include "assets/assets.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "platform/msgbox.h"
 #include "render/render.h"
 #include "core/core.h"

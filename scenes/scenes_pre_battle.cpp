@@ -4,6 +4,7 @@
 #include "assets/assets.h"
 #include "anim/anim.h"
 #include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "render/render.h"
 #include "core/core.h"
 #include "sound/sound.h"

@@ -4,6 +4,8 @@
 #include "assets/assets.h"
 #include "anim/anim.h"
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 #include "battle/battle_lighting.h"
 #include "render/render.h"
 #include "core/core.h"

@@ -2,6 +2,8 @@
 #include "scenes/scenes_local.h"
 
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_view.h"
 #include "render/render.h"
 #include "core/core.h"
 #include "sound/sound.h"

@@ -4,6 +4,9 @@
 #include "shell/shell_local.h"
 
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 #include "net/net.h"
 #include "platform/clock.h"
 #include "platform/gfx/device.h"

@@ -2,7 +2,7 @@
 #include "shell/shell.h"
 #include "shell/shell_local.h"
 
-#include "battle/battle.h"
+#include "battle/battle_view.h"
 #include "platform/env.h"
 #include "platform/trace_buffer.h"
 

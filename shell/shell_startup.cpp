@@ -3,7 +3,7 @@
 #include "shell/shell_local.h"
 
 #include "assets/assets.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "net/net.h"
 #include "platform/clock.h"
 #include "platform/env.h"

@@ -3,6 +3,7 @@
 #include "shell/shell_local.h"
 
 #include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "net/net.h"
 #include "platform/clock.h"
 #include "platform/window.h"

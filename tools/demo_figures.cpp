@@ -4,7 +4,7 @@
 #include "tools/demo_figures.h"
 
 #include "assets/assets.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "movedata/movedata.h"
 
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include <ctime>
 #include <vector>
 
+#include "battle/battle_view.h"
 #include "gl_bench.h"
-#include "battle/battle.h"
 #include "platform/gl/gl_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"

@@ -3,7 +3,7 @@
 
 #include "tests/assets/assets_fixture.h"
 
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 
 #include <cstdio>
 #include <string>

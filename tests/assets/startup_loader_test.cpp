@@ -4,7 +4,7 @@
 
 #include "assets/assets.h"
 #include "anim/anim.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "movedata/movedata.h"
 #include "platform/clock.h"
 #include "platform/file.h"

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "assets/assets.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 #include "movedata/movedata.h"
 #include "movedata/movedata_local.h"
 #include "platform/file.h"

@@ -2,6 +2,7 @@
 // normals end, the automatic chain, the rush, the standing and running clocks, the step dash, the burst and the throw
 #include "tests/battle/action_fixture.h"
 #include "battle/battle_local.h"
+#include "battle/battle_view.h"
 
 #include <cmath>
 #include <ostream>

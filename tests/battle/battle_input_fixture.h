@@ -2,6 +2,8 @@
 #pragma once
 
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_view.h"
 #include "movedata/movedata.h"
 #include "net/net.h"
 #include "shell/shell.h"

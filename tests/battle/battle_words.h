@@ -2,6 +2,9 @@
 #pragma once
 
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 #include "movedata/movedata.h"
 #include "render/render.h"
 #include "shell/shell.h"

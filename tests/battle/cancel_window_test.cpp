@@ -1,5 +1,6 @@
 // cancel_window_test.cpp -- the clock windows in which a fighter's drawn weapon replaces its hands
-#include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_view.h"
 #include "movedata/movedata.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // char_work_test.cpp -- the fighter work records: round-start values, kept fields, resets and row access
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "battle/battle_local.h"
 #include "platform/gfx/gfx_math.h"
 #include "movedata/movedata.h"

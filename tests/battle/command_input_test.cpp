@@ -1,6 +1,6 @@
 // command_input_test.cpp -- motion commands recognised from the direction history, and the move test
-#include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
 #include "movedata/movedata.h"
 #include "movedata/movedata_local.h"
 #include "shell/shell.h"

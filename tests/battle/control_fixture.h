@@ -3,6 +3,8 @@
 
 #include "battle/battle.h"
 #include "battle/battle_local.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 #include "battle_input_fixture.h"
 #include "fighter_fixture.h"
 #include "movedata/movedata_local.h"

@@ -1,7 +1,9 @@
 // fighter_fixture.h -- two fighters at their round-start places, for the movement, flight and gauge tests
 #pragma once
 
-#include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 #include "movedata/movedata.h"
 #include "render/render.h"
 #include "shell/shell.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"
-#include "battle/battle.h"
 #include "battle/battle_fixture.h"
+#include "battle/battle_records.h"
 
 namespace {
 

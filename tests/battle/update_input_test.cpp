@@ -1,4 +1,5 @@
 // update_input_test.cpp -- the battle's input step driven by scripted devices: history, charges, flags, log
+#include "battle/battle_view.h"
 #include "battle_input_fixture.h"
 #include "shell/shell_fixture.h"
 

@@ -3,7 +3,7 @@
 #include "fuzz/fuzz_targets.h"
 
 #include "assets/assets.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "net/net.h"
 #include "platform/audio.h"
 #include "platform/env.h"

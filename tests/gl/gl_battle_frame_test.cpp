@@ -6,7 +6,7 @@
 
 #include "assets/assets.h"
 #include "anim/anim.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "platform/gfx/image.h"
 #include "render/render.h"
 #include "shell/shell.h"

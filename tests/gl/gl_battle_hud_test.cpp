@@ -10,6 +10,7 @@
 
 #include "assets/assets.h"
 #include "assets/data_format.h"
+#include "battle/battle_view.h"
 #include "gfx_test_device.h"
 #include "platform/gfx/font.h"
 #include "platform/gl/gl_gfx.h"

@@ -8,7 +8,6 @@
 
 #include "assets/assets.h"
 #include "anim/anim.h"
-#include "battle/battle.h"
 #include "battle/battle_lighting.h"
 #include "movedata/movedata.h"
 #include "platform/gfx/image.h"

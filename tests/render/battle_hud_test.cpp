@@ -1,5 +1,7 @@
 // battle_hud_test.cpp -- the HUD over time: round intro and knock-out banners, combo counters, readouts,
 // the frames it draws and presents, full-screen fills and the move list
+#include "battle/battle_script_api.h"
+#include "battle/battle_view.h"
 #include "hud_fixture.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // device, at a 4:3 and a wide screen
 #include "render_fixture.h"
 
-#include "battle/battle.h"
+#include "battle/battle_view.h"
 
 namespace {
 

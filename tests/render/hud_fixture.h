@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/battle_view.h"
 #include "platform/gfx_draw_capture.h"
 
 namespace hud_test {

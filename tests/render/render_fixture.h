@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "battle/battle_view.h"
 #include "platform/msgbox.h"
 #include "platform/record/record_gfx.h"
 #include "render/render_local.h"

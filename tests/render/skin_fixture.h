@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "movedata/movedata.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/mesh.h"

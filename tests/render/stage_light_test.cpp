@@ -1,7 +1,7 @@
 // stage_light_test.cpp -- Set_Stage_Light: the table of stage moods and the options that change it
 #include "render_fixture.h"
 
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // state_cache_test.cpp -- the cached state setters, their invalidation, the baseline and Set_View_State
 #include "render_fixture.h"
 
+#include "battle/battle_view.h"
 #include "platform/gfx_test_device.h"
 
 #include <cmath>

@@ -2,6 +2,7 @@
 // what a continue restarts) and the arcade end with its fade and the continue count
 #include "scenes_fixture.h"
 
+#include "battle/battle_view.h"
 #include "platform/gfx_draw_capture.h"
 #include "render/render.h"
 

@@ -1,6 +1,7 @@
 // title_test.cpp -- the title reset and menu: cursor and wrap, each item's confirm, refusals, the marker's trail
 #include "scenes_fixture.h"
 
+#include "battle/battle_view.h"
 #include "net/net.h"
 #include "platform/gfx/mesh.h"
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_script_api.h"
 #include "net/net.h"
 #include "platform/clock.h"
 #include "platform/input.h"

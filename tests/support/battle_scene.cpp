@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "assets/assets.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
+#include "battle/battle_view.h"
 #include "movedata/movedata.h"
 #include "render/render_local.h"
 #include "shell/shell.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "platform/gfx/gfx_math.h"
 #include "movedata/movedata.h"
 #include "render/render_local.h"

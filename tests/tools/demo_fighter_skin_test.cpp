@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "movedata/movedata.h"
 #include "platform/gfx_test_device.h"
 #include "platform/msgbox.h"

@@ -5,7 +5,7 @@
 
 #include "assets/assets.h"
 #include "anim/anim.h"
-#include "battle/battle.h"
+#include "battle/battle_records.h"
 #include "platform/gfx/gfx_math.h"
 #include "movedata/movedata.h"
 #include "platform/gfx_test_device.h"
