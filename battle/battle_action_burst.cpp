@@ -29,7 +29,6 @@ constexpr float THROW_POWER = 1.0f;
 constexpr float THROW_DAMAGE = 40.0f;
 constexpr float THROW_LOW_LIFE_CUT = 0.3f;   // a thrower near 0 life deals 30 % less
 constexpr int THROW_READOUT_FRAMES = 62;
-constexpr int REFILL_DELAY_FRAMES = 62;
 
 // The burst motion of the set the row is drawn with, when it has the key
 // the burst returns through.

@@ -259,7 +259,6 @@ struct Frame_Hit_Words {
 
 inline constexpr float FRAME_DEG_TO_RAD = 0.0174533f;
 inline constexpr int DUMMY_GUARD_FRAMES = 30;
-inline constexpr int REFILL_DELAY_FRAMES = 62;
 
 // The clashes of beams with shots, then each shot's clashes and its hit.
 void Resolve_Beam_Clashes();

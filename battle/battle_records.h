@@ -472,6 +472,7 @@ extern float g_Anim_Phase;    // rotating effects: +ANIM_PHASE_STEP per battle f
 extern int g_Round_Index;     // rounds started in this match: 0 before the first
 extern int g_Frame_Cycle3;    // 0, 1, 2, 0 ... once per battle frame
 extern int g_Refill_Delay;    // training: frames before the lives refill after a direct hit
+inline constexpr int REFILL_DELAY_FRAMES = 62;   // what every hit, shot, grab and throw sets it to
 extern int g_Attack_Frames;   // 0 whenever an action starts
 
 inline constexpr int g_Life_Trail_Delay = 40;   // frames before a life trail follows the damage

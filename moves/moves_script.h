@@ -306,7 +306,6 @@ struct Joint_Pos {
 Joint_Pos Get_Joint_Pos(int row, int joint);
 
 inline constexpr int DIRECT_HIT_EFFECT = 6;
-inline constexpr int REFILL_DELAY_FRAMES = 62;
 // A hit the script deals itself at (x, y): the hit effect, Apply_Damage
 // with step 0 (combo hits booked, the scale not lowered), the training
 // refill delay. No gauge and no hit-stop.
