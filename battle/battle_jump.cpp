@@ -72,7 +72,6 @@ constexpr int SUB_STATE_STANCE_JUMP = 14;       // BLEND out of the stance jump
 constexpr int SUB_STATE_JUMP_SQUAT = 15;        // BLEND before a jump: nothing flies yet
 constexpr int LANDED_FREE_FRAMES = 10;
 constexpr int GUARD_LANDING_WAKE = 3;
-constexpr uint8_t KEY_HELD = 0x80;
 
 float Air_Factor(const std::array<float, CHAR_ID_COUNT> &table, int char_id)
 {

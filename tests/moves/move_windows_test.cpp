@@ -214,7 +214,6 @@ struct Script_Window_Case {
     std::vector<Clock_Run> runs;  // each of them must reach the window
 };
 
-constexpr int NOT_PINNED = 0;     // a frame count instead of an end
 constexpr float NO_END = 99.0f;
 
 // The windows, and the stretches of each script that test them: a phase's
