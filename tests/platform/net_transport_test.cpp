@@ -307,9 +307,11 @@ TEST(NetSessionLine, WaitsOutAnOutageAndCarriesOnAsSoonAsTheLineIsBack)
     EXPECT_EQ(server.Count(NET_MSGID_DESTROY_PLAYER), 0u);
     EXPECT_EQ(client.Count(NET_MSGID_TERMINATE_SESSION), 0u);
     int next = 1;
-    for (const auto &e : server.Events())
-        if (e.id == NET_MSGID_RECEIVE)
+    for (const auto &e : server.Events()) {
+        if (e.id == NET_MSGID_RECEIVE) {
             EXPECT_EQ(e.data, Numbered(next++));
+        }
+    }
 }
 
 TEST_F(NetSession, EitherSideClosingTellsTheOther)
