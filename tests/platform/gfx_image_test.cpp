@@ -26,6 +26,18 @@ std::vector<uint8_t> Make_Flat_Png(int w, int h, uint32_t argb)
     return Make_File(GFX_IFF_PNG, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, argb));
 }
 
+// Noise in every channel, never the colour key (alpha is never zero).
+std::vector<uint8_t> Make_Noise_Png(int w, int h, uint32_t seed)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    uint32_t s = seed;
+    for (uint32_t &p : px) {
+        s = s * 1664525u + 1013904223u;
+        p = (s ^ (s >> 13)) | 0x01000000u;
+    }
+    return Make_File(GFX_IFF_PNG, w, h, px);
+}
+
 class GfxImage : public Gfx_Device_Test {
 protected:
     // Texel (x, y) of a level as ARGB.
@@ -217,18 +229,9 @@ class GfxImageLevels : public GfxImage, public testing::WithParamInterface<Level
 TEST_P(GfxImageLevels, HoldThePictureScaledThenHalved)
 {
     const Level_Case &c = GetParam();
-    std::vector<uint32_t> px(static_cast<size_t>(c.w) * c.h);
-    uint32_t s = static_cast<uint32_t>(c.w * 31 + c.h);
-    for (uint32_t &p : px) {
-        s = s * 1664525u + 1013904223u;
-        p = (s ^ (s >> 13)) | 0x01000000u;   // never the colour key
-    }
-    const std::vector<uint8_t> file = Make_File(GFX_IFF_PNG, c.w, c.h, px);
-    Gfx_Texture *t = nullptr;
-    ASSERT_EQ(Create_Texture_From_File_In_Memory_Ex(device, file.data(), static_cast<uint32_t>(file.size()), c.size,
-                                                    c.size, c.levels, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, c.filter,
-                                                    GFX_FILTER_LINEAR, GREEN_KEY, nullptr, &t),
-              GFX_OK);
+    const std::vector<uint8_t> file = Make_Noise_Png(c.w, c.h, static_cast<uint32_t>(c.w * 31 + c.h));
+    Gfx_Texture *t = Load(file, c.size, GFX_FMT_A8R8G8B8, c.levels, c.filter);
+    ASSERT_NE(t, nullptr);
     Gfx_Argb_Image want;
     ASSERT_EQ(Gfx_Decode_Argb(file.data(), static_cast<uint32_t>(file.size()), want, nullptr, 0), 1);
     for (uint32_t level = 0; level < t->GetLevelCount(); level++) {
@@ -266,13 +269,7 @@ protected:
     void SetUp() override
     {
         GfxImage::SetUp();
-        std::vector<uint32_t> px(static_cast<size_t>(PICTURE_W) * PICTURE_H);
-        uint32_t s = 12345;
-        for (uint32_t &p : px) {
-            s = s * 1664525u + 1013904223u;
-            p = s | 0x01000000u;
-        }
-        Gfx_Texture *t = Load(Make_File(GFX_IFF_PNG, PICTURE_W, PICTURE_H, px), 0, GFX_FMT_A8R8G8B8);
+        Gfx_Texture *t = Load(Make_Noise_Png(PICTURE_W, PICTURE_H, 12345), 0, GFX_FMT_A8R8G8B8);
         ASSERT_NE(t, nullptr);
         t->Release();
     }
