@@ -44,6 +44,7 @@
 #include <cstdarg>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -57,38 +58,21 @@
 void *Gfx_Allocate_Pixels(size_t bytes);
 void Gfx_Free_Pixels(void *p, size_t bytes);
 
+// The allocator of pixel vectors: blocks from Gfx_Allocate_Pixels, and the
+// elements a vector grows by left as they come. A picture (or a texture
+// level a picture fills) is written whole right after it is sized, and
+// clearing tens of megabytes first is a pass over memory for nothing.
+// assign(n, value) still fills.
 template <typename T>
-struct Gfx_Large_Allocator : std::allocator<T> {
+struct Gfx_Pixel_Allocator {
     using value_type = T;
+    Gfx_Pixel_Allocator() = default;
     template <typename U>
-    struct rebind {
-        using other = Gfx_Large_Allocator<U>;
-    };
-    Gfx_Large_Allocator() = default;
-    template <typename U>
-    Gfx_Large_Allocator(const Gfx_Large_Allocator<U> &) noexcept
+    Gfx_Pixel_Allocator(const Gfx_Pixel_Allocator<U> &) noexcept
     {
     }
     T *allocate(size_t n) { return static_cast<T *>(Gfx_Allocate_Pixels(n * sizeof(T))); }
     void deallocate(T *p, size_t n) noexcept { Gfx_Free_Pixels(p, n * sizeof(T)); }
-};
-
-// Leaves the elements a vector grows by as they come: a picture (or a
-// texture level a picture fills) is written whole right after it is sized,
-// and clearing tens of megabytes first is a pass over memory for nothing.
-// assign(n, value) still fills.
-template <typename T>
-struct Gfx_Uncleared_Allocator : Gfx_Large_Allocator<T> {
-    using value_type = T;
-    template <typename U>
-    struct rebind {
-        using other = Gfx_Uncleared_Allocator<U>;
-    };
-    Gfx_Uncleared_Allocator() = default;
-    template <typename U>
-    Gfx_Uncleared_Allocator(const Gfx_Uncleared_Allocator<U> &) noexcept
-    {
-    }
     template <typename U>
     void construct(U *p) noexcept
     {
@@ -98,6 +82,11 @@ struct Gfx_Uncleared_Allocator : Gfx_Large_Allocator<T> {
     void construct(U *p, Args &&...args)
     {
         ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+    template <typename U>
+    bool operator==(const Gfx_Pixel_Allocator<U> &) const noexcept
+    {
+        return true;
     }
 };
 
@@ -213,7 +202,7 @@ public:
     Gfx_Surface_Desc desc;
     int pitch;
     int device_owned;                            // the back buffer and the automatic depth surface
-    std::vector<uint8_t, Gfx_Uncleared_Allocator<uint8_t>> pixels;   // empty until needed
+    std::vector<uint8_t, Gfx_Pixel_Allocator<uint8_t>> pixels;   // empty until needed
     int fill_pending = 0;
     uint32_t fill_color = 0;
     int locked = 0;

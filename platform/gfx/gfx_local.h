@@ -1,10 +1,7 @@
 // gfx_local.h -- shared by the files of the graphics layer only
 #pragma once
 
-#include <memory>
-#include <new>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/gfx/gfx_backend.h"
@@ -80,7 +77,7 @@ struct Gfx_Image_Info;
 struct Gfx_Argb_Image {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t, Gfx_Uncleared_Allocator<uint32_t>> pixels;
+    std::vector<uint32_t, Gfx_Pixel_Allocator<uint32_t>> pixels;
 };
 
 // 1 and the picture; 0 for bytes that are no readable PNG, JPEG or BMP, or
