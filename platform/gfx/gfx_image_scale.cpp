@@ -401,6 +401,15 @@ int Halve_Row_Wide(const uint32_t *row0, const uint32_t *row1, int count, uint32
     return x;
 }
 
+// The point or filtered scaler, by a filter kind other than the unfiltered copy.
+void Scale_Rows(const Gfx_Argb_Image &src, uint32_t kind, const Argb_Rows &dst)
+{
+    if (kind == GFX_FILTER_POINT)
+        Scale_Point(src, dst);
+    else
+        Scale_Filtered(src, dst);
+}
+
 }  // namespace
 
 void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, Gfx_Argb_Image &dst)
@@ -425,12 +434,8 @@ void Gfx_Scale_Argb(const Gfx_Argb_Image &src, int width, int height, uint32_t f
                         static_cast<size_t>(w) * 4);
         return;
     }
-    dst.pixels.resize(count);   // the scalers below write every texel
-    const Argb_Rows rows = {dst.pixels.data(), static_cast<size_t>(width), width, height};
-    if (kind == GFX_FILTER_POINT)
-        Scale_Point(src, rows);
-    else
-        Scale_Filtered(src, rows);
+    dst.pixels.resize(count);   // the scalers write every texel
+    Scale_Rows(src, kind, {dst.pixels.data(), static_cast<size_t>(width), width, height});
 }
 
 int Gfx_Scale_Argb_Into(const Gfx_Argb_Image &src, int width, int height, uint32_t filter, void *bits, int32_t pitch)
@@ -439,11 +444,7 @@ int Gfx_Scale_Argb_Into(const Gfx_Argb_Image &src, int width, int height, uint32
     if (src.width <= 0 || src.height <= 0 || width <= 0 || height <= 0 || kind == GFX_FILTER_NONE || pitch <= 0 ||
         pitch % 4 != 0 || pitch / 4 < width)
         return 0;
-    const Argb_Rows rows = {static_cast<uint32_t *>(bits), static_cast<size_t>(pitch / 4), width, height};
-    if (kind == GFX_FILTER_POINT)
-        Scale_Point(src, rows);
-    else
-        Scale_Filtered(src, rows);
+    Scale_Rows(src, kind, {static_cast<uint32_t *>(bits), static_cast<size_t>(pitch / 4), width, height});
     return 1;
 }
 
