@@ -1,4 +1,4 @@
-// assets_load_mesh.cpp -- the static mesh rows from scrambled ".hxf" meshes, with their materials and textures
+// assets_load_mesh.cpp -- the static mesh rows from scrambled ".hxf" meshes (materials, textures) and their release
 #include "assets/assets.h"
 
 #include "platform/gfx/mesh.h"

@@ -32,8 +32,6 @@ constexpr Loading_Line LOADING_LINES[] = {
     {"サウンド読み込み中", 88.0f},
 };
 
-// Player 1 and player 2 until the select screen chooses.
-
 constexpr int CHAR_PICTURE_SIZE = 512;
 constexpr int CHAR_PICTURE_SIZE_SMALL = 256;
 constexpr int GLARE_TARGET_SIZE = 256;

@@ -417,6 +417,7 @@ void Fold_Char_Id(int row)
 
 void Set_Start_Fighters()
 {
+    // Player 1 and player 2 until the select screen chooses.
     constexpr int START_CHAR_ID[2] = {0, 2};
     constexpr int START_STAGE_TYPE = 4;
     g_Stage_Type = START_STAGE_TYPE;

@@ -1,4 +1,4 @@
-// render_mesh_slot.cpp -- the rows of static meshes: releasing a row and the family of mesh-row draws
+// render_mesh_slot.cpp -- the family of draws of the static mesh rows
 #include "render/render_local.h"
 
 #include "platform/gfx/gfx_math.h"
