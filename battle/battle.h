@@ -93,7 +93,8 @@ int Init_Round();
 void Play_Stage_Bgm();
 // Turns the select screen's extra character numbers into playable ones.
 void Fold_Char_Id(int row);
-// One battle frame. 1; 0 (and nothing done) without the Direct3D objects.
+// One battle frame. It runs the same with or without a device (the battle
+// draws nothing and reads no device object) and always returns 1.
 int Update_Battle();
 
 // ===========================================================================
