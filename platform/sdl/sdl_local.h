@@ -17,6 +17,10 @@ void Install_Sdl_Message_Box();
 // (desktop.h): a box cannot reach a person there.
 int Has_No_Display();
 
+// 1 while the video driver is one that shows nothing ("offscreen" or
+// "dummy"), whether it was named or fallen back to.
+int On_Invisible_Driver();
+
 // Makes the SDL audio device the engine's output on the desktop.
 void Install_Sdl_Audio_Output();
 

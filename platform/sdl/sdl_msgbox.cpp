@@ -52,8 +52,15 @@ int Show_Sdl_Message_Box(Window_Handle owner, const char *text, const char *capt
     }
     int answer = 0;
     if (SDL_ShowMessageBox(&data, &answer) != 0) {
-        Report_Desktop_Failure("no display: the message box cannot be shown (%s): %s", SDL_GetError(),
-                               NO_DISPLAY_BOX_ADVICE);
+        // On a driver that shows nothing the player chose to run without a
+        // display: only scripted answers help there.
+        if (On_Invisible_Driver())
+            Report_Desktop_Failure("no display: SDL's \"%s\" driver shows no message box: answer the questions "
+                                   "with QUILLANE_MSGBOX",
+                                   SDL_GetCurrentVideoDriver());
+        else
+            Report_Desktop_Failure("no display: the message box cannot be shown (%s): %s", SDL_GetError(),
+                                   NO_DISPLAY_BOX_ADVICE);
         return way_out;
     }
     if (answer <= 0)

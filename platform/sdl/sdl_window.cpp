@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // The key table is keyed by USB HID usages, which SDL's scancodes are.
 static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_ESCAPE == 41 && SDL_SCANCODE_UP == 82 &&
@@ -37,6 +38,28 @@ int Driver_Asked_For()
 int Is_Invisible_Driver(const char *driver)
 {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Wayland's client library, asked with no socket, no absolute display path
+// and no absolute run-time folder to look in, prints an error of its own
+// before it fails. When no variable can lead to a Wayland display, SDL is
+// given its other drivers in their own order so that nothing but the game
+// speaks.
+void Skip_Unnamed_Wayland()
+{
+    const char *display = std::getenv("WAYLAND_DISPLAY");
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (std::getenv("WAYLAND_SOCKET") || (display && display[0] == '/') || (runtime && runtime[0] == '/'))
+        return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+        const char *name = SDL_GetVideoDriver(i);
+        if (!name || std::strcmp(name, "wayland") == 0)
+            continue;
+        drivers += drivers.empty() ? "" : ",";
+        drivers += name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
 SDL_Window *Native(const Window_Rec &w)
@@ -254,6 +277,8 @@ int Start_Desktop_Platform()
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     else
         Prepare_Gl_Driver();   // read when the driver loads, with the video
+    if (!env.headless && !Driver_Asked_For())
+        Skip_Unnamed_Wayland();
     // Closing goes through WM_CLOSE; controllers are gated by the window's activation here.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -286,6 +311,11 @@ void Stop_Desktop_Platform()
 int Has_No_Display()
 {
     return s_no_display;
+}
+
+int On_Invisible_Driver()
+{
+    return Is_Invisible_Driver(SDL_GetCurrentVideoDriver());
 }
 
 void Report_Desktop_Failure(const char *format, ...)

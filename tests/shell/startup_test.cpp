@@ -130,13 +130,21 @@ struct No_Display_Case {
     const char *name;
     std::vector<std::string> env;
     int status;
-    const char *reason;   // in the one line besides the boxes; null: no line
+    const char *reason;        // in the one line besides the boxes; null: no line
+    const char *not_said = nullptr;   // advice that would not help there
 };
 
 const No_Display_Case NO_DISPLAY_CASES[] = {
-    {"DriverChosenByFallback", {}, 1, "no display"},
+    // No variable names any display: the one line is all the console shows.
+    {"DriverChosenByFallback", {}, 1, "no display (SDL fell back"},
+    {"DriverChosenByFallbackWithRunTimeFolder", {"XDG_RUNTIME_DIR=/nonexistent"}, 1, "no display (SDL fell back"},
+    {"DriverChosenByFallbackWithRelativeRunTimeFolder", {"XDG_RUNTIME_DIR=run"}, 1, "no display (SDL fell back"},
     {"AskedDriverMissing", {"SDL_VIDEODRIVER=x11"}, 1, "no display (SDL: "},
     {"CancelAnsweredByScript", {"QUILLANE_MSGBOX=cancel"}, 0, nullptr},
+    // The offscreen driver asked for, the question unanswered: only the
+    // scripted answers help.
+    {"OffscreenWithoutAnswers", {"SDL_VIDEODRIVER=offscreen"}, 1, "answer the questions with QUILLANE_MSGBOX",
+     "SDL_VIDEODRIVER"},
     {"NoOpenGlContext", {"SDL_VIDEODRIVER=offscreen", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so", "QUILLANE_MSGBOX=no"},
      1, "gl: "},
 };
@@ -158,6 +166,9 @@ TEST_P(GameStartupNoDisplay, EndsWithItsStatusAndOneLine)
     } else {
         ASSERT_EQ(lines.size(), 1u) << dir.read("err.txt");
         EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        if (c.not_said) {
+            EXPECT_EQ(lines[0].find(c.not_said), std::string::npos) << lines[0];
+        }
     }
 }
 

@@ -169,15 +169,11 @@ int Run_Game(std::vector<std::string> env)
 
 int Run_Game_Without_Display(std::vector<std::string> env)
 {
-    // A run-time folder of its own, so that SDL's look for a Wayland
-    // display fails without a word.
-    char cwd[4096];
-    const std::string here = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    env.insert(env.begin(), {"XDG_RUNTIME_DIR=" + here, "QUILLANE_FAST=1"});
+    env.insert(env.begin(), "QUILLANE_FAST=1");
     return Run_Process({.argv = {GAME_BINARY},
                         .env = env,
-                        .unset = {"QUILLANE_HEADLESS", "QUILLANE_MSGBOX", "DISPLAY", "WAYLAND_DISPLAY",
-                                  "SDL_VIDEODRIVER"},
+                        .unset = {"QUILLANE_HEADLESS", "QUILLANE_MSGBOX", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                                  "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"},
                         .err = "err.txt"});
 }
 

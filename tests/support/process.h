@@ -57,8 +57,8 @@ Process_Spec Headless_Game(std::vector<std::string> env = {});
 int Run_Game(std::vector<std::string> env = {});
 
 // The game outside headless mode with no display: no X or Wayland display,
-// no SDL_VIDEODRIVER (unless env names one), QUILLANE_FAST=1, in the
-// current folder; its stderr goes to "err.txt".
+// no run-time folder, no SDL_VIDEODRIVER (unless env names them),
+// QUILLANE_FAST=1, in the current folder; its stderr goes to "err.txt".
 int Run_Game_Without_Display(std::vector<std::string> env = {});
 
 // The game on the OpenGL backend on SDL's offscreen driver with no sound
