@@ -12,6 +12,13 @@
 namespace {
 
 const Fuzz_Target *s_target = nullptr;
+std::string s_work_dir;   // the process's own folder, removed when it exits
+
+void Remove_Work_Dir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(s_work_dir, ignored);
+}
 
 // The folders and files named on the command line, made absolute: the
 // process works in a folder of its own from here on.
@@ -49,10 +56,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         std::fprintf(stderr, "fuzz: no target named %s\n", FUZZ_TARGET);
         std::abort();
     }
-    // The readers write and read their files in a folder of the process's own.
-    std::string dir = "/tmp/quillane-fuzz-XXXXXX";
-    if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0)
+    // The readers write and read their files in a folder of the process's
+    // own, gone again when the run ends (libFuzzer leaves through exit).
+    s_work_dir = "/tmp/quillane-fuzz-XXXXXX";
+    if (!mkdtemp(s_work_dir.data()) || chdir(s_work_dir.c_str()) != 0)
         std::abort();
+    std::atexit(Remove_Work_Dir);
     Start_Fuzz_Targets();
     return 0;
 }
