@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -300,4 +302,53 @@ uint64_t Battle_State_Checksum()
 uint64_t Battle_State_Checksum_Plain()
 {
     return Sum_Battle_State<Plain_Sums>();
+}
+
+namespace {
+
+uint64_t Hash_Bytes(uint64_t h, const unsigned char *p, size_t n)
+{
+    for (size_t i = 0; i < n; i++)
+        h = (h ^ p[i]) * HASH_PRIME;
+    return h;
+}
+
+// A table of plain values names no fields of its own.
+bool Is_Value_Table(const Checksum_Record &r)
+{
+    return r.field_count == 1 && r.fields[0].offset == 0 && r.fields[0].size == r.stride;
+}
+
+}  // namespace
+
+std::vector<Checksum_Part> Get_Checksum_Parts()
+{
+    std::vector<Checksum_Part> parts;
+    parts.push_back({"random", Get_Random_State()});
+    for (const Checksum_Record &r : CHECKSUM_RECORDS) {
+        const unsigned char *base = static_cast<const unsigned char *>(r.base);
+        if (Is_Value_Table(r)) {
+            parts.push_back({r.name, Hash_Bytes(HASH_START, base, r.stride * r.count)});
+        } else {
+            for (size_t f = 0; f < r.field_count; f++) {
+                const Checksum_Field &field = r.fields[f];
+                if (!field.counts)
+                    continue;
+                uint64_t h = HASH_START;
+                for (size_t i = 0; i < r.count; i++)
+                    h = Hash_Bytes(h, base + i * r.stride + field.offset, field.size);
+                parts.push_back({std::string(r.name) + "." + field.name, h});
+            }
+        }
+        if (r.count < 2)
+            continue;
+        for (size_t i = 0; i < r.count; i++) {
+            uint64_t h = HASH_START;
+            for (size_t f = 0; f < r.field_count; f++)
+                if (r.fields[f].counts)
+                    h = Hash_Bytes(h, base + i * r.stride + r.fields[f].offset, r.fields[f].size);
+            parts.push_back({std::string(r.name) + "[" + std::to_string(i) + "]", h});
+        }
+    }
+    return parts;
 }

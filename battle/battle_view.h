@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "battle/battle_records.h"
 
@@ -136,6 +138,17 @@ extern float g_Ko_Banner_Grow;       // extra scale of the knock-out banner whil
 // object tables, stage mobs, round state, camera, random state). Equal
 // states give equal sums on every run; padding and pointers do not count.
 uint64_t Battle_State_Checksum();
+
+// One part of the state that checksum reads, summed on its own: a field of
+// a record table over all its rows ("g_Char_Work.clock"), a row over all
+// its fields ("g_Char_Work[1]"), a plain value ("g_Hit_Stop"), or the
+// random state ("random"). Two machines whose sums differ differ in the
+// parts whose sums differ; the list is the same on every run.
+struct Checksum_Part {
+    std::string name;
+    uint64_t sum;
+};
+std::vector<Checksum_Part> Get_Checksum_Parts();
 
 // ===========================================================================
 // What else the drawing asks of the battle frame

@@ -47,6 +47,7 @@ void Reload_Platform_Env()
         s_env.net_port = 0;
     s_env.net_trace = Get_Text("QUILLANE_NET_TRACE");
     s_env.scene_trace = Get_Text("QUILLANE_SCENE_TRACE");
+    s_env.checksum_parts = Get_Text("QUILLANE_CHECKSUM_PARTS");
     s_env.palette = Get_Text("QUILLANE_PALETTE") == "1";
     s_env_read = true;
 }

@@ -16,6 +16,7 @@ struct Platform_Env {
     int net_port;             // QUILLANE_NET_PORT: the port a network server hosts on instead of its own (0 = its own)
     std::string net_trace;    // QUILLANE_NET_TRACE: file that receives one line per input exchange of network play
     std::string scene_trace;  // QUILLANE_SCENE_TRACE: file that receives the scene changes and the battle's checksums
+    std::string checksum_parts;  // QUILLANE_CHECKSUM_PARTS: file that receives each battle frame's checksum part by part
     bool palette;             // QUILLANE_PALETTE=1: the game starts in palette-changer mode
 };
 

@@ -269,4 +269,49 @@ TEST_F(BattleStateChecksum, SameFramesSameSum)
     EXPECT_NE(run(8), first);
 }
 
+// The checksum's parts say where two states differ: a write to one field
+// of one row changes that field's part and that row's part and no other, a
+// plain value its own part, and padding none.
+struct Part_Case {
+    const char *name;
+    void (*write)();
+    std::vector<std::string> parts;   // the parts whose sums change, in list order
+};
+
+std::string Particle_Row(int bank, int slot)
+{
+    return "g_Particle[" + std::to_string(&g_Particle[bank][slot] - &g_Particle[0][0]) + "]";
+}
+
+const Part_Case PART_CASES[] = {
+    {"FighterField", [] { g_Char_Work[1].clock += 1.0f; }, {"g_Char_Work.clock", "g_Char_Work[1]"}},
+    {"ObjectField", [] { g_Particle[1][3].dir = -1; }, {"g_Particle.dir", Particle_Row(1, 3)}},
+    {"PlainValue", [] { g_Hit_Stop += 3; }, {"g_Hit_Stop"}},
+    {"ValueRow", [] { g_Bone1_Offset_Matrix[1]._43 = -3.0f; }, {"g_Bone1_Offset_Matrix", "g_Bone1_Offset_Matrix[1]"}},
+    {"RandomDraw", [] { Random(10); }, {"random"}},
+    {"MobPaddingByte",
+     [] { reinterpret_cast<unsigned char *>(&g_Stage_Mob[3])[offsetof(Stage_Mob, active) + 1] = 0x77; },
+     {}},
+};
+
+class ChecksumParts : public Battle_Test, public testing::WithParamInterface<Part_Case> {};
+
+TEST_P(ChecksumParts, NameWhereAWriteLanded)
+{
+    const std::vector<Checksum_Part> before = Get_Checksum_Parts();
+    GetParam().write();
+    const std::vector<Checksum_Part> after = Get_Checksum_Parts();
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::string> changed;
+    for (size_t i = 0; i < before.size(); i++) {
+        ASSERT_EQ(after[i].name, before[i].name);
+        if (after[i].sum != before[i].sum)
+            changed.push_back(after[i].name);
+    }
+    EXPECT_EQ(changed, GetParam().parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ChecksumParts, testing::ValuesIn(PART_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 }  // namespace
