@@ -207,6 +207,24 @@ void Load_Alt_Body(int row, const Alt_Body &body, bool scaled)
     alt->material_count = alt_count;
 }
 
+/*
+Clear_Pose_Records
+
+The scenes before a battle pose their fighters through the battle's own
+pose records (the select's previews, the win screen), as often and at
+whatever clocks their frames, the machine's graphics settings and the end
+of each preview's load make it. A battle starts from none of that, so that
+both machines of a network battle hold the same state on its first frame.
+Its first pose writes every one of these before anything reads them; the
+joints themselves are cleared at every round start.
+*/
+void Clear_Pose_Records(int row)
+{
+    g_Char_Bone_Matrix_Prev[static_cast<size_t>(row)] = {};
+    g_Bone1_Offset_Matrix[static_cast<size_t>(row)] = {};
+    g_Char_Work[static_cast<size_t>(row)].swing_offset = {};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -285,6 +303,7 @@ int Start_Battle()
     for (int row = 0; row < FIGHTER_ROWS; row++) {
         g_Char_Work[static_cast<size_t>(row)].round_wins = 0;
         g_Char_Work[static_cast<size_t>(row)].round_wins_prev = 0;
+        Clear_Pose_Records(row);
     }
     Init_Round();
     // The gauge carries over from round to round, never from an earlier battle.

@@ -506,6 +506,38 @@ TEST_F(Battle_Match, DrawingLeavesEveryFrameOfTheBattleAlone)
     }
 }
 
+/*
+Nothing posed before a battle reaches it: the select screen poses its
+previews through the battle's own pose records, as often and at whatever
+clocks its frames, the machine's graphics settings and the end of each
+preview's load make it, so the two machines of a network battle leave
+different poses behind. The battle's first frame is the same all the same.
+*/
+TEST_F(Battle_Match, StartsTheSameWhateverWasPosedBefore)
+{
+    std::vector<Checksum_Part> first;
+    for (float clock : {-1.0f, 0.0f, 17.0f}) {   // -1: nothing posed
+        Reset_World();
+        Load_Fighters();
+        Set_Random_Seed(7);
+        for (int row = 0; row < FIGHTER_ROWS && clock >= 0.0f; row++) {
+            Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
+            cw.clock = clock;
+            ASSERT_EQ(Char_Math(&g_Motion_Set[row]->motions[STAND], row, clock, row, g_Model_Work[row], 0), 1);
+        }
+        g_Scene = SCENE_BATTLE;
+        Start_Battle();
+        const std::vector<Checksum_Part> parts = Get_Checksum_Parts();
+        if (first.empty()) {
+            first = parts;
+            continue;
+        }
+        ASSERT_EQ(parts.size(), first.size());
+        for (size_t i = 0; i < parts.size(); i++)
+            EXPECT_EQ(parts[i].sum, first[i].sum) << parts[i].name << " after a pose at clock " << clock;
+    }
+}
+
 // The battle frame does not need a graphics device: without one it runs
 // and steps its clocks as with one.
 TEST_F(Battle_Match, RunsWithoutAGraphicsDevice)
