@@ -5,6 +5,7 @@
 #include <enet/time.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -19,7 +20,9 @@
 namespace {
 
 constexpr size_t CHANNELS = 1;
-constexpr size_t SERVER_PEER_SLOTS = 2;     // the client, and room to refuse one more politely
+// The clients that may wait to name themselves, and room for one more:
+// a newcomer when all of them wait, or one to refuse politely.
+constexpr size_t SERVER_PEER_SLOTS = NET_PENDING_MAX + 1;
 constexpr size_t WAITING_DATA_MAX = 64 * 1024;
 constexpr size_t OUTGOING_MAX = 256;        // messages queued for the network thread
 constexpr enet_uint32 SERVICE_WAIT_MS = 1;
@@ -429,7 +432,7 @@ public:
     {
         // The receive thread reads pending until s.Close() has joined it.
         const Net_Result result = s.Close();
-        pending = nullptr;
+        pending = {};
         return result;
     }
 
@@ -509,51 +512,91 @@ public:
     }
 
 private:
+    // A client that connected and has not named itself yet.
+    struct Pending_Client {
+        ENetPeer *peer;
+        int64_t since;   // when it connected
+    };
+
     Session_Core s;
-    ENetPeer *pending = nullptr;   // a client that connected and has not named itself yet
-    int64_t pending_since = 0;     // when it connected
+    std::array<Pending_Client, NET_PENDING_MAX> pending = {};   // free where peer is null
     std::atomic<int> accepted{0};  // one client per session, ever
+
+    Pending_Client *Pending_Of(const ENetPeer *who)
+    {
+        for (Pending_Client &p : pending)
+            if (p.peer && p.peer == who)
+                return &p;
+        return nullptr;
+    }
 
     void Refuse(ENetPeer *who)
     {
-        if (who == pending)
-            pending = nullptr;
+        if (Pending_Client *p = Pending_Of(who))
+            *p = {};
         who->data = nullptr;
         enet_peer_disconnect_now(who, 0);
     }
 
+    // A free place for a newcomer; when every place is taken, the client
+    // that has waited longest gives its place up: it had the most time to
+    // name itself, and a real client names itself at once.
+    Pending_Client *Make_Room()
+    {
+        Pending_Client *oldest = &pending[0];
+        for (Pending_Client &p : pending) {
+            if (!p.peer)
+                return &p;
+            if (p.since < oldest->since)
+                oldest = &p;
+        }
+        Refuse(oldest->peer);
+        return oldest;
+    }
+
+    /*
+    Handle_Connect
+
+    The seat goes to the first client that names itself, not to the first
+    that connects: a peer that connects and keeps silent, and connects again
+    as soon as it is dropped, must not keep a real client out. So a few
+    clients may wait at once, each with its own deadline.
+    */
     void Handle_Connect(const ENetEvent &event)
     {
-        if (accepted || pending || event.data != NET_CONNECT_DATA) {
+        if (accepted || event.data != NET_CONNECT_DATA) {
             Refuse(event.peer);
             return;
         }
-        pending = event.peer;
-        pending_since = Now_Ms();
-        s.Adopt_Peer(pending);
+        Pending_Client *place = Make_Room();
+        *place = {event.peer, Now_Ms()};
+        s.Adopt_Peer(event.peer);
     }
 
-    // The one seat is held only as long as a client takes to name itself:
-    // a peer that keeps silent (its transport keeps the link alive) gives
-    // it up, and so does one that sent what no hello is.
+    // A waiting client holds its place only as long as a client takes to
+    // name itself: one that keeps silent (its transport keeps the link
+    // alive) gives it up, and so does one that sent what no hello is.
     void Check_Pending()
     {
-        if (pending && (s.Take_Oversized(pending) || Now_Ms() - pending_since >= NET_HELLO_TIMEOUT_MS))
-            Refuse(pending);
+        const int64_t now = Now_Ms();
+        for (Pending_Client &p : pending)
+            if (p.peer && (s.Take_Oversized(p.peer) || now - p.since >= NET_HELLO_TIMEOUT_MS))
+                Refuse(p.peer);
     }
 
-    // The pending client's first message names it; the game then decides.
-    void Handle_Hello(const ENetPacket *packet)
+    // A waiting client's first message names it; the game then decides.
+    // The one it takes is seated and the others waiting are dropped.
+    void Handle_Hello(ENetPeer *who, const ENetPacket *packet)
     {
         Net_Hello hello;
         if (!Parse_Net_Hello(packet->data, packet->dataLength, NET_HELLO_CLIENT, &hello) ||
             std::memcmp(hello.application, s.application, NET_GUID_SIZE) != 0) {
-            Refuse(pending);
+            Refuse(who);
             return;
         }
         Net_Msg_Indicate_Connect ask = {sizeof ask, hello.name};
         if (Net_Failed(s.Call(NET_MSGID_INDICATE_CONNECT, &ask))) {
-            Refuse(pending);
+            Refuse(who);
             return;
         }
         Net_Hello reply = {};
@@ -564,8 +607,11 @@ private:
             Copy_Net_Name(reply.name, sizeof reply.name, Name_Of(s.own_name));
             Copy_Net_Name(reply.session_name, sizeof reply.session_name, Name_Of(s.session_name));
         }
-        s.peer = pending;
-        pending = nullptr;
+        *Pending_Of(who) = {};
+        for (Pending_Client &p : pending)
+            if (p.peer)
+                Refuse(p.peer);
+        s.peer = who;
         accepted = 1;
         s.live = 1;
         Net_Msg_Player created = {sizeof created, NET_CLIENT_PLAYER};
@@ -589,15 +635,15 @@ private:
             Handle_Connect(event);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
-            if (event.peer == pending)
-                Handle_Hello(event.packet);
+            if (Pending_Of(event.peer))
+                Handle_Hello(event.peer, event.packet);
             else if (event.peer == s.peer && s.live)
                 s.Deliver(NET_CLIENT_PLAYER, event.packet->data, event.packet->dataLength);
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
-            if (event.peer == pending)
-                pending = nullptr;
+            if (Pending_Client *p = Pending_Of(event.peer))
+                *p = {};
             else if (event.peer == s.peer && s.live)
                 Drop_Client();
             break;

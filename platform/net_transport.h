@@ -27,8 +27,13 @@ as an empty message, so that the game refuses it as it refuses any other
 malformed one; nothing the peer sends after it is delivered. A peer that
 does not open the session as the game's own protocol does is dropped, and
 so is one that does not name itself within NET_HELLO_TIMEOUT_MS of
-connecting: the server's one seat is free again for the next client. A
-third machine that asks to join is refused.
+connecting. Until the seat is taken, up to NET_PENDING_MAX clients may be
+connected and not yet named; the first that names itself and is accepted
+takes the server's one seat and the others are dropped, so that a peer
+that keeps silent and connects again whenever it is dropped cannot keep a
+real client out. When that many wait already, the one that has waited
+longest makes room for a newcomer. Once the seat is taken, a third machine
+that asks to join is refused.
 
 A lost packet is sent again until the peer acknowledges it; the session
 ends only when the peer has acknowledged nothing for NET_PEER_TIMEOUT_MS,
@@ -66,6 +71,8 @@ inline constexpr int NET_CONNECT_TIMEOUT_MS = 5000;
 // A connected client names itself within this or is dropped: as long as a
 // client waits for the server's answer.
 inline constexpr int NET_HELLO_TIMEOUT_MS = NET_CONNECT_TIMEOUT_MS;
+// Clients that a server lets wait for the seat at once, before they named themselves.
+inline constexpr int NET_PENDING_MAX = 4;
 inline constexpr int NET_PEER_TIMEOUT_MS = 20000;   // a peer that acknowledges nothing this long has gone
 // Sent with every connection request; a request without it is not the game's.
 inline constexpr uint32_t NET_CONNECT_DATA = 0x514E4554;
