@@ -6,9 +6,11 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "support/net_peer.h"
+#include "support/raw_net_peer.h"
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -183,6 +185,51 @@ TEST_F(GameSession, BothSidesApplyTheSameInputsAcrossChatLinesAndDelayChanges)
     const std::string sent(&chats[0].slot[0][0]);
     EXPECT_EQ(sent.size(), 227u);
     EXPECT_EQ(sent, line.substr(0, 227));
+}
+
+// Peers that connect and never name themselves fill every place a client
+// may wait in; the guest still gets in, the two play, and the peers go.
+TEST_F(GameSession, AGuestJoinsAndPlaysPastPeersThatNeverNameThemselves)
+{
+    std::vector<std::unique_ptr<Raw_Net_Peer>> silent;
+    for (int i = 0; i < NET_PENDING_MAX; i++) {
+        silent.push_back(std::make_unique<Raw_Net_Peer>());
+        ASSERT_TRUE(silent.back()->Open(port));
+    }
+    constexpr int EXCHANGES = 10;
+    Exchange_Peer exchange;   // the client
+    std::mutex lock;
+    std::atomic<int> seen = 0;
+    peer.on_receive = [&](const uint8_t *data, uint32_t size) {
+        Net_Message msg;
+        std::lock_guard<std::mutex> hold(lock);
+        if (Parse_Net_Message(data, size, &msg) != NET_PARSE_OK || seen >= EXCHANGES)
+            return;
+        Net_Message answer =
+            exchange.Receive(msg, [](int e) { return Net_Input_Message({{NET_SLOT_STICK_X, e * 100}}); });
+        uint8_t bytes[NET_MESSAGE_SIZE];
+        Encode_Net_Message(answer, bytes);
+        peer.Send(std::vector<uint8_t>(bytes, bytes + NET_MESSAGE_SIZE));
+        seen = static_cast<int>(exchange.lines.size());
+    };
+    ASSERT_EQ(peer.Connect(port, "guest", NET_APP_GUID), NET_OK);
+    {
+        Net_Message first = exchange.First();
+        uint8_t bytes[NET_MESSAGE_SIZE];
+        Encode_Net_Message(first, bytes);
+        peer.Send(std::vector<uint8_t>(bytes, bytes + NET_MESSAGE_SIZE));
+    }
+    for (const auto &s : silent)
+        EXPECT_TRUE(s->Wait_Dropped(NET_HELLO_TIMEOUT_MS / 5));
+    ASSERT_TRUE(Wait_Until([&] { return seen >= EXCHANGES; }));
+    ASSERT_TRUE(Wait_Until([&] { return Read_Lines(dir.path() + "/trace.txt").size() > EXCHANGES; }));
+    EXPECT_EQ(std::string(g_Net_Names[1]), "guest");
+    Close_Game();
+
+    std::lock_guard<std::mutex> hold(lock);
+    const std::vector<std::string> game = Read_Lines(dir.path() + "/trace.txt");
+    for (int e = 0; e < EXCHANGES; e++)
+        ASSERT_EQ(game[static_cast<size_t>(e)], exchange.lines[static_cast<size_t>(e)]) << "exchange " << e;
 }
 
 TEST_F(GameSession, ARefusedMessageEndsTheSessionWithAMessage)

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -236,6 +238,148 @@ TEST_P(NetSessionSeat, GoesToTheNextClientWhenTheFirstDoesNotNameItself)
 
 INSTANTIATE_TEST_SUITE_P(Rows, NetSessionSeat, testing::ValuesIn(SEAT_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// Polls cond in real time; 1 when it held before the time ran out.
+template <class Cond>
+int Wait_Until(Cond cond, int timeout_ms = 10000)
+{
+    for (int waited = 0; waited < timeout_ms; waited += 2) {
+        if (cond())
+            return 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return cond();
+}
+
+/*
+Reconnecting_Peer
+
+A peer that connects, keeps silent, and connects again as soon as the
+server drops it, until it is destroyed.
+*/
+class Reconnecting_Peer {
+public:
+    explicit Reconnecting_Peer(int port) : thread([this, port] { Run(port); }) {}
+    ~Reconnecting_Peer()
+    {
+        stop = 1;
+        thread.join();
+    }
+
+    std::atomic<int> connects{0};   // connections the server's transport took
+    std::atomic<int> tries{0};      // connections asked for, taken or not
+
+private:
+    void Run(int port)
+    {
+        Raw_Net_Peer raw;
+        while (!stop) {
+            raw.Close();
+            if (raw.Open(port, 1000)) {
+                connects++;
+                while (!stop && !raw.Wait_Dropped(5)) {
+                }
+            }
+            tries++;
+        }
+    }
+
+    std::atomic<int> stop{0};
+    std::thread thread;
+};
+
+/*
+Peers that connect and never name themselves, some of them connecting again
+whenever they are dropped, do not keep a real client out: it joins at once,
+well within the hello deadline, and plays. Those still waiting are dropped
+when it is seated, and from then on every new connection is refused.
+*/
+struct Crowd_Case {
+    const char *name;
+    int silent;         // peers that connect once and keep silent
+    int reconnecting;   // peers that connect again as soon as they are dropped
+};
+
+const Crowd_Case CROWD_CASES[] = {
+    {"OneThatReconnects", 0, 1},
+    {"AsManyAsMayWait", NET_PENDING_MAX - 1, 1},
+    // More than may wait: each newcomer pushes the one waiting longest out.
+    {"MoreThanMayWait", NET_PENDING_MAX, 1},
+};
+
+class NetSessionCrowd : public NetSession, public testing::WithParamInterface<Crowd_Case> {};
+
+TEST_P(NetSessionCrowd, ARealClientJoinsAndPlaysPastPeersThatNeverNameThemselves)
+{
+    const Crowd_Case &c = GetParam();
+    std::vector<std::unique_ptr<Raw_Net_Peer>> silent;
+    for (int i = 0; i < c.silent; i++) {
+        silent.push_back(std::make_unique<Raw_Net_Peer>());
+        ASSERT_TRUE(silent.back()->Open(port));
+    }
+    std::vector<std::unique_ptr<Reconnecting_Peer>> pests;
+    for (int i = 0; i < c.reconnecting; i++) {
+        pests.push_back(std::make_unique<Reconnecting_Peer>(port));
+        ASSERT_TRUE(Wait_Until([&] { return pests.back()->connects > 0; }));
+    }
+
+    Test_Net_Peer client;
+    ASSERT_EQ(client.Connect(port, "real"), NET_OK);
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_CREATE_PLAYER, 2));
+    EXPECT_EQ(Client_Name(server.server), "real");
+
+    // The others are dropped at once, not at their deadline, and the
+    // reconnecting ones are refused again and again while the game goes on.
+    for (const auto &peer : silent)
+        EXPECT_TRUE(peer->Wait_Dropped(NET_HELLO_TIMEOUT_MS / 5));
+    std::vector<int> tries_when_seated;
+    for (const auto &pest : pests)
+        tries_when_seated.push_back(pest->tries);
+    constexpr int N = 100;
+    for (int i = 0; i < N; i++) {
+        ASSERT_EQ(client.Send(Numbered(i)), NET_OK);
+        ASSERT_EQ(server.Send(Numbered(i)), NET_OK);
+    }
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_RECEIVE, N));
+    ASSERT_TRUE(client.Wait_For(NET_MSGID_RECEIVE, N));
+    for (size_t i = 0; i < pests.size(); i++)
+        EXPECT_TRUE(Wait_Until([&] { return pests[i]->tries >= tries_when_seated[i] + 2; })) << "peer " << i;
+    pests.clear();
+
+    EXPECT_EQ(server.Count(NET_MSGID_CREATE_PLAYER), 2u);
+    EXPECT_EQ(server.Count(NET_MSGID_DESTROY_PLAYER), 0u);
+    EXPECT_EQ(client.Count(NET_MSGID_TERMINATE_SESSION), 0u);
+    EXPECT_EQ(Client_Name(server.server), "real");
+    int next_from_client = 0, next_from_server = 0;
+    for (const auto &e : server.Events()) {
+        if (e.id == NET_MSGID_RECEIVE) {
+            EXPECT_EQ(e.data, Numbered(next_from_client++));
+        }
+    }
+    for (const auto &e : client.Events()) {
+        if (e.id == NET_MSGID_RECEIVE) {
+            EXPECT_EQ(e.data, Numbered(next_from_server++));
+        }
+    }
+    EXPECT_EQ(next_from_client, N);
+    EXPECT_EQ(next_from_server, N);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NetSessionCrowd, testing::ValuesIn(CROWD_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// Every waiting client has its own deadline, counted from its own connection.
+TEST_F(NetSession, EachWaitingClientHasItsOwnDeadline)
+{
+    constexpr int LATER_MS = 1000;
+    Raw_Net_Peer first, second;
+    ASSERT_TRUE(first.Open(port));
+    std::this_thread::sleep_for(std::chrono::milliseconds(LATER_MS));
+    ASSERT_TRUE(second.Open(port));
+    ASSERT_TRUE(first.Wait_Dropped(NET_HELLO_TIMEOUT_MS));
+    EXPECT_FALSE(second.Wait_Dropped(0)) << "dropped with the first";
+    EXPECT_TRUE(second.Wait_Dropped(LATER_MS + 1000));
+}
 
 /*
 A message the session cannot carry (empty, or over NET_MESSAGE_MAX, which

@@ -21,6 +21,14 @@ int Raw_Net_Peer::Open(int port, int timeout_ms)
 {
     if (host || enet_initialize() != 0)
         return 0;
+    stop = 0;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        connected = 0;
+        dropped = 0;
+        received.clear();
+        outgoing.clear();
+    }
     host = enet_host_create(nullptr, 1, 1, 0, 0);
     if (!host)
         return 0;

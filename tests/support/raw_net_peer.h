@@ -28,6 +28,7 @@ public:
     ~Raw_Net_Peer();
 
     // 1 when the server's transport took the connection within timeout_ms.
+    // After Close, Open connects afresh.
     int Open(int port, int timeout_ms = 5000);
     // The client's hello as the game's client sends it; 1 when the server answered with its own.
     int Hello(const char *name, const uint8_t *application, int timeout_ms = 5000);
