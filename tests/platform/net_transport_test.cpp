@@ -203,9 +203,9 @@ TEST_F(NetSession, AcceptsExactlyOneClient)
 }
 
 /*
-A client whose transport is open holds the server's one seat until it
-names itself. One that never does, or sends what no hello is, gives the
-seat up (the silent one once NET_HELLO_TIMEOUT_MS has passed, although its
+A client whose transport is open waits for the server's one seat until it
+names itself. One that never does, or sends what no hello is, is dropped
+(the silent one once NET_HELLO_TIMEOUT_MS has passed, although its
 transport keeps the link alive), and the next client gets in.
 */
 struct Seat_Case {
