@@ -290,6 +290,11 @@ void Rushing_Super(Script_Frame &s)
         break;
     }
     case 14:
+        // The last window opens in the frame phase 13 runs on into this
+        // one, before the battle frame has tested it: the judgement waits
+        // a frame for the hit to be registered.
+        if (s.window_opened == 1)
+            break;
         // Armed (1) or still open (2): the last window never struck, and
         // only a struck one carries the super into the second.
         if (me.attack_state == 1 || me.attack_state == 2) {

@@ -316,6 +316,52 @@ TEST_F(CharScriptFaults, Char20SuperPassesByItsFirstHit)
     }
 }
 
+/*
+Char28SuperGoesOnByItsSeventhHit
+
+The super's seventh window opens only in the frame whose phase end runs
+on into the judgement of phase 14, before the battle frame has tried it.
+The opponent is kept out of the first six windows; for the seventh it
+stands in front, or away. Whole battle frames: the battle's own hit test
+decides.
+*/
+TEST_F(CharScriptFaults, Char28SuperGoesOnByItsSeventhHit)
+{
+    struct Seventh_Case {
+        const char *name;
+        float gap;          // the opponent's distance ahead once phase 13 starts
+        int state_after;    // the row's state once O_D_1 is over
+    };
+    const Seventh_Case cases[] = {
+        {"lands on a standing opponent", 250.0f, O_D_2},
+        {"misses", 1500.0f, STAND},
+    };
+    const auto in_phase_13 = [] { return Me().state == O_D_1 && Me().phase == 13; };
+    for (const Seventh_Case &c : cases) {
+        Place(28, 2000.0f);
+        Row(1).invulnerable = 1;
+        Start_Move(O_D_1);
+        int frame = 0;
+        while (!in_phase_13() && frame++ < char_17_29_test::FRAME_LIMIT)
+            script_sweep::Run_Sweep_Frame();
+        ASSERT_TRUE(in_phase_13()) << c.name;
+        ASSERT_EQ(Row(1).state, STAND) << c.name;
+        Row(1).invulnerable = 0;
+        Row(1).pos_x = Me().pos_x + static_cast<float>(Me().facing) * c.gap;
+        script_sweep::Pose_Row(1);
+        const float life = Row(1).life;
+        while (Me().state == O_D_1 && frame++ < char_17_29_test::FRAME_LIMIT)
+            script_sweep::Run_Sweep_Frame();
+        EXPECT_EQ(Me().state, c.state_after) << c.name;
+        if (c.state_after == O_D_2) {
+            EXPECT_LT(Row(1).life, life) << c.name;
+        } else {
+            EXPECT_EQ(Row(1).life, life) << c.name;
+            EXPECT_EQ(Me().attack_state, 0) << c.name;
+        }
+    }
+}
+
 // The launch flag lives for the battle frame that opened the window: the
 // next frame's clear takes it away, and nothing keeps it past the move.
 TEST_F(CharScriptFaults, Char25LaunchFlagLastsOneFrame)
