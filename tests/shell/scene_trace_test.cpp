@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +46,35 @@ int Wait_For_Text(const Scoped_Work_Dir &dir, const std::string &name, const std
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return 0;
+}
+
+// The CPU time the process has had so far, in clock ticks (0 once it is gone).
+long Cpu_Ticks(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos)
+        return 0;
+    std::istringstream fields(line.substr(name_end + 2));
+    std::string field;
+    long user = 0, system = 0;
+    // From the state on, user and system time are the 12th and 13th.
+    for (int i = 0; i < 11 && fields >> field; i++) {
+    }
+    fields >> user >> system;
+    return user + system;
+}
+
+// Lets the game run on for a few clock ticks of its own: on a loaded machine
+// a wait in wall time alone may give it no frame at all.
+void Let_It_Run(Child_Process &game)
+{
+    const long start = Cpu_Ticks(game.pid);
+    for (int waited_ms = 0; waited_ms < GAME_WAIT_S * 1000 && game.Running() && Cpu_Ticks(game.pid) < start + 3;
+         waited_ms += 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 int Last_Frame(const std::string &trace)
@@ -89,7 +120,7 @@ TEST_P(SceneTraceSignal, KeepsEveryFrameUpToTheLast)
     Child_Process game;
     ASSERT_EQ(game.Start(Headless_Game(With(GAME_ENV, c.env))), 1);
     const bool in_battle = Wait_For_Text(dir, "scenes.txt", " scene=3\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Let_It_Run(game);
     game.Signal(SIGTERM);
     const int status = game.Wait_Status(GAME_WAIT_S * 1000);
     ASSERT_TRUE(in_battle) << dir.read("err.txt");
