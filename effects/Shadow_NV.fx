@@ -32,9 +32,16 @@ mat4 Skin_Matrix()
 }
 
 // Corners whose face looks away from the light are pushed away from it, so
-// that the degenerate quads along the edges open into the volume's sides;
-// the faces toward the light stay a little inside the model.
-const float VOLUME_INSET = 2.0;
+// that the degenerate quads along the edges open into the volume's sides.
+// The faces toward the light stay where the model's own lit surface is, but
+// their depth goes back by a fixed part of the depth range, so that the
+// surface never counts itself into the shadow. A move in world units would
+// not do: the depth buffer's steps grow with the square of the distance (a
+// step of 24 bits is 1.5-2 units at 5,000 with the battle's near plane of
+// 1), so a cap a few units inside the model lands in the surface's own step
+// on the far objects and the volume pass splits their rows into stripes.
+// 1e-6 of the range is some 17 steps of 24 bits at every distance.
+const float CAP_DEPTH_PUSH = 1e-6;
 
 void main()
 {
@@ -42,8 +49,13 @@ void main()
     vec3 normal = normalize(mat3(m) * in_Normal);
     vec4 view = m * vec4(in_Position.xyz, 1.0);
     vec3 away = normalize(view.xyz - g_vLightView.xyz);
-    view.xyz += away * (dot(normal, away) > 0.0 ? g_fFarClip : VOLUME_INSET);
-    gl_Position = Gfx_Clip(mViewProj * view);
+    bool lit = dot(normal, away) <= 0.0;
+    if (!lit)
+        view.xyz += away * g_fFarClip;
+    vec4 clip = mViewProj * view;
+    if (lit)
+        clip.z += CAP_DEPTH_PUSH * clip.w;
+    gl_Position = Gfx_Clip(clip);
 }
 end
 

@@ -1,11 +1,16 @@
 // gl_battle_frame_test.cpp -- whole battle frames drawn by Draw_Battle on OpenGL with the demo data: the
-// fighters on the stage, the screen-space edges around them and the glare over the scene, probed by pixel
+// fighters on the stage, the screen-space edges around them, the glare over the scene and the stage under
+// stencil shadows, probed by pixel
 #include "gl_scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "assets/assets.h"
 #include "anim/anim.h"
+#include "battle/battle_lighting.h"
 #include "battle/battle_records.h"
 #include "platform/gfx/image.h"
 #include "render/render.h"
@@ -13,6 +18,7 @@
 #include "support/battle_scene.h"
 #include "support/demo_data.h"
 #include "support/work_dir.h"
+#include "tools/demo_figures.h"
 
 namespace {
 
@@ -185,6 +191,80 @@ TEST_F(GlBattleFrame, StencilStageBackdropReadsAsOnTheBlobSet)
     }
     EXPECT_GT(backdrop[1], backdrop[0] * 0.7f);
     EXPECT_LT(backdrop[1], backdrop[0] * 1.15f);
+}
+
+// Rows of a frame from which the stage objects stand above the floor: the
+// HUD's ring keeps above this one.
+constexpr int STAGE_OBJECT_TOP = 60;
+constexpr float STRIPE_LUMA = 12.0f;
+
+// Back-buffer row of the floor's far edge, at the scale the battle draws
+// the stage (the lower end of its two corners).
+int Floor_Far_Edge_Row()
+{
+    const Stage_Extent &e = DEMO_STAGE_EXTENT;
+    Gfx_Matrix view_proj;
+    Matrix_Multiply(&view_proj, &g_View_Matrix, &g_Proj_Matrix);
+    int row = 0;
+    for (float x : {-e.half_width, e.half_width}) {
+        const Gfx_Vector3 world = {x * g_Stage_Model_Scale, 0.0f, e.back * g_Stage_Model_Scale};
+        Gfx_Vector3 ndc;
+        Vec3_Transform_Coord(&ndc, &world, &view_proj);
+        row = std::max(row, static_cast<int>((1.0f - ndc.y) * 0.5f * 480.0f));
+    }
+    return row;
+}
+
+// Pixels of rows [y0, y1) brighter or darker than both the pixel above and
+// the pixel below by STRIPE_LUMA: one-pixel horizontal lines.
+int Count_Stripes(const std::vector<uint32_t> &frame, int y0, int y1)
+{
+    int n = 0;
+    for (int y = std::max(y0, 1); y < std::min(y1, 479); y++) {
+        for (int x = 0; x < 640; x++) {
+            const size_t at = static_cast<size_t>(y) * 640 + static_cast<size_t>(x);
+            const float above = Luma(frame[at]) - Luma(frame[at - 640]);
+            const float below = Luma(frame[at]) - Luma(frame[at + 640]);
+            n += (above > STRIPE_LUMA && below > STRIPE_LUMA) || (above < -STRIPE_LUMA && below < -STRIPE_LUMA) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+/*
+Under stencil shadows the stage's pillars and the mobs' flags and poles
+show no one-pixel stripes while the mobs sway under a still camera. A
+volume's faces toward the light lie on its caster's own lit surface; when
+they land within a depth step of it, the volume pass's LESS test counts
+some rows of that surface into the shadow and not the next, dark and light
+lines that change from frame to frame. The objects stand thousands of units
+off, where a step of the depth buffer is a unit or more. A clean frame has a
+few such pixels where a thin pole or its outline runs level; the striped
+frames had some hundred each.
+*/
+TEST_F(GlBattleFrame, StencilShadowsLeaveNoStripesOnTheStageObjects)
+{
+    constexpr int FRAMES = 4;
+    constexpr float SWAY_PER_FRAME = 0.05f;   // of a mob's clock, some frames of its sway
+    constexpr int CLEAN_LIMIT = 30 * FRAMES;
+    ASSERT_EQ(Load_Battle_Scene(BATTLE_SCENE_STENCIL), 1);
+    for (int row = 0; row < 2; row++)
+        g_Char_Work[static_cast<size_t>(row)].invisible = 1;
+    const int bottom = Floor_Far_Edge_Row() - 2;
+    ASSERT_GT(bottom, STAGE_OBJECT_TOP + 100);
+    Draw_Battle();
+    int stripes = 0;
+    std::string each;
+    for (int frame = 0; frame < FRAMES; frame++) {
+        for (Stage_Mob &m : g_Stage_Mob)
+            m.clock += SWAY_PER_FRAME;
+        char shot[48];
+        std::snprintf(shot, sizeof shot, "stencil_stage_%d.png", frame);
+        const int n = Count_Stripes(Draw_Frame(shot), STAGE_OBJECT_TOP, bottom);
+        each += ' ' + std::to_string(n);
+        stripes += n;
+    }
+    EXPECT_LT(stripes, CLEAN_LIMIT) << "stripe pixels of each frame:" << each;
 }
 
 }  // namespace
