@@ -464,8 +464,8 @@ A stage reaching through a dome would stand in front of the layers drawn
 after it, so the floor and the pillars keep well inside the smallest of
 them, whatever the stage's scale and turn. The floor is a closed slab and
 the pillars closed tubes, as the stencil shadows build the stage's volume
-from its shape; the stage has no far wall, whose lit face lies too far off
-for the volume's cap to stay behind it in the depth buffer.
+from its shape; the stage has no far wall (the one it once had stood
+outside the domes).
 */
 Demo_Model Make_Stage_Model(int stage)
 {
