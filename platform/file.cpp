@@ -173,7 +173,6 @@ FILE *Open_Text_Read(const std::string &path)
 std::vector<std::string> *s_temp_names;   // names of the open temporary files
 
 constexpr int LINK_HOPS_MAX = 40;   // as the kernel allows, so a loop of links ends
-constexpr int SAVE_TEMP_TRIES = 8;
 
 std::string Folder_Of(const std::string &path)
 {
@@ -244,37 +243,48 @@ int Is_At(int fd, const std::string &path)
 }
 
 /*
-Open_Save_Temp
+Lock_Save
 
-Creates the temporary for this save alone and holds its lock until the save
-is done. A temporary already there was left by a killed save, or another
-save is writing it right now: waiting for its lock tells which, and one
-still at its name once unlocked is left over and cleared away. Only the
-holder of the lock on the file at the name ever removes or renames it.
+Only one save of a file runs at a time, whichever process makes it: a save
+holds the lock on "<file>.lock" from before it writes the temporary until
+after the rename, and a second save waits for it there instead of giving
+up. The holder of the lock on the file at that name owns the save and is
+the only one to remove the name, which it does as it lets go; a save that
+waited on a file no longer at the name takes the lock again from the
+start. A killed save's lock goes with its process, so the lock file and
+temporary it leaves hold nobody up: the next save takes them over and
+clears both away. -1 when the lock cannot be made or taken.
 */
+int Lock_Save(const std::string &lock)
+{
+    for (;;) {
+        const int fd = open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0)
+            return -1;
+        int r;
+        while ((r = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (r == 0 && Is_At(fd, lock))
+            return fd;
+        close(fd);
+        if (r != 0)
+            return -1;
+    }
+}
+
+void Unlock_Save(int lock_fd, const std::string &lock)
+{
+    unlink(lock.c_str());   // while still held, so no waiter takes a lock on a name already gone
+    close(lock_fd);
+}
+
+// The temporary for a save that holds the lock: anything at its name was
+// left by a killed save.
 int Open_Save_Temp(const std::string &tmp, mode_t mode)
 {
-    for (int tries = 0; tries < SAVE_TEMP_TRIES; tries++) {
-        const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            if (flock(fd, LOCK_EX) == 0 && Is_At(fd, tmp))
-                return fd;
-            close(fd);
-            continue;
-        }
-        if (errno != EEXIST)
-            return -1;
-        const int old = open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (old < 0) {
-            if (errno != ENOENT)
-                unlink(tmp.c_str());   // a link, or a file this user cannot read: no save of ours
-            continue;
-        }
-        if (flock(old, LOCK_EX) == 0 && Is_At(old, tmp))
-            unlink(tmp.c_str());
-        close(old);
-    }
-    return -1;
+    if (unlink(tmp.c_str()) != 0 && errno != ENOENT)
+        return -1;
+    return open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
 }
 
 // Root saving a player's file gives it back to the player; anyone else
@@ -459,10 +469,12 @@ int Read_Whole_File(const char *game_path, std::vector<uint8_t> &out, size_t max
 Write_File_Replace
 
 The new content goes to "<file>.tmp" beside the file and is renamed over it
-once written whole, so a crash never leaves half a file. The name is the
-same for every save of that file, so a save killed half-way leaves one
-temporary that the next save takes over; the "<file>.tmp<pid>" names that
-earlier builds left are cleared away too.
+once written whole, so a crash never leaves half a file and a reader sees
+either the old content or the new. Saves of one file from several
+processes take turns (Lock_Save), so none is lost to another. The names
+are the same for every save of that file, so a save killed half-way
+leaves files that the next save clears away; the "<file>.tmp<pid>" names
+that earlier builds left are cleared away too.
 */
 int Write_File_Replace(const char *game_path, const void *data, size_t size)
 {
@@ -471,29 +483,37 @@ int Write_File_Replace(const char *game_path, const void *data, size_t size)
     std::string target;
     if (!Resolve_Links(Map_Path(game_path), target))
         return 0;
-    struct stat old{};
-    const int exists = lstat(target.c_str(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || !May_Rewrite(target, old)))
-        return 0;
     const std::string dir = Folder_Of(target);
     struct stat dir_st{};
     if (stat(dir.c_str(), &dir_st) != 0 || !May_Rewrite(dir, dir_st))
         return 0;
+    const std::string lock = target + ".lock";
+    const int lock_fd = Lock_Save(lock);
+    if (lock_fd < 0)
+        return 0;
+    // The file as the last save left it.
+    struct stat old{};
+    const int exists = lstat(target.c_str(), &old) == 0;
+    if (exists && (!S_ISREG(old.st_mode) || !May_Rewrite(target, old))) {
+        Unlock_Save(lock_fd, lock);
+        return 0;
+    }
 
     Remove_Old_Temporaries(dir, target.substr(target.rfind('/') + 1));
     const std::string tmp = target + ".tmp";
     // A new file gets the usual mode (the umask applies); a replaced one keeps its own.
     const int fd = Open_Save_Temp(tmp, exists ? S_IRUSR | S_IWUSR : 0666);
-    if (fd < 0)
-        return 0;
-    int ok = Write_All(fd, data, size) && fsync(fd) == 0;
+    int ok = fd >= 0 && Write_All(fd, data, size) && fsync(fd) == 0;
     if (ok && exists) {
         Keep_Owner(fd, old);
         ok = fchmod(fd, old.st_mode & 07777) == 0;
     }
     ok = ok && rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(tmp.c_str());
-    close(fd);   // the lock goes with it, after the name is settled
+    if (fd >= 0) {
+        if (!ok)
+            unlink(tmp.c_str());
+        close(fd);
+    }
+    Unlock_Save(lock_fd, lock);
     return ok;
 }

@@ -38,5 +38,7 @@ int Read_Whole_File(const char *game_path, std::vector<uint8_t> &out, size_t max
 // half a file. The file keeps its mode (and owner, where that can be kept);
 // a link is followed and its target replaced. A file or folder whose owner
 // has no write permission is left as it is, also for root: 0, nothing
-// written. 1 on success.
+// written. Saves of one file take turns: a save waits while another one,
+// in any process, is under way ("<file>.lock" beside the file marks it and
+// goes when that save is done). 1 on success.
 int Write_File_Replace(const char *game_path, const void *data, size_t size);

@@ -5,6 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -187,6 +197,139 @@ TEST(WriteFileReplace, ReplacesWholeAndLeavesNoTemporary)
     }
     EXPECT_EQ(files, 1);
     EXPECT_EQ(Write_File_Replace("no_such_folder/o.dat", "x", 1), 0);
+}
+
+TEST(WriteFileReplace, WaitsForASaveUnderWayAndOutlivesItsKilledWriter)
+{
+    // A process holds the file's save lock and is killed before it lets go:
+    // a save meanwhile waits instead of giving up, then goes ahead once the
+    // kernel has dropped the dead process's lock, and clears its lock file.
+    Scoped_Work_Dir dir;
+    dir.write("o.dat", "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = open("o.dat.lock", O_RDONLY | O_CREAT, 0600);
+        const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        if (write(ready[1], &held, 1) != 1)
+            _exit(1);
+        for (;;)
+            pause();
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(held, 'y');
+
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0)
+        _exit(Write_File_Replace("o.dat", "new", 3) == 1 ? 0 : 1);
+    poll(nullptr, 0, 200);
+    int status = 0;
+    EXPECT_EQ(waitpid(saver, &status, WNOHANG), 0) << "the save did not wait for the one under way";
+    EXPECT_EQ(dir.read("o.dat"), "old");
+
+    kill(holder, SIGKILL);
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir.read("o.dat"), "new");
+    EXPECT_FALSE(dir.exists("o.dat.lock"));
+    EXPECT_FALSE(dir.exists("o.dat.tmp"));
+}
+
+// What writer w writes on its save n: a line naming both, repeated to a
+// length that changes from save to save, so a read that mixes two saves or
+// stops short of one never matches what its first line names.
+std::string Race_Content(int writer, int save)
+{
+    char line[32];
+    std::snprintf(line, sizeof line, "writer %d save %05d\n", writer, save);
+    std::string s;
+    const size_t size = 20 + static_cast<size_t>(save * 37 % 3000);
+    while (s.size() < size)
+        s += line;
+    return s;
+}
+
+int Is_Whole_Race_Content(const std::vector<uint8_t> &data)
+{
+    const std::string s(data.begin(), data.end());
+    int writer = 0;
+    int save = 0;
+    return std::sscanf(s.c_str(), "writer %d save %d", &writer, &save) == 2 && s == Race_Content(writer, save);
+}
+
+TEST(WriteFileReplace, RacingSavesOfOneFileAllLandWhole)
+{
+    // Four processes save the same file back to back while this one reads it:
+    // no save may be refused for the other's being under way, no read may
+    // see anything but one save's whole content, and the folder ends up
+    // holding the file alone.
+    constexpr int WRITERS = 4;
+    constexpr int SAVES = 2000;
+    // In memory where the system has it: every save syncs its file, and on a
+    // disk 4,000 of them take half a minute without racing any harder.
+    const char *tmpdir = std::getenv("TMPDIR");
+    const std::string kept_tmpdir = tmpdir ? tmpdir : "";
+    if (std::filesystem::is_directory("/dev/shm"))
+        setenv("TMPDIR", "/dev/shm", 1);
+    Scoped_Work_Dir dir;
+    if (tmpdir)
+        setenv("TMPDIR", kept_tmpdir.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    dir.write("race.dat", Race_Content(0, 0));
+
+    pid_t writers[WRITERS] = {};
+    for (int w = 0; w < WRITERS; w++) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int refused = 0;
+            for (int n = 1; n <= SAVES; n++) {
+                const std::string text = Race_Content(w + 1, n);
+                refused += Write_File_Replace("race.dat", text.data(), text.size()) != 1;
+            }
+            _exit(std::min(refused, 100));
+        }
+    }
+
+    int reads = 0;
+    int broken_reads = 0;
+    int running = WRITERS;
+    int refused = 0;
+    while (running > 0) {
+        std::vector<uint8_t> data;
+        reads++;
+        broken_reads += !Read_Whole_File("race.dat", data, 1 << 16) || !Is_Whole_Race_Content(data);
+        for (pid_t &pid : writers) {
+            int status = 0;
+            if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+                pid = 0;
+                running--;
+                refused += WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+            }
+        }
+    }
+
+    EXPECT_EQ(refused, 0) << "saves refused";
+    EXPECT_EQ(broken_reads, 0) << "of " << reads << " reads";
+    std::vector<uint8_t> last;
+    ASSERT_EQ(Read_Whole_File("race.dat", last, 1 << 16), 1);
+    const std::string last_text(last.begin(), last.end());
+    int last_is_a_final_save = 0;
+    for (int w = 1; w <= WRITERS; w++)
+        last_is_a_final_save |= last_text == Race_Content(w, SAVES);
+    EXPECT_TRUE(last_is_a_final_save);
+    std::vector<std::string> names;
+    for (auto &e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"race.dat"});
 }
 
 }  // namespace

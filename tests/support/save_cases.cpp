@@ -105,6 +105,7 @@ Save_Folder Prepare_Save_Case(const Save_Case &c, const std::string &file, const
         Put(file, old_text, 0640);
         Put(file + ".tmp", "half a file", 0444);
         Put(file + OLD_TEMPORARY_SUFFIX, "half a file", 0600);
+        Put(file + ".lock", "", 0600);
         break;
     }
     Save_Folder before = Read_Save_Folder();
@@ -124,6 +125,7 @@ Save_Folder Expect_Saved(const Save_Case &c, Save_Folder before, const std::stri
     before[target].data = new_text;
     before.erase(file + ".tmp");
     before.erase(file + OLD_TEMPORARY_SUFFIX);
+    before.erase(file + ".lock");
     return before;
 }
 

@@ -15,7 +15,8 @@ enum Save_Setup {
     SAVE_DANGLING_LINK,        // a link to a file not there yet
     SAVE_LINK_LOOP,
     SAVE_READ_ONLY_FOLDER,     // the working folder at 0555
-    SAVE_STALE_TEMPORARY,      // what killed saves left, this build's name and an older one
+    SAVE_STALE_TEMPORARY,      // what killed saves left: temporaries of this build's name and an
+                               // older one, and this build's lock file
 };
 
 struct Save_Case {
