@@ -224,6 +224,16 @@ void Release_Mesh_Slot(int row);
 extern Gfx_Material g_Default_Material;   // neutral override material of the mesh-row draws
 extern int g_Edge_Target_Size;            // edge sampling size, 1024 until the start-up loader sets it
 
+// The objects of the options' passes (assets_targets.cpp), made by the
+// start-up loader and again after a device reset. Each maker looks at its
+// own option and makes nothing when the option is off or there is no
+// device; an object that cannot be made is left null.
+void Make_Edge_Depth();       // post-process edges with antialiasing: g_Edge_Depth
+void Make_Shadow_Targets();   // sprite shadows: g_Shadow_Target
+void Make_Shadow_Map();       // shadow map: g_Shadow_Map, its surface and depth buffer
+void Make_Glare_Targets();    // glare: g_Glare_Target, g_Glare_Full_Target, g_Screen_Copy
+void Make_White_Texture();    // g_White_Texture, one white texel
+
 // ---------------------------------------------------------------------------
 // Effect handles (assets_effect_handles.cpp)
 

@@ -34,10 +34,6 @@ constexpr Loading_Line LOADING_LINES[] = {
 
 constexpr int CHAR_PICTURE_SIZE = 512;
 constexpr int CHAR_PICTURE_SIZE_SMALL = 256;
-constexpr int GLARE_TARGET_SIZE = 256;
-constexpr int SHADOW_TARGET_SIZE = 512;
-constexpr int SHADOW_MAP_SIZE = 2048;
-constexpr uint16_t WHITE_A1R5G5B5 = 0xFFFF;
 
 // The sound files whose names are written with a doubled separator; the
 // file system reads them as the same folder.
@@ -125,28 +121,6 @@ void Load_Char_Pictures()
     }
 }
 
-// The screen-space edges need a depth buffer of their own with
-// multisampling; the settings reader never leaves that pair selected.
-void Make_Edge_Depth()
-{
-    if (g_Custom.edge_type != EDGE_POST || g_Custom.antialias != 1 || !g_Device)
-        return;
-    if (Gfx_Failed(g_Device->CreateDepthStencilSurface(
-            static_cast<uint32_t>(g_Screen_Width), static_cast<uint32_t>(g_Screen_Height),
-            g_Present_Params.AutoDepthStencilFormat, GFX_MULTISAMPLE_4_SAMPLES, 0, 0, &g_Edge_Depth)))
-        g_Edge_Depth = nullptr;
-}
-
-void Make_Shadow_Targets()
-{
-    if (g_Custom.shadow_mode != SHADOW_SPRITE || !g_Device)
-        return;
-    for (Gfx_Texture *&target : g_Shadow_Target)
-        if (Gfx_Failed(Create_Fitted_Texture(g_Device, SHADOW_TARGET_SIZE, SHADOW_TARGET_SIZE, 1, GFX_USAGE_RENDERTARGET,
-                                             GFX_FMT_A4R4G4B4, GFX_POOL_DEFAULT, &target)))
-            target = nullptr;
-}
-
 void Load_Targets_And_Cube_Map()
 {
     for (Gfx_Color_Value *c : {&g_Default_Material.Diffuse, &g_Default_Material.Ambient, &g_Default_Material.Specular,
@@ -194,12 +168,7 @@ void Load_Effects()
     if (g_Custom.halo_shader == 1)
         Load_Effect_Slot(FX_TOON_EX);
     if (g_Custom.glare == 1) {
-        for (Gfx_Texture *&target : g_Glare_Target)
-            Load_Target_Texture(TARGET_PICTURE_NAME, &target, GLARE_TARGET_SIZE, GFX_FMT_A1R5G5B5);
-        const int w = static_cast<int>(g_Screen_Width);
-        const int h = static_cast<int>(g_Screen_Height);
-        Load_Target_Texture_Wh(TARGET_PICTURE_NAME, &g_Glare_Full_Target, w, h, GFX_FMT_A1R5G5B5);
-        Load_Target_Texture_Wh(TARGET_PICTURE_NAME, &g_Screen_Copy, w, h, GFX_FMT_A1R5G5B5);
+        Make_Glare_Targets();
         Load_Effect_Slot(FX_GLARE);
     }
     if (g_Custom.shadow_mode == SHADOW_MAP)
@@ -208,36 +177,13 @@ void Load_Effects()
         Load_Effect_Slot(FX_BUMP);
 }
 
-void Make_Shadow_Map()
-{
-    if (g_Custom.shadow_mode != SHADOW_MAP)
-        return;
-    if (Gfx_Failed(g_Device->CreateTexture(SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 1, GFX_USAGE_RENDERTARGET, GFX_FMT_R32F,
-                                           GFX_POOL_DEFAULT, &g_Shadow_Map))) {
-        g_Shadow_Map = nullptr;
-    } else if (Gfx_Failed(g_Shadow_Map->GetSurfaceLevel(0, &g_Shadow_Map_Surface))) {
-        g_Shadow_Map_Surface = nullptr;
-    }
-    if (Gfx_Failed(g_Device->CreateDepthStencilSurface(SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, GFX_FMT_D16,
-                                                       GFX_MULTISAMPLE_NONE, 0, 0, &g_Shadow_Map_Depth)))
-        g_Shadow_Map_Depth = nullptr;
-}
-
 // Objects made in code: the white picture, the screen quad.
 void Make_Device_Objects()
 {
     if (!g_Device)
         return;
     Make_Shadow_Map();
-    if (Gfx_Succeeded(g_Device->CreateTexture(1, 1, 1, 0, GFX_FMT_A1R5G5B5, GFX_POOL_MANAGED, &g_White_Texture))) {
-        Gfx_Locked_Rect locked = {};
-        if (Gfx_Succeeded(g_White_Texture->LockRect(0, &locked, nullptr, 0))) {
-            *static_cast<uint16_t *>(locked.pBits) = WHITE_A1R5G5B5;
-            g_White_Texture->UnlockRect(0);
-        }
-    } else {
-        g_White_Texture = nullptr;
-    }
+    Make_White_Texture();
     void *data = nullptr;
     if (Gfx_Succeeded(g_Device->CreateVertexBuffer(sizeof SCREEN_QUAD, GFX_USAGE_WRITEONLY, GFX_FVF_XYZ | GFX_FVF_TEX1,
                                                    GFX_POOL_MANAGED, &g_Screen_Quad_Vb))) {

@@ -186,6 +186,67 @@ TEST_F(ToggleScreenMode, WithGlareTheGlareEffectAndTargetsComeBack)
     EXPECT_EQ(Width_Of(g_Screen_Copy), 640u);
 }
 
+// The objects each shadow or edge option makes, at start-up and again after
+// a switch: the same objects of the same sizes, and none for options that
+// are off.
+struct Option_Objects_Case {
+    const char *name;
+    int shadow_mode;
+    int edge_type;
+    int antialias;
+    uint32_t shadow_target_width;   // 0: no sprite-shadow targets
+    uint32_t shadow_map_width;      // 0: no shadow map
+    bool edge_depth;
+};
+
+void PrintTo(const Option_Objects_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const Option_Objects_Case OPTION_OBJECTS_CASES[] = {
+    {"BlobShadows", SHADOW_BLOB, EDGE_HULL, 0, 0, 0, false},
+    {"SpriteShadows", SHADOW_SPRITE, EDGE_HULL, 0, 512, 0, false},
+    {"ShadowMap", SHADOW_MAP, EDGE_HULL, 0, 0, 2048, false},
+    {"PostEdgesAntialiased", SHADOW_BLOB, EDGE_POST, 1, 0, 0, true},
+    {"PostEdgesPlain", SHADOW_BLOB, EDGE_POST, 0, 0, 0, false},
+};
+
+class OptionObjects : public ToggleScreenMode, public testing::WithParamInterface<Option_Objects_Case> {
+protected:
+    void Expect_Objects(const Option_Objects_Case &c)
+    {
+        for (Gfx_Texture *t : g_Shadow_Target)
+            EXPECT_EQ(Width_Of(t), c.shadow_target_width);
+        EXPECT_EQ(Width_Of(g_Shadow_Map), c.shadow_map_width);
+        EXPECT_EQ(g_Shadow_Map_Surface != nullptr, c.shadow_map_width != 0);
+        Gfx_Surface_Desc depth = {};
+        if (g_Shadow_Map_Depth)
+            g_Shadow_Map_Depth->GetDesc(&depth);
+        EXPECT_EQ(depth.Width, c.shadow_map_width);
+        EXPECT_EQ(g_Edge_Depth != nullptr, c.edge_depth);
+    }
+};
+
+TEST_P(OptionObjects, AreMadeAtStartUpAndAgainAfterASwitch)
+{
+    const Option_Objects_Case &c = GetParam();
+    g_Custom.shadow_mode = c.shadow_mode;
+    g_Custom.edge_type = c.edge_type;
+    g_Custom.antialias = c.antialias;
+    Start(DISPLAY_WINDOWED);
+    {
+        SCOPED_TRACE("start-up");
+        Expect_Objects(c);
+    }
+    ASSERT_TRUE(Toggle_Screen_Mode());
+    SCOPED_TRACE("after the switch");
+    Expect_Objects(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OptionObjects, testing::ValuesIn(OPTION_OBJECTS_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 // A game started fullscreen has a window the shell never sized: windowed
 // mode must still get a client area, and a back buffer, of the screen size.
 TEST_F(ToggleScreenMode, WindowedModeKeepsTheClientAreaAtTheBackBufferSize)

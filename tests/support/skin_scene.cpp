@@ -27,7 +27,7 @@ constexpr Slot_Name EFFECTS[] = {
 constexpr Slot_Name RAMPS[] = {{0, "Gra\\Toon_Non.png"}, {1, "Gra\\Toon_ty_Non.png"}, {2, "Gra\\Toon_Gray.png"}};
 constexpr int RAMP_SIZE = 256;
 
-void Make_White_Texture()
+void Make_Scene_White_Texture()
 {
     if (Gfx_Failed(g_Device->CreateTexture(1, 1, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &g_White_Texture)))
         return;
@@ -72,7 +72,7 @@ int Load_Skin_Scene(Skin_Scene *scene, int char_id)
     for (const Slot_Name &r : RAMPS)
         Load_Texture(r.name, &g_Toon_Texture[static_cast<size_t>(r.slot)], r.slot == 0 ? 0 : RAMP_SIZE,
                      GFX_FMT_A1R5G5B5, 0);
-    Make_White_Texture();
+    Make_Scene_White_Texture();
     g_Stage_Type = 0;
     g_Round_Index = 0;
     Set_Stage_Light();
