@@ -287,7 +287,10 @@ inline constexpr const char *TEMP_FILE_FILLER = "Quillane-unused";
 // Fighter packs: "Obj_Data_Qv\Obj_%d%s\Motion.mot" with char_id and the
 // costume's folder suffix; the second bodies "Obj_Data_Qv\Obj_100%s\...";
 // stages "Obj_Data_Qv\Stg_%d\...", mobs "Obj_Data_Qv\Mob_%d\...".
-inline constexpr const char *COSTUME_SUFFIX[6] = {"", "_A", "_A2", "_A3", "_A4", "_A5"};
+inline constexpr int COSTUME_COUNT = 6;
+inline constexpr const char *COSTUME_SUFFIX[COSTUME_COUNT] = {"", "_A", "_A2", "_A3", "_A4", "_A5"};
+// The costume's folder suffix; "" for a costume outside 0-5.
+const char *Costume_Suffix(int costume);
 inline constexpr const char *STAGE_PACK_PATH = "Obj_Data_Qv\\Stg_%d\\Motion.mot";
 inline constexpr const char *MOB_PACK_PATH = "Obj_Data_Qv\\Mob_%d\\Motion.mot";
 
@@ -369,6 +372,9 @@ extern std::array<float, SWING_FACTOR_COUNT> g_Swing_Factor;
 // tests, anime materials, footsteps, swing factors); the data generator
 // writes the same kinds into the palette files.
 void Init_Char_Tables();
+// A character's costume parts: states 0-2 of up to three materials each.
+inline constexpr int PART_STATES = 3;
+inline constexpr int PART_SLOTS = 3;
 // Entries of g_Material_Kind (variant x 2200 + char x 50 + material),
 // g_Costume_Part (variant x 396 + char x 9 + state x 3 + part), of the
 // tables by character and material (g_Toon_Ramp_Index, g_Anime_Material:

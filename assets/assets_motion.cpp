@@ -307,6 +307,11 @@ Motion_Set::~Motion_Set()
         Release_Motion(&m);
 }
 
+const char *Costume_Suffix(int costume)
+{
+    return costume >= 0 && costume < COSTUME_COUNT ? COSTUME_SUFFIX[costume] : "";
+}
+
 bool Is_Costume_Scaled(int char_id, int costume)
 {
     if (costume < 1)

@@ -12,8 +12,6 @@ static_assert(FOOTSTEP_OBJ_IDS == OBJ_ID_COUNT);
 
 namespace {
 
-constexpr int PART_STATES = 3;
-constexpr int PART_SLOTS = 3;
 constexpr int EDGE_COSTUMES = MODEL_MATERIAL_MAX;   // costume stride of the edge and alpha tables
 
 constexpr int VARIANT_BITS = 16;

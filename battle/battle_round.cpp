@@ -53,7 +53,6 @@ constexpr int BOSS_STAGE = 4;
 constexpr int BOSS_FIRST = 10;
 constexpr int BOSS_LAST = 13;
 constexpr int TEAM_ROUND_COUNT = 5;
-constexpr int COSTUME_COUNT = 6;
 constexpr int COSTUME_KEY_STRIDE = 30;      // motion-set and model key: char_id + 30 x costume
 constexpr int ROUND_START_MS = 2000;        // the round banner's first hold
 constexpr int STAGE_BGM_NONE_FROM = 30;
@@ -105,11 +104,6 @@ constexpr int STAGE_0_RAMP_MATERIALS[] = {0, 2};
 bool Is_Boss(int char_id)
 {
     return char_id >= BOSS_FIRST && char_id <= BOSS_LAST;
-}
-
-const char *Costume_Suffix(int costume)
-{
-    return costume >= 0 && costume < COSTUME_COUNT ? COSTUME_SUFFIX[costume] : "";
 }
 
 float Char_Table(const std::array<float, CHAR_ID_COUNT> &table, int char_id, float fallback)

@@ -30,8 +30,6 @@ constexpr int CHAR_FIXED_PARTS = 12;     // material 18 in costumes 0 and 1, 15 
 constexpr int OBJ_ALT_FORM = 100;        // material 13 in costumes 0-2
 constexpr int CHAR_ALT_FACE = 19;
 constexpr int CHAR_RUSH_FLASH = 6;       // flashes in states 25-27
-constexpr int PART_STATES = 3;
-constexpr int PART_SLOTS = 3;
 
 // Alpha-tested materials by object id in costume 0, besides the table.
 constexpr int ALPHA_OBJ_A = 19;

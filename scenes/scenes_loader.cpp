@@ -14,16 +14,10 @@ namespace {
 
 constexpr const char *COSTUME_PACK_PATH = "Obj_Data_Qv\\Obj_%d%s\\Motion.mot";
 constexpr const char *BASE_PACK_PATH = "Obj_Data_Qv\\Obj_%d\\Motion.mot";
-constexpr int COSTUME_COUNT = 6;
 constexpr int COSTUME_MODEL_STRIDE = 30;   // model id = char_id + 30 x costume
 
 // The last loader thread; joined before the next one starts and at shutdown.
 constinit std::thread *s_loader_thread = nullptr;
-
-const char *Costume_Suffix(int costume)
-{
-    return costume >= 0 && costume < COSTUME_COUNT ? COSTUME_SUFFIX[costume] : "";
-}
 
 void Costume_Pack_Path(char *path, size_t size, int char_id, int costume)
 {

@@ -27,6 +27,7 @@ constinit int g_Palette_Loaded = 0;
 constinit int g_Palette_Dialog_Built = 0;
 constinit int g_Palette_Combo_Pick = 0;
 constinit int g_Palette_Available[PALETTE_VARIANTS][PALETTE_CHARS] = {};
+static_assert(PALETTE_VARIANTS == COSTUME_COUNT, "one palette variant per costume");
 constinit int g_Palette_Color_Set = PALETTE_DIFFUSE;
 constinit float g_Palette_Default_Color[PALETTE_COLOR_SETS][PALETTE_MATERIALS][4] = {};
 constinit int g_Palette_Tick = 0;
@@ -82,11 +83,6 @@ constinit int s_key_latch[4] = {};
 Gfx_Color_Value Loaded_Color(const Gfx_Material &m, int set)
 {
     return set == PALETTE_DIFFUSE ? m.Diffuse : set == PALETTE_AMBIENT ? m.Ambient : m.Emissive;
-}
-
-const char *Costume_Suffix(int costume)
-{
-    return costume >= 0 && costume < PALETTE_VARIANTS ? COSTUME_SUFFIX[costume] : "";
 }
 
 bool Pack_Opens(const char *path)
