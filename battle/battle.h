@@ -79,6 +79,7 @@ extern int g_Arcade_End_Fade;   // alpha of the end picture, 255 on the way in, 
 extern int g_Win_Fade;          // alpha of the black fade over the win screen and the palette changer; the match end sets 255
 extern int g_Won_Last_Round[2];   // 1 for the row that won the round just decided; cleared by Init_Round
 extern int g_Arcade_Stage;        // arcade stage 1-10, 0 outside a run
+inline constexpr int EXTRA_STAGE = 10;   // the arcade's last stage, after the final one
 extern int g_Player_Lost;         // 1: row 0 lost the match
 extern int g_Match_Wins[2];       // matches won per row
 extern Local_Time g_Battle_Start_Time;   // taken at the end of Start_Battle

@@ -6,10 +6,7 @@
 
 namespace {
 
-constexpr int FREE_FRAMES = 10;
-constexpr int WAKE_REACTION_FRAMES = 2;
 constexpr int WAKE_GET_UP_FRAMES = 15;
-constexpr int JUMP_START_FRAMES = 5;
 constexpr float SQUAT_STEP = 0.3f;
 constexpr float SQUAT_END = 0.5f;
 constexpr float LANDING_TURN_CLOCK = 0.5f;   // the landing blend picks STAND or SIT here

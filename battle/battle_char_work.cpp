@@ -16,15 +16,6 @@ constexpr float ROUND_START_X = 560.0f;     // row 0 at -x, row 1 at +x
 constexpr int SHOT_STOCK_FULL = 6;
 constexpr int SHOT_STOCK_FULL_CHAR_4 = 12;
 constexpr int CHAR_WITH_SHOT_STOCK = 4;
-constexpr int CANCEL_CHARGES_FULL = 2;
-// A round starts with the eyes open for 125-249 frames.
-constexpr int BLINK_OPEN_RANDOM = 200;
-constexpr int BLINK_OPEN_BASE = 200;
-
-bool Is_Fighter_Row(int row)
-{
-    return row >= 0 && row < FIGHTER_ROWS;
-}
 
 void Clear_Hit_Effect_Kinds(Char_Work &cw)
 {

@@ -71,12 +71,9 @@ using History = std::array<int, DIR_HISTORY_LEN>;
 
 History Relative_History(const Char_Work &cw)
 {
-    constexpr int MIRROR[10] = {0, 3, 2, 1, 6, 5, 4, 9, 8, 7};
     History rel = cw.dir_history;
-    if (cw.facing < 0)
-        for (int &code : rel)
-            if (code >= 0 && code <= 9)
-                code = MIRROR[code];
+    for (int &code : rel)
+        code = Relative_Code(code, cw.facing);
     return rel;
 }
 

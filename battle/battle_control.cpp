@@ -24,7 +24,6 @@ constinit int g_Button5_Hold[2] = {};
 
 namespace {
 
-constexpr int NO_REQUEST = -1;
 constexpr int HOLD_MAX = 21;                // a button held this long without effect is latched
 constexpr int GUARD_CANCEL_STOCKS = 2;
 constexpr int DAMAGE_CANCEL_STOCKS = 3;
@@ -37,7 +36,6 @@ constexpr int CHAR_FORWARD_SPECIAL = 21;    // forward + button 4 is its SP_1
 constexpr int CHAR_FOLLOW_UP = 7;           // strong chains SP_1 -> SP_2 -> SP_3
 constexpr int CHAR_BUTTON4_MOVES = 4;       // button 4 runs the commanded scan
 constexpr int CHAR_AIR_BUTTON5 = 18;        // has J_ATT_4
-constexpr int CHAR_LEAPER = 14;             // its specials 21-28 are leaps: no stock cancel
 constexpr int INTRO_CHARS[] = {4, 10, 19};
 
 enum Button : int { BTN_LIGHT = 1, BTN_MEDIUM = 2, BTN_STRONG = 3, BTN_SPECIAL = 4, BTN_H = 5 };

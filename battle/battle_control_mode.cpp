@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int NO_REQUEST = -1;
 constexpr int STANCE_EX_STOCKS = 2;
 constexpr float STANCE_EX_GAUGE = 50.0f;
 constexpr int STANCE_EX_FLASH_FRAMES = 5;
@@ -17,7 +16,6 @@ constexpr float SWITCH_GAUGE = 30.0f;
 constexpr float AURA_SCALE[MODE_AURA_COUNT] = {3.0f, 6.0f};
 
 constexpr int CHAR_NO_STANCE_IN_SPECIALS = 22;   // none during its actions 24-26
-constexpr int CHAR_LEAPER = 14;                  // button 4 with a direction is a leap
 
 enum Button : int { BTN_LIGHT = 1, BTN_MEDIUM = 2, BTN_STRONG = 3, BTN_SPECIAL = 4, BTN_H = 5 };
 

@@ -12,21 +12,13 @@ namespace {
 
 constexpr float SECOND_JUMP_RISE = 62.5f;
 constexpr float SECOND_CANCEL_RISE = 71.42857f;
-constexpr float JUMP_SCALE = 100.0f;        // vel_y = jump_power x this
 constexpr float HIGH_JUMP_SCALE = 130.0f;   // after a quick down tap
 constexpr int JUMP_LOCK_FRAMES = 3;
-constexpr int JUMP_START_FRAMES = 5;
 constexpr int JUMP_CANCEL_FRAMES = 10;
 constexpr int DOWN_TAP_FRAMES = 16;
 constexpr int DASH_LATCH_FRAMES = 8;
 constexpr int DASH_TAP_FRAMES = 12;
-constexpr float BACK_STEP_RISE = 66.0f;
-constexpr float RUN_SCALE = 3.0f;           // a run is this many walks, times the dash factor
-constexpr float AIR_DASH_HEIGHT = 300.0f;
 constexpr float LEAP_RISE = 80.0f;
-
-constexpr int CHAR_NO_BACK_STEP = 43;       // back steps only through the dash triggers
-constexpr int CHAR_LEAPER = 14;
 
 struct Dirs {
     bool up, down, left, right;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float THROW_RANGE = 400.0f;       // the thrower ends exactly this far from its opponent
 constexpr int THROW_HIT_STOP_MS = 200;
 constexpr int THROW_ESCAPE_FRAMES = 7;
 
@@ -28,9 +27,9 @@ constexpr int COUNTER_HIT_STOP = 12;
 constexpr int COUNTER_ODDS_NORMAL = 10;     // difficulty 2
 constexpr int COUNTER_ODDS_HARD = 5;        // difficulty 3 and above
 
-// Air actions per landing by character; everyone else has one.
+// Air actions per landing by character (and CHAR_LEAPER's two, one after a
+// stock cancel); everyone else has one.
 constexpr int CHAR_TWO_AIR_ACTIONS = 7;
-constexpr int CHAR_LEAPER = 14;             // two after landing, one after a stock cancel
 constexpr int CHAR_THREE_AIR_ACTIONS = 13;
 constexpr int JUMPS_PER_LANDING = 2;
 

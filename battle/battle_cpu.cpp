@@ -17,10 +17,6 @@ constinit int g_Cpu_Walk_Dir[2] = {};
 namespace {
 
 constexpr int CPU_JUMP_LOCK = 5;
-constexpr int JUMP_START_FRAMES = 5;
-constexpr float JUMP_SCALE = 100.0f;
-constexpr float BACK_STEP_RISE = 66.0f;
-constexpr float RUN_SCALE = 3.0f;
 
 constexpr int BURST_STOCKS = 3;
 constexpr int BURST_RANGE = 1000;
@@ -29,7 +25,6 @@ constexpr float BURST_LIFE_SHARE = 0.3f;
 constexpr int BURST_ROLL_ABOVE = 95;        // of Random(100)
 constexpr int CANCEL_ROLL_ABOVE = 60;       // of Random(100)
 constexpr int DOWNED_BACK_STEP_RANGE = 500;
-constexpr int CHAR_NO_BACK_STEP = 43;
 
 // Decisions are made once every THINK_WRAP + 1 frames at the low difficulties.
 constexpr int THINK_WRAP_EASY = 25;

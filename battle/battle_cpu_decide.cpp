@@ -22,8 +22,6 @@ constexpr int J_ATT_2_HEIGHT = 800;
 constexpr int J_ATT_3_HEIGHT = 900;
 constexpr float AIR_ATTACK_HEIGHT = 700.0f;
 constexpr int CLOSE_HEIGHT_LIMIT = 1000;     // difficulty 2 and up: no low attack at a fighter this far above or below
-constexpr float AIR_DASH_HEIGHT = 300.0f;
-constexpr float THROW_RANGE = 400.0f;
 constexpr float WALK_RANGE = 1000.0f;
 constexpr float LONG_BACK_STEP_RISE = 100.0f;
 

@@ -27,13 +27,11 @@ constexpr float SLIDE_END = 2.0f;
 constexpr float SLIDE_START_WALKS = 3.0f;
 constexpr float PUSH_WIDTH = 330.0f;
 constexpr float PUSH_HEIGHT = 600.0f;
-constexpr int CANCEL_CHARGES_FULL = 2;
 constexpr int CANCEL_REFILL_FRAMES = 30;
 constexpr int STOCK_CANCEL_CHARGE = 1000;
 constexpr float FADE_STEP_CHAR_28 = 0.02f;
 
-// Training dummy
-constexpr int DUMMY_ROW = 1;
+// Training dummy (DUMMY_ROW)
 constexpr float DUMMY_RECOVER_SPEED = 50.0f;
 constexpr float DUMMY_RECOVER_RISE = 250.0f;
 constexpr int DUMMY_RECOVER_LOCK = 10;
@@ -53,8 +51,6 @@ constexpr float AURA_SHRINK = 0.01f;
 // Blinking: closed 6-18 frames, open 125-249.
 constexpr int BLINK_CLOSED_RANDOM = 20;
 constexpr int BLINK_CLOSED_BASE = 10;
-constexpr int BLINK_OPEN_RANDOM = 200;
-constexpr int BLINK_OPEN_BASE = 200;
 
 void Count_Down(int &timer)
 {

@@ -36,7 +36,6 @@ struct Pass_Mark {
 constexpr Pass_Mark PASS_MARKS[] = {{7, 0, 1}, {8, 1, 1}, {9, 2, PASS_MARKER_C12}, {10, 3, PASS_MARKER_C13}};
 
 constexpr int FINAL_STAGE = 9;
-constexpr int EXTRA_STAGE = 10;
 constexpr int TEAM_FINAL_STAGE = 8;
 constexpr int EXTRA_STAGE_DIFFICULTY = 3;
 constexpr int ENDING_CHAR_ROW_0 = 0;

@@ -13,13 +13,6 @@ constexpr int SUB_STATE_FROM_GD = 10;
 constexpr int SUB_STATE_FROM_S_GD = 11;
 // A blend that leaves the fighter open whatever it holds.
 constexpr int SUB_STATE_NO_GUARD = 15;
-// The training dummy is always row 1.
-constexpr int DUMMY_ROW = 1;
-
-bool Is_Fighter_Row(int row)
-{
-    return row >= 0 && row < FIGHTER_ROWS;
-}
 
 /*
 Stance_Catches

@@ -31,11 +31,6 @@ constexpr float FLOOR_Y = 0.0f;
 // The spark of a directed hit stands across the joint's path.
 constexpr float HIT_ANGLE_TURN = 1.57f;
 
-bool Is_Fighter_Row(int row)
-{
-    return row >= 0 && row < FIGHTER_ROWS;
-}
-
 bool Is_Joint(int joint)
 {
     return joint >= 0 && joint < BONE_MAX;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr float BEAM_END = 5000.0f;        // how far along its axis every band reaches
 constexpr float PROBE_HALF_DEPTH = 1000.0f; // a test point is probed along z from +this to -this
 // A point this far outside the corners' extent cannot pass the exact test,
 // whatever the rounding: most points are turned away before it.

@@ -14,8 +14,6 @@ constinit float g_Ko_Banner_Grow = 0.0f;
 
 namespace {
 
-constexpr float BANNER_ALPHA_MAX = 255.0f;
-
 // The intro: the zoom timer runs down while a banner fades in, then the
 // banner is held.
 constexpr float INTRO_ZOOM_STEP = 0.15f;

@@ -125,15 +125,6 @@ int Match_Dir_Cases(const Dir_Input &in, int codes[9])
     return n;
 }
 
-// The code as the row reads it: 6 forward, 4 back.
-int Relative_Code(int code, int facing)
-{
-    constexpr int MIRROR[10] = {0, 3, 2, 1, 6, 5, 4, 9, 8, 7};
-    if (facing >= 0 || code < 0 || code > 9)
-        return code;
-    return MIRROR[code];
-}
-
 void Grow_Charge(int &charge, int &ready)
 {
     charge++;

@@ -46,6 +46,14 @@ inline int Opponent_Of(int row)
     return row == 0 ? 1 : 0;
 }
 
+// Rows 0 and 1, the fighters.
+inline bool Is_Fighter_Row(int row)
+{
+    return row >= 0 && row < FIGHTER_ROWS;
+}
+
+inline constexpr int DUMMY_ROW = 1;   // training: the dummy is always row 1
+
 // Moves the row d along its yaw (back for a negative d). Only a free move
 // (MOVE_FREE) is applied here; the result of the mover is handed back.
 int Step_Char(int row, float d);
@@ -194,6 +202,21 @@ inline bool Is_Damage_State(int state)
 {
     return state == DAM || state == S_DAM || state == J_DAM;
 }
+
+// Characters the controls and the computer treat apart, by char_id.
+// The leaper's specials 21-28 are leaps (no stock cancel out of them),
+// button 4 with a direction leaps, and it has two air actions after
+// landing, one after a stock cancel. The other never back-steps by the
+// stick, only through the dash triggers.
+inline constexpr int CHAR_LEAPER = 14;
+inline constexpr int CHAR_NO_BACK_STEP = 43;
+
+// Movement figures of the human control, which the computer's own moves copy.
+inline constexpr float JUMP_SCALE = 100.0f;        // vel_y = jump_power x this
+inline constexpr float BACK_STEP_RISE = 66.0f;     // vel_y of a back step
+inline constexpr float RUN_SCALE = 3.0f;           // a run is this many walks, times the dash factor
+inline constexpr float AIR_DASH_HEIGHT = 300.0f;   // lowest pos_y of an air dash
+inline constexpr float THROW_RANGE = 400.0f;       // the thrower ends exactly this far from its opponent
 
 // The opponent of row stands where a throw or a grab may take it: not
 // reeling, guarding, downed or bursting, not blending out of a guard, and
@@ -348,6 +371,15 @@ int Expire_Held_Direction(int row);
 // Training mode, player 0 only: the player's direction goes into g_Input_Log
 // when it differs from the newest entry.
 int Update_Input_Display(int player);
+// A direction code (1-9, keypad layout) as the row reads it: 6 forward,
+// 4 back. Anything else is kept.
+inline int Relative_Code(int code, int facing)
+{
+    constexpr int MIRROR[10] = {0, 3, 2, 1, 6, 5, 4, 9, 8, 7};
+    if (facing >= 0 || code < 0 || code > 9)
+        return code;
+    return MIRROR[code];
+}
 // Raises cmd_flag (with cmd_timer) for the motions that dir_history ends
 // with, read relative to facing, and for the completed charges.
 int Check_Command_Input(int row);

@@ -18,8 +18,6 @@ namespace {
 constexpr int HOLDER_OBJ_IDS[] = {14, 21, 25};   // holders that pose their victim whatever its own flag
 constexpr int HELD_BONES = 50;                   // bone matrices a held row takes from the holder's motion
 
-constexpr int KIND_SPHERE = 13;
-constexpr int SPHERE_SLOT = 1;
 constexpr float SPHERE_GROWTH = 2.0f;
 constexpr float SPHERE_SIZE_MAX = 60.0f;
 
@@ -29,7 +27,6 @@ constexpr int BGM_INDEX = 0;
 
 constexpr int FREEZE_STEP = 2;               // a super freeze of 25 ends after 13 drawn frames
 constexpr float DASH_RING_END = 10.0f;
-constexpr int SMOKE_RECORDS = 2;             // records 0 and 1 of each row are smoke
 constexpr float SMOKE_END = 15.0f;
 constexpr float DUST_STEP = 0.5f;
 constexpr float DUST_END = 5.0f;
@@ -75,14 +72,6 @@ constexpr Spark_Kind_End SPARK_END[] = {
 bool Is_Live_Or_Vanishing(const Obj_Work &s)
 {
     return s.state == SHOT_LIVE || s.state == SHOT_VANISH;
-}
-
-bool Any_Fighter(int Char_Work::*field)
-{
-    for (int row = 0; row < FIGHTER_ROWS; row++)
-        if (g_Char_Work[row].*field == 1)
-            return true;
-    return false;
 }
 
 bool Is_Sphere_Active()
@@ -511,6 +500,14 @@ void Age_Fighter_Effects(int row)
 }
 
 }  // namespace
+
+bool Any_Fighter(int Char_Work::*field)
+{
+    for (int row = 0; row < FIGHTER_ROWS; row++)
+        if (g_Char_Work[static_cast<size_t>(row)].*field == 1)
+            return true;
+    return false;
+}
 
 void Pose_Battle_Fighters()
 {

@@ -30,8 +30,6 @@ constexpr int DOWN_FRAMES = 30;
 constexpr float DOWN_DUST_AHEAD = 200.0f;
 constexpr int BOUNCE_DUST_RECORD = 0;        // g_Effect_Obj records of a row
 constexpr int DOWN_DUST_RECORD = 1;
-constexpr int WAKE_REACTION_FRAMES = 2;
-constexpr int FREE_FRAMES = 10;
 
 constexpr float STANCE_STEP = 0.04f;
 constexpr float STANCE_ACCEL = 0.0125f;

@@ -296,6 +296,17 @@ extern std::array<Char_Work, CHAR_WORK_ROWS> g_Char_Work;
 // The row, or nullptr when row is not 0-7. Use it for rows that come from data.
 Char_Work *Get_Char_Work(int row);
 
+// Values of Char_Work fields that more than one part of the battle sets.
+inline constexpr int NO_REQUEST = -1;             // req_action: nothing queued
+inline constexpr int JUMP_START_FRAMES = 5;       // jump_start_timer at a jump start
+inline constexpr int CANCEL_CHARGES_FULL = 2;     // cancel_charges at the round start and when refilled
+inline constexpr int FREE_FRAMES = 10;            // free_timer once free of any action
+inline constexpr int WAKE_REACTION_FRAMES = 2;    // wake_timer of the reaction blends
+// blink_timer of open eyes: (Random(BLINK_OPEN_RANDOM) + BLINK_OPEN_BASE) x 10 / 16,
+// 125-249 frames.
+inline constexpr int BLINK_OPEN_RANDOM = 200;
+inline constexpr int BLINK_OPEN_BASE = 200;
+
 // What the round set-up decides for a fighter row before it is reset.
 struct Char_Round_Start {
     float life_max;         // g_Life_Max_Table[char_id]
@@ -450,6 +461,12 @@ extern std::array<Obj_Row<PARTICLE_COUNT>, FIGHTER_ROWS> g_Particle;           /
 extern std::array<Obj_Row<MODE_AURA_COUNT>, FIGHTER_ROWS> g_Mode_Aura;         // stance auras
 extern std::array<Obj_Row<AURA_PARTICLE_COUNT>, FIGHTER_ROWS> g_Aura_Particle; // character 12's aura
 extern std::array<Obj_Work, FIGHTER_ROWS> g_Landing_Dust;                      // one per row: active, pos_x, scale
+
+// Records the presentation and the drawing pick out as well as the movement.
+inline constexpr int KIND_SPHERE = 13;       // shot kind: slot SPHERE_SLOT scatters explosions into slots 6-19
+inline constexpr int SPHERE_SLOT = 1;
+inline constexpr int SMOKE_RECORDS = 2;      // records 0 and 1 of each row of g_Effect_Obj are smoke
+inline constexpr float BEAM_END = 5000.0f;   // how far along its axis every beam band reaches
 
 // The shot, or nullptr when bank or slot is outside the table.
 Obj_Work *Get_Shot(int bank, int slot);

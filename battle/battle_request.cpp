@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int NO_REQUEST = -1;
 constexpr int SUPER_FREEZE_FRAMES = 25;
 constexpr std::array<int, SUPER_CUT_COUNT> SUPER_CUT_START = {0, 256, 256, 0, 0};
 constexpr int AIR_FALLING = AIR_JUMP_UP_FALL;

@@ -25,14 +25,14 @@ static_assert(POSE_ROWS >= FIGHTER_ROWS, "every shot owner has joint matrices");
 
 namespace {
 
-// A shot's kind is the obj_id of the fighter that fired it.
+// A shot's kind is the obj_id of the fighter that fired it (KIND_SPHERE
+// is with the records, where the drawing reads it too).
 constexpr int KIND_FIELD = 0;        // slot 1: a striking field riding above its fighter
 constexpr int KIND_PULSE = 1;        // slot 1: pulses in place
 constexpr int KIND_WEAPON = 4;       // slots 0-1: sub-shots; slots 3-5: satellites
 constexpr int KIND_WAVE = 10;        // slot 0
 constexpr int KIND_RISING = 11;      // slot 1
 constexpr int KIND_TIMED = 12;       // slots 0-1
-constexpr int KIND_SPHERE = 13;      // slot 1 scatters explosions into slots 6-19
 constexpr int KIND_ARC = 19;         // slots 0-1
 constexpr int KIND_BLAST = 21;       // slots 0 and 3
 constexpr int KIND_FLAME = 23;       // slot 0

@@ -31,6 +31,7 @@ extern std::array<float, 3> g_Camera_Smooth;   // the camera actually used: x an
 extern std::array<float, 3> g_Camera_Prev;     // g_Camera_Smooth of the previous battle frame
 extern float g_Camera_Span;        // largest x distance between the fighters (2500 at rest, up to 3300)
 extern int g_Camera_Shake;         // 1 requested by a script, 2 being served, 0 none
+inline constexpr int CAMERA_JOLT = 1;   // what a script puts in g_Camera_Shake
 
 // Where the battle is seen from, in world units: made from the smoothed
 // camera, the shake's lift and the pull-back's rise by every camera step.
@@ -86,6 +87,9 @@ Motion *Get_Set_Motion(int slot, int index);
 // The three steps in their order; draw may be null for a frame that is not drawn.
 void Present_Battle_Frame(int (*draw)());
 
+// Whether the flag field (super_backdrop, hit_react) is 1 on either fighter.
+bool Any_Fighter(int Char_Work::*field);
+
 // The knock-out picture's zoom in the frame being drawn: row 0's fade one
 // step on, whichever fighter won.
 float Get_Shown_Ko_Zoom();
@@ -129,6 +133,7 @@ inline constexpr int Char_Work::*HUD_READOUT_TIMERS[HUD_READOUT_COUNT] = {
 // Ms_To_Frames(2000). The banners step in frames that are shown
 // (g_Draw_Frame 1), before they are drawn (battle_hud_tick.cpp).
 inline constexpr float ROUND_BANNER_ZOOM_START = 4.0f;
+inline constexpr float BANNER_ALPHA_MAX = 255.0f;   // g_Round_Banner_Alpha once the banner is fully in
 extern float g_Round_Banner_Alpha;   // 0-255: the banner is drawn in (a, a, a, a), a truncated
 extern float g_Round_Banner_Zoom;    // step timer of the intro, down from ROUND_BANNER_ZOOM_START
 extern int g_Ko_Banner_Frames;       // drawn frames since the knock-out

@@ -72,7 +72,7 @@ void Super_Blow(Script_Frame &s)
         Step_Forward(s, 50.0f);
         if (Run_Phase(s, 0.04f, 0.075f, 2.0f)) {
             Play_Script_Se(SE_DAN);
-            g_Camera_Shake = 1;
+            g_Camera_Shake = CAMERA_JOLT;
         }
         Test_Window(s, {.close = CLOSE_AFTER});
         break;

@@ -13,7 +13,6 @@ constexpr int RELEASED = 2;         // SP_5: 1 once the strong button was let go
 constexpr int WIND_UP_FRAMES = 10;  // SP_4's count: it rests one frame more than this
 constexpr int HOLD_MEDIUM = 60;     // SP_5 held this long rushes farther
 constexpr int HOLD_FULL = 120;      // and this long, farthest and immune to hits
-constexpr int CAMERA_JOLT = 1;
 
 void Jolt()
 {

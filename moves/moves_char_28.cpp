@@ -13,7 +13,6 @@ constexpr int LANDED = 3;           // O_D_1: its last window landed
 
 constexpr int STANCE_FRAMES = 14;
 constexpr int REARM_TICKS = 2;
-constexpr int CAMERA_JOLT = 1;
 constexpr float LATE_FROM_ANY = -1000.0f;   // a backward late window has no lower bound
 
 // The window over hit n's span moved one key later.

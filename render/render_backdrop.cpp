@@ -38,14 +38,6 @@ constexpr Sky_Look SKY_NIGHT = {0.0f, 14.0f, 12.0f, 12.0f, TEX_STAGE_BACK_2, tru
 constexpr Sky_Look SKY_STAGE_3 = {-5000.0f, 14.0f, 14.0f, 12.0f, TEX_STAGE_3, true};
 constexpr Sky_Look SKY_STAGE_4 = {-20000.0f, 50.0f, 50.0f, 50.0f, TEXMODE_OWN, true};
 
-bool Any_Fighter(int Char_Work::*field)
-{
-    for (int row = 0; row < FIGHTER_ROWS; row++)
-        if (g_Char_Work[static_cast<size_t>(row)].*field == 1)
-            return true;
-    return false;
-}
-
 // Stage type 2 changes its sky with the round: lit in round index 1, a
 // picture in round index 2, plain otherwise.
 const Sky_Look &Get_Sky_Look(int stage_type)

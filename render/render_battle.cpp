@@ -28,14 +28,6 @@ struct Battle_Frame {
     bool any_hit_react;
 };
 
-bool Any_Fighter(int Char_Work::*field)
-{
-    for (int row = 0; row < FIGHTER_ROWS; row++)
-        if (g_Char_Work[static_cast<size_t>(row)].*field == 1)
-            return true;
-    return false;
-}
-
 Battle_Frame Get_Battle_Frame()
 {
     Battle_Frame f = {};

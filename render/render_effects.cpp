@@ -31,18 +31,14 @@ constexpr float SHADOW_SCALE = 5.5f;
 constexpr float SHADOW_SHRINK = 0.0005f;
 constexpr float SHADOW_HEIGHT = 1.0f;   // just above the floor
 
-constexpr int KIND_SPHERE = 13;
-constexpr int SPHERE_SLOT = 1;
 constexpr float SPHERE_YAW = 90.0f;
 constexpr float SPHERE_SPIN = 3.0f;     // turns three times as fast as the wave phase
 
 constexpr int WEAPON_CHAR = 9;
-constexpr int SMOKE_RECORDS = 2;        // records 0 and 1 of each row are smoke
 constexpr double SMOKE_ANGLE = 180.0;
 constexpr double DUST_ANGLE = -90.0;
 
-// Beams: a band from beam_start out to this distance along the beam's axis.
-constexpr float BEAM_END = 5000.0f;
+// Beams: a band from beam_start out to BEAM_END along the beam's axis.
 constexpr uint32_t BEAM_COLOR = 0xFFFFFFD4;
 constexpr int BEAM_SLOTS = 2;           // slots 0 and 1 of each bank may be beams
 constexpr uint32_t BEAM_ALPHA_REF = 128;

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr float BANNER_ALPHA_MAX = 255.0f;
-
 // The knock-out banner is larger while it is faint, and grows as it fades out.
 constexpr int KO_GROW_FRAMES = 60;          // grows after this many frames
 constexpr float KO_SIZE_PER_ALPHA = 0.02f;  // the banner is larger by this per unit of missing alpha

@@ -19,7 +19,7 @@ constexpr int HOLD_FRAMES = 71;
 constexpr int COSTUME_TRIES = 6;       // costumes 0-5 are tried for a look of its own
 constexpr int COSTUME_RANDOM = 3;      // the computer's team costumes are 0-2
 constexpr int BOSS_STAGE_TYPE = 4;
-constexpr int FIRST_BOSS_STAGE = 7, EXTRA_STAGE = 10, TEAM_BOSS_STAGE = 8;
+constexpr int FIRST_BOSS_STAGE = 7, TEAM_BOSS_STAGE = 8;
 constexpr int HARDEST_DIFFICULTY = 3;
 constexpr int TEAM_BOSSES[TEAM_MEMBER_COUNT] = {10, 11, 12};
 
