@@ -27,16 +27,6 @@ constexpr float THROW_DISTANCE = 400.0f;
 constexpr int SUPER_DASH_FRAMES = 8;
 constexpr int STANCE_FRAMES = 14;
 constexpr int AIR_HOLD_DEPTH = 700;
-constexpr float EDGE_ROOM = 400.0f;
-// The carry ends at the stage edge; a carry that never gets there (the
-// step refused elsewhere again and again) ends after this many frames all
-// the same. Crossing the whole stage takes 40.
-constexpr int CARRY_FRAMES_MAX = 60;
-
-float Facing_Yaw(int facing)
-{
-    return static_cast<float>(facing) * -90.0f * DEG_TO_RAD;
-}
 
 bool Is_Reacting(int state)
 {
@@ -477,13 +467,6 @@ void Start_Carry(Script_Frame &s)
     s.me.clock = 1.0f;
     s.me.phase = 4;
     Vars(s).carry() = 0;
-}
-
-bool Is_Near_Edge_Ahead(const Script_Frame &s)
-{
-    if (s.f == 1)
-        return s.me.pos_x > g_Stage_Edge - EDGE_ROOM;
-    return s.me.pos_x < EDGE_ROOM - g_Stage_Edge;
 }
 
 void Carry(Script_Frame &s)

@@ -22,12 +22,6 @@ constexpr float SWING_DEGREES = 1260.0f;   // three and a half turns per clock u
 constexpr float SWING_SPEED_MAX = 0.015f;
 constexpr int SWING_DAMAGE = 80;
 constexpr int SUPER_PASSES = 10;
-constexpr int POSE_SKELETON_SLOT = 0;
-
-float Facing_Yaw(int facing)
-{
-    return static_cast<float>(facing) * -90.0f * DEG_TO_RAD;
-}
 
 int Catch_For_Swing(Script_Frame &s)
 {

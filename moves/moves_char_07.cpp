@@ -16,12 +16,7 @@ int &Carry_Frames(Script_Frame &s)
 }
 
 constexpr int WALL_DAMAGE = 30;
-constexpr float EDGE_ROOM = 400.0f;
 constexpr int DOWN_POSE_KEY = 3;   // key of my SP_9 that takes the victim's floor pose
-// The carry ends at the stage edge; a carry that never gets there (the
-// step refused elsewhere again and again) ends after this many frames all
-// the same. Crossing the whole stage takes 40.
-constexpr int CARRY_FRAMES_MAX = 60;
 
 // SP_1-SP_3: a straight strike with a stepping wind-up.
 void Straight_Strike(Script_Frame &s)
@@ -108,13 +103,6 @@ void Start_Carry(Script_Frame &s)
     me.clock = 2.0f;
     me.attack_state = 0;
     Carry_Frames(s) = 0;
-}
-
-bool Is_Near_Edge_Ahead(const Script_Frame &s)
-{
-    if (s.f == 1)
-        return s.me.pos_x > g_Stage_Edge - EDGE_ROOM;
-    return s.me.pos_x < EDGE_ROOM - g_Stage_Edge;
 }
 
 void Carry(Script_Frame &s)

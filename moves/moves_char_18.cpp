@@ -15,12 +15,6 @@ constexpr int SP_1_REPEAT_PRESSES = 2;
 constexpr int SP_4_REPEAT_PRESSES = 3;
 constexpr int SP_7_REST_FRAMES = 3;
 
-// The network slots that stand for the pad and key bytes of buttons 1 and 3.
-constexpr int NET_SLOT_PAD_LIGHT = 2;
-constexpr int NET_SLOT_KEY_LIGHT = 10;
-constexpr int NET_SLOT_PAD_STRONG = 4;
-constexpr int NET_SLOT_KEY_STRONG = 12;
-
 constexpr float DIVE_BLEND_SPEED = 0.009f;
 
 struct Button_Bytes {

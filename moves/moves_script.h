@@ -198,6 +198,21 @@ int Test_Step(Script_Frame &s, float d);
 void Apply_Step(Script_Frame &s, float d);
 
 inline constexpr float RISE_FACTOR = 0.9090909f;       // 1 / 1.1
+
+// The model's yaw for a facing of +1 or -1 (radians).
+inline float Facing_Yaw(int facing)
+{
+    return static_cast<float>(facing) * -90.0f * DEG_TO_RAD;
+}
+
+// The carries that push the opponent to the stage edge: a carry stops
+// within EDGE_ROOM of the edge it is heading for; one that never gets there
+// (the step refused elsewhere again and again) ends after CARRY_FRAMES_MAX
+// frames all the same. Crossing the whole stage takes 40.
+inline constexpr float EDGE_ROOM = 400.0f;
+inline constexpr int CARRY_FRAMES_MAX = 60;
+// Within EDGE_ROOM of the stage edge in front of me (s.f).
+bool Is_Near_Edge_Ahead(const Script_Frame &s);
 inline constexpr float FALL_FACTOR = 1.1f;
 inline constexpr float RISE_FACTOR_SLOW = 0.9174312f;  // 1 / 1.09
 inline constexpr float FALL_FACTOR_SLOW = 1.09f;
@@ -380,6 +395,8 @@ void Release_Victim(Script_Frame &s, const Release_Spec &r);
 
 // Motions of the rows' sets for the grabs that blend in a shape of their
 // own (moves_script_pose.cpp).
+
+inline constexpr int POSE_SKELETON_SLOT = 0;   // the blend slot that carries the victim's skeleton
 
 // Motion action of fighter row 0 or 1's own model slot, or nullptr when
 // that set is not loaded.

@@ -32,6 +32,13 @@ void Apply_Step(Script_Frame &s, float d)
     s.me.pos_z += std::cos(-s.me.yaw) * d;
 }
 
+bool Is_Near_Edge_Ahead(const Script_Frame &s)
+{
+    if (s.f == 1)
+        return s.me.pos_x > g_Stage_Edge - EDGE_ROOM;
+    return s.me.pos_x < EDGE_ROOM - g_Stage_Edge;
+}
+
 int Step_Forward(Script_Frame &s, float d)
 {
     const int result = Test_Step(s, d);

@@ -6,12 +6,6 @@
 #include "anim/anim.h"
 #include "core/core.h"
 
-namespace {
-
-constexpr int POSE_SKELETON_SLOT = 0;   // the blend slot that carries the victim's skeleton
-
-}  // namespace
-
 Motion *Get_Script_Motion(int row, int action)
 {
     if (row < 0 || row >= FIGHTER_ROWS)
