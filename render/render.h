@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "assets/assets.h"
@@ -155,9 +156,18 @@ int Draw_Mesh_Slot_Ypr_Plain(int row, float x, float y, float z, float scale_x, 
 int Draw_Mesh_Slot_Alpha(int row, float alpha, float x, float y, float z, float scale_x, float scale_y,
                          float scale_z, double angle, int axis, int texture_mode);
 
+// The marker mesh drawn at every joint of a pose shown without shaders:
+// "X_Data\Deb.x" for row 0, "X_Data\Deb_Red.x" (the next row) for row 1.
+inline constexpr int JOINT_MESH_ROW = 29;
+inline constexpr float JOINT_MESH_SCALE = 25.0f;
+
 // ===========================================================================
 // The fighters' passes (render_skin_entry.cpp)
 // ===========================================================================
+
+// The characters whose win pose glows (the win screen fades the glow in).
+inline constexpr int GLOW_CHAR_A = 30;
+inline constexpr int GLOW_CHAR_B = 37;
 
 // The palette changer's selected material of player 1's model, and its
 // blink counter: 100 at load, so that nothing blinks in battle.
@@ -198,6 +208,16 @@ void Char_ED1(Motion *motion, int model_slot, float clock, int row);
 
 inline constexpr float VIRTUAL_WIDTH = 640.0f;
 inline constexpr float VIRTUAL_HEIGHT = 480.0f;
+
+// An entry of a table of texts, "" for a value outside it.
+template <size_t N>
+const char *Text_Of(const char *const (&table)[N], int value)
+{
+    return value >= 0 && static_cast<size_t>(value) < N ? table[value] : "";
+}
+
+// The brightness overlay's alpha per step of g_Brightness.
+inline constexpr float BRIGHTNESS_ALPHA_STEP = 25.5f;
 
 // Shifts by resolution index in fixed-aspect wide mode, 0 for the 4:3
 // indices 0-5: of the life bars in pixels, and of the pillarboxed 4:3

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int LAYER_CHAR_A = 4;                  // characters with a second toon layer over the body
 constexpr int LAYER_CHAR_B = 12;
-constexpr int JOINT_MESH_ROW = 29;               // "X_Data\Deb.x" for row 0, "X_Data\Deb_Red.x" for row 1
-constexpr float JOINT_MESH_SCALE = 25.0f;
 constexpr double JOINT_MESH_ANGLE = 90.0;
 constexpr uint32_t CLEAR_OPAQUE = 0xFF000000u;
 constexpr std::array<float, 3> SPHERE_CLEAR = {255.0f, 0.0f, 0.0f};

@@ -15,6 +15,11 @@ inline Gfx_Vector3 Get_Joint_Pos(int row, int bone)
     return {m._41, m._42, m._43};
 }
 
+// Mesh rows of the start-up loader that every effect pass draws on.
+inline constexpr int ROW_BOARD = 0;       // "X_Data\Ita.x"
+inline constexpr int ROW_BILLBOARD = 4;   // "X_Data\Y_Ita.x"
+inline constexpr int RANDOM_TURN = 360;   // Draw_Random range of a picture's random turn, degrees
+
 // The states in which a shot's picture is shown.
 inline bool Is_Shot_Shown(const Obj_Work &s)
 {

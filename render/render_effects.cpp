@@ -13,9 +13,7 @@ constinit float g_Effect_Pulse = EFFECT_PULSE_START;
 namespace {
 
 // Mesh rows and pictures of the start-up loader.
-constexpr int ROW_BOARD = 0;          // "X_Data\Ita.x"
 constexpr int ROW_SMOKE = 15;         // "X_Data\kemuri.x"
-constexpr int ROW_BILLBOARD = 4;      // "X_Data\Y_Ita.x"
 constexpr int ROW_WEAPON_9 = 6;       // "X_Data\Char_3_Wep.x"
 constexpr int ROW_SPHERE = 43;        // "X_Data\Char_13_X_1.x"
 constexpr int TEX_SHADOW = 1;

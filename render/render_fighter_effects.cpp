@@ -9,9 +9,7 @@
 
 namespace {
 
-constexpr int ROW_BOARD = 0;          // "X_Data\Ita.x"
 constexpr int ROW_MARK = 3;           // "X_Data\Efe_1.x"
-constexpr int ROW_BILLBOARD = 4;      // "X_Data\Y_Ita.x"
 
 constexpr int TEX_SPARK = 4;
 constexpr int TEX_DASH_SIDE = 15;
@@ -30,7 +28,6 @@ constexpr int TEX_SLASH_SPARK = 77;
 constexpr int TEX_AURA_12 = 91;
 constexpr int TEX_AURA_1 = 15;
 
-constexpr int RANDOM_TURN = 360;
 
 // Hit marks: pictures by hit_mark_kind 1-3, drawn a little below each joint.
 constexpr int HIT_MARK_TEXTURE[] = {13, 24, 35};

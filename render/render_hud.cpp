@@ -40,7 +40,6 @@ constexpr float GAUGE_X_2 = 626.0f;   // right end of player 2's bar
 constexpr float GAUGE_Y = 459.0f;
 constexpr float GAUGE_LABEL_X[FIGHTER_ROWS] = {86.0f, 507.0f};
 constexpr float GAUGE_FRAME_Y = 448.0f;
-constexpr float LAYOUT_WIDTH = 640.0f;
 constexpr float GAUGE_FULL = 100.0f;
 constexpr uint32_t GAUGE_COLOR = 0xAFFF0000;
 constexpr uint32_t GAUGE_FULL_COLOR = 0xAFFFFFFF;
@@ -70,7 +69,6 @@ constexpr float BALANCE_Y = 160.0f;
 constexpr float BALANCE_SCALE = 0.2f;
 constexpr uint32_t BALANCE_DIM_COLOR = 0xFF9BFFFF;
 
-constexpr float BRIGHTNESS_ALPHA_STEP = 25.5f;
 
 // Readouts over each fighter.
 struct Readout_Line {
@@ -221,7 +219,7 @@ void Draw_Stocks_And_Gauges()
     for (int row = 0; row < FIGHTER_ROWS; row++)
         Put_Super_Gauge(row, sheet, shift);
     for (int row = 0; row < FIGHTER_ROWS; row++)
-        Put_Side_Picture(row, sheet, GAUGE_FRAME, 0.0f, LAYOUT_WIDTH, GAUGE_FRAME_Y, 1.0f, HUD_WHITE, shift);
+        Put_Side_Picture(row, sheet, GAUGE_FRAME, 0.0f, VIRTUAL_WIDTH, GAUGE_FRAME_Y, 1.0f, HUD_WHITE, shift);
     for (int i = 0; i < g_Skill_Count; i++) {
         const float step = STOCK_STEP * static_cast<float>(i);
         for (int row = 0; row < FIGHTER_ROWS; row++)

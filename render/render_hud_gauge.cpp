@@ -25,7 +25,6 @@ constexpr float BAR_INNER = 293.0f;
 constexpr float BAR_INNER_2 = 347.0f;
 constexpr float BAR_TOP = 20.0f;
 constexpr float BAR_BOTTOM = 44.0f;
-constexpr float LAYOUT_WIDTH = 640.0f;
 // The colour strip of the HUD sheet, in texels of a 512 sheet.
 constexpr float STRIP_LEFT = 54.0f, STRIP_TOP = 97.0f, STRIP_RIGHT = 55.0f, STRIP_BOTTOM = 117.0f;
 
@@ -109,7 +108,7 @@ void Draw_Life_Bar(int row, uint32_t color)
     if (row == 0)
         Draw_Bar_Quad(end, BAR_INNER, color);
     else
-        Draw_Bar_Quad(BAR_INNER_2, LAYOUT_WIDTH - end, color);
+        Draw_Bar_Quad(BAR_INNER_2, VIRTUAL_WIDTH - end, color);
 }
 
 void Draw_Damage_Trail(int row)
@@ -122,7 +121,7 @@ void Draw_Damage_Trail(int row)
     if (row == 0)
         Draw_Bar_Quad(from, to, TRAIL_COLOR);
     else
-        Draw_Bar_Quad(LAYOUT_WIDTH - to, LAYOUT_WIDTH - from, TRAIL_COLOR);
+        Draw_Bar_Quad(VIRTUAL_WIDTH - to, VIRTUAL_WIDTH - from, TRAIL_COLOR);
 }
 
 void Draw_Round_Markers(float shift)
@@ -134,10 +133,10 @@ void Draw_Round_Markers(float shift)
         if (g_Char_Work[0].round_wins > i)
             Put_Hud_Picture(sheet, WON_MARKER, g_Text_Scale_X, g_Text_Scale_Y, x + shift, WON_MARKER_Y, HUD_WHITE);
         if (g_Char_Work[1].round_wins > i)
-            Put_Hud_Picture(sheet, WON_MARKER, -g_Text_Scale_X, g_Text_Scale_Y, x - LAYOUT_WIDTH - shift,
+            Put_Hud_Picture(sheet, WON_MARKER, -g_Text_Scale_X, g_Text_Scale_Y, x - VIRTUAL_WIDTH - shift,
                             WON_MARKER_Y, HUD_WHITE);
         Put_Hud_Picture(sheet, MARKER_SLOT, g_Text_Scale_X, g_Text_Scale_Y, x + shift, MARKER_SLOT_Y, HUD_WHITE);
-        Put_Hud_Picture(sheet, MARKER_SLOT, -g_Text_Scale_X, g_Text_Scale_Y, x - LAYOUT_WIDTH - shift, MARKER_SLOT_Y,
+        Put_Hud_Picture(sheet, MARKER_SLOT, -g_Text_Scale_X, g_Text_Scale_Y, x - VIRTUAL_WIDTH - shift, MARKER_SLOT_Y,
                         HUD_WHITE);
     }
 }
@@ -170,7 +169,7 @@ void Draw_Life_Gauges()
     Draw_Round_Markers(shift);
     Gfx_Texture *sheet = Get_Hud_Texture(HUD_SHEET);
     Put_Hud_Picture(sheet, TOP_PANEL, g_Text_Scale_X, g_Text_Scale_Y, shift, 0.0f, HUD_WHITE);
-    Put_Hud_Picture(sheet, TOP_PANEL, -g_Text_Scale_X, g_Text_Scale_Y, -(LAYOUT_WIDTH + shift), 0.0f, HUD_WHITE);
+    Put_Hud_Picture(sheet, TOP_PANEL, -g_Text_Scale_X, g_Text_Scale_Y, -(VIRTUAL_WIDTH + shift), 0.0f, HUD_WHITE);
     const int pillarbox = Is_Hud_Pillarboxed();
     Put_Pair(g_Portrait_Texture[0], g_Portrait_Texture[1], PORTRAIT, pillarbox ? PORTRAITS_PILLARBOX : PORTRAITS_4_3,
              shift);

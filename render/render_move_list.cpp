@@ -24,13 +24,6 @@ constexpr int LINE_HEIGHT = 14;
 constexpr uint32_t SPECIAL_COLOR = 0xFFFFFFFF;
 constexpr uint32_t SUPER_COLOR = 0xFFFFFF00;
 
-// An entry of one of the tables, "" for a value outside it.
-template <size_t N>
-const char *Text_Of(const char *const (&table)[N], int value)
-{
-    return value >= 0 && static_cast<size_t>(value) < N ? table[value] : "";
-}
-
 const char *Command_Text(int command)
 {
     return command >= 0 && command < CMD_MAX ? g_Command_Motion_Text[static_cast<size_t>(command)] : "";

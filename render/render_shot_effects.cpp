@@ -11,8 +11,6 @@ constinit std::array<int, SHOT_BANK_COUNT> g_Shot_Flame_Frame = {};
 
 namespace {
 
-constexpr int ROW_BOARD = 0;          // "X_Data\Ita.x"
-constexpr int ROW_BILLBOARD = 4;      // "X_Data\Y_Ita.x"
 constexpr int ROW_WHIRLWIND = 45;     // "X_Data\Tatumaki.x"
 constexpr int TEX_WAVE = 43;          // "Gra\Picture2.png"
 constexpr int TEX_SLASH = 67;         // "Gra\Eff_12.png"
@@ -25,7 +23,6 @@ constexpr int TEX_RING = 92;          // "Gra\Eff_21.png"
 constexpr int TEX_FLAME_HIGH = 93;    // "Gra\fire_3.PNG"
 constexpr int TEX_FLAME_LOW = 94;     // "Gra\fire_4.PNG"
 
-constexpr int RANDOM_TURN = 360;
 constexpr float ORBIT_RADIUS = 500.0f;
 constexpr int FLAME_FLICKER_TOP = 8;
 constexpr int FLAME_LOW_FRAMES = 4;   // the low flame shows while the counter is 4 or less

@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr int ROW_BILLBOARD = 4;      // "X_Data\Y_Ita.x"
 constexpr int ROW_WEAPON_4 = 42;      // "X_Data\Char4_Wep.x"
 constexpr int ROW_WEAPON_2 = 44;      // "X_Data\C2_Wep.x"
 constexpr int TEX_SHOT_0 = 66;        // "Gra\Eff_6.png"

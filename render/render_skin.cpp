@@ -20,7 +20,6 @@ namespace {
 
 constexpr float LIGHT_SCALE = 0.00390625f;   // stage light 0-255 to a factor
 constexpr int PALETTE_BLINK_FRAMES = 10;
-constexpr int ALPHA_TEST_REF = 128;
 
 // Materials the predicates name.
 constexpr int CHAR_WEAPON_OUT = 4;       // hides material 10 while special_lock

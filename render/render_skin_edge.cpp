@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int CHAR_EDGE_SHINE = 3;   // material 3 of character 3 keeps its shine in the id pass
-constexpr int SHINE_MATERIAL = 3;
 
 void Set_Edge_Colour(const Effect_Handles &fx, const Gfx_Vector4 &colour)
 {

@@ -5,6 +5,12 @@
 
 #include "platform/gfx/mesh.h"
 
+inline constexpr int SHINE_MATERIAL = 3;        // hair shine: material 3 of the shining characters' bodies
+inline constexpr float KIND1_FACTOR = 0.7f;     // colour factor of kind-1 materials
+inline constexpr uint32_t ALPHA_TEST_REF = 128; // the alpha-test reference of cut-out materials
+// The light colour of the lit passes' effects.
+inline constexpr Gfx_Vector4 LIT_LIGHT_COLOUR = {0.9f, 0.9f, 0.9f, 1.0f};
+
 // Which flash conditions a pass counts.
 enum Flash_List : int {
     FLASH_LIST_TOON = 0,       // lock, stock cancel, BURST phase 0, guard flash of the body (divisor 1.0)

@@ -12,7 +12,6 @@ namespace {
 
 constexpr float VOLUME_FAR_CLIP = 19999.0f;   // how far the volume reaches from the light
 constexpr Gfx_Vector4 VOLUME_COLOUR = {0.0f, 1.0f, 0.0f, 1.0f};
-constexpr Gfx_Vector4 LIT_LIGHT_COLOUR = {0.9f, 0.9f, 0.9f, 1.0f};
 constexpr Gfx_Vector4 WHITE = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float LIT_LV_STEP = 0.05f;
 
@@ -21,7 +20,6 @@ constexpr float LIT_LV_STEP = 0.05f;
 constexpr float SHADE_RAMPED = 0.67f;
 constexpr float SHADE_PLAIN = 0.9f;
 constexpr int RENDER_TYPE_FLAT = 2;
-constexpr float KIND1_FACTOR = 0.7f;
 
 // Character 6 glows pink from the fourth key of its win pose on.
 constexpr int CHAR_WIN_GLOW = 6;

@@ -9,10 +9,7 @@
 
 namespace {
 
-constexpr float KIND1_FACTOR = 0.7f;
-
-// Hair shine: material 3 of these characters' bodies.
-constexpr int SHINE_MATERIAL = 3;
+// Hair shine: SHINE_MATERIAL of these characters' bodies.
 constexpr int SHINE_CHARS[] = {0, 1, 2, 3, 4, 7, 8, 10, 11, 19, 31};
 
 // Halo strengths of the FX_TOON_EX pass.
@@ -22,10 +19,9 @@ constexpr float HALO_SHADE_STAGE = 0.5f;
 constexpr float THIRD = 0.33333334f;
 constexpr float SIXTH = 0.16666667f;
 
-// Characters with a win-screen glow, one that draws its cloth two-sided,
-// and the two whose hidden materials the plain pass adds on top.
-constexpr int GLOW_CHAR_A = 30;
-constexpr int GLOW_CHAR_B = 37;
+// Besides the win-screen glow (GLOW_CHAR_A, GLOW_CHAR_B): the character that
+// draws its cloth two-sided, and the two whose hidden materials the plain
+// pass adds on top.
 constexpr int TWO_SIDED_CHAR = 42;
 constexpr int TWO_SIDED_AFTER = 5;
 constexpr int ADD_CHAR_A = 4;

@@ -17,7 +17,6 @@ constinit float g_Stage_LV = 1.0f;
 namespace {
 
 constexpr Gfx_Vector3 STAGE_VOLUME_SHIFT = {-3.0f, 0.0f, 3.0f};   // the volume's stage sits a little aside
-constexpr uint32_t ALPHA_TEST_REF = 128;
 constexpr float TESTF_STEP = 0.001f;
 constexpr float LV_STEP = 0.05f;
 constexpr float LIT_SHADE = 0.9f;
@@ -27,7 +26,6 @@ constexpr float HALO_FIXED = 0.5f;
 constexpr int KEY_HELD = 0x8000;
 
 constexpr Gfx_Vector4 WHITE = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Gfx_Vector4 LIT_LIGHT_COLOUR = {0.9f, 0.9f, 0.9f, 1.0f};
 
 bool Is_Tuning_Key_Held(int vk)
 {

@@ -62,10 +62,12 @@ int Move_Menu_Cursor(int cursor, int count);
 inline constexpr uint32_t MENU_CLEAR_COLOR = 0xFF000000;
 inline constexpr uint32_t MENU_WHITE = 0xFFFFFFFF;
 inline constexpr float MENU_EYE_DISTANCE = 1300.0f;   // the eye stands this far before g_Camera_Target
+inline constexpr int LIGHT_SLOTS = 10;                // device lights a menu switches off before it lights its own
 
 // Pictures of the start-up texture table the menus draw.
 inline constexpr int TITLE_TEXTURE = 23;      // "Gra\title.png"
 inline constexpr int CONTINUE_TEXTURE = 49;   // "Gra\Continue.png": the continue pieces and the cursor
+inline constexpr int UTILITY_TEXTURE = 22;    // "Gra\Utility.png": backgrounds, bands and the versus mark
 
 // A piece of a picture sheet: left, top, right, bottom in texels.
 struct Sheet_Piece {

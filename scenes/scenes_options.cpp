@@ -58,12 +58,6 @@ constexpr float CURSOR_TOP = 42.0f;
 constexpr int FIRST_WIDE_RESOLUTION = 6;
 constexpr float WIDE_TEXT_FACTOR = 0.75f;
 
-template <size_t N>
-const char *Text_Of(const char *const (&table)[N], int value)
-{
-    return value >= 0 && static_cast<size_t>(value) < N ? table[value] : "";
-}
-
 int Clamp(int value, int lowest, int highest)
 {
     return value < lowest ? lowest : value > highest ? highest : value;

@@ -47,8 +47,6 @@ constexpr float EYE_DISTANCE = 1800.0f;
 constexpr float MODEL_Y = -600.0f;
 
 // Without shaders the pose is shown as a marker mesh at every joint.
-constexpr int JOINT_MESH_ROW = 29;
-constexpr float JOINT_MESH_SCALE = 25.0f;
 constexpr float JOINT_MESH_TURN = 90.0f;   // degrees about X
 
 // The characters that carry a halo above the head in the changer.

@@ -36,7 +36,6 @@ constexpr Companion COMPANIONS[] = {
 };
 
 // Pictures of the scene.
-constexpr int UTILITY_TEXTURE = 22;
 constexpr Sheet_Piece BACKGROUND_TEXEL = {500, 500, 501, 501};
 constexpr Sheet_Piece VS_PIECE = {379, 355, 511, 511};
 constexpr float VS_X = 162.0f, VS_Y = 254.0f;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int LIGHT_SLOTS = 10;
 constexpr int NET_RESET_SLOT = 21;      // bit 7: the other machine went back to the title
 constexpr int NET_RESET_BIT = 0x80;
 

@@ -24,15 +24,12 @@ constexpr int BOARD_TEXTURE_2 = 32, BOARD_TEXTURE_1 = 31, FRAME_TEXTURE = 21;
 constexpr int CELL_FRAME_TEXTURE = 26;
 constexpr int HEADING_TEXTURE = 33;
 constexpr int CURSOR_BACK_TEXTURE = 40, CURSOR_TEXTURE = 38;   // + row
-constexpr int UTILITY_TEXTURE = 22;
 constexpr int BOARD_MESH = 4, RING_MESH = 8, BANK_MESH = 9;
-constexpr int SPHERE_MESH = 29;   // + row: the previews without shaders
 
 constexpr float BACKDROP_SCALE_X = 1.25f, BACKDROP_SCALE_Y = 0.9375f;
 constexpr Sheet_Piece BACKDROP_PIECE = {0, 0, 512, 512};
 constexpr Sheet_Piece BRIGHTER_TEXEL = {318, 351, 319, 352};
 constexpr Sheet_Piece DARKER_TEXEL = {305, 351, 306, 352};
-constexpr float BRIGHTNESS_ALPHA_STEP = 25.5f;
 
 constexpr float TURN_A_STEP = 0.4f, TURN_B_STEP = -0.1f;
 
@@ -40,7 +37,6 @@ constexpr float TURN_A_STEP = 0.4f, TURN_B_STEP = -0.1f;
 constexpr float PREVIEW_X = 1050.0f, PREVIEW_X_WIDE = 1400.0f;
 constexpr float PREVIEW_Y = -950.0f, PREVIEW_Z = -1000.0f;
 constexpr float PREVIEW_YAW = 1.5708f;  // a quarter turn, rounded to four places
-constexpr float JOINT_SPHERE_SCALE = 25.0f;
 
 // The grid: cell centres and the two passes' scales.
 constexpr float GRID_X0 = 240.0f, GRID_Y0 = 230.0f, GRID_STEP = 121.0f;
@@ -293,8 +289,8 @@ void Draw_Joint_Spheres(int row, Motion *motion)
 {
     for (int b = 0; b < motion->bone_count && b < CHAR_WORK_BONES; b++) {
         const Gfx_Matrix &m = g_Char_Bone_Matrix[static_cast<size_t>(row)][static_cast<size_t>(b)];
-        Draw_Mesh_Slot(SPHERE_MESH + row, m._41, m._42, m._43, JOINT_SPHERE_SCALE, JOINT_SPHERE_SCALE,
-                       JOINT_SPHERE_SCALE, 90.0, MESH_AXIS_X, TEXMODE_OWN, 0, g_Default_Material);
+        Draw_Mesh_Slot(JOINT_MESH_ROW + row, m._41, m._42, m._43, JOINT_MESH_SCALE, JOINT_MESH_SCALE,
+                       JOINT_MESH_SCALE, 90.0, MESH_AXIS_X, TEXMODE_OWN, 0, g_Default_Material);
     }
 }
 

@@ -39,7 +39,6 @@ constexpr float MARKER_SCALE = 8.0f;
 constexpr float MARKER_SPIN_STEP = 2.0f;   // degrees per frame
 constexpr float TRAIL_ALPHA_STEP = 0.09f;  // copy i is drawn at alpha 0.09 x i
 constexpr int MARKER_MESH = 30;            // "X_Data\Deb_Red.x"
-constexpr int LIGHT_SLOTS = 10;
 
 constexpr float TITLE_FOV = 0.785398f;
 constexpr float TITLE_NEAR = 1.0f;

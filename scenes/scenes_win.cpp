@@ -20,7 +20,6 @@ namespace {
 constexpr int FADE_STEP = 10;
 constexpr int FADE_START = 255;
 constexpr float GLOW_STEP = 0.01f;
-constexpr int GLOW_CHAR_A = 30, GLOW_CHAR_B = 37;
 constexpr int BLEND_FRAMES = 8;
 constexpr int CHAIN_FLAGS_SET = 6;
 constexpr int SHADER_BONES_CHAR = 12;   // drawn with its bones on the device
@@ -28,10 +27,7 @@ constexpr int SHADER_BONES_CHAR = 12;   // drawn with its bones on the device
 constexpr float WIN_FOV = 0.698132f;
 constexpr float WIN_NEAR = 1.0f, WIN_FAR = 100000.0f;
 constexpr float WINNER_X = -500.0f, WINNER_Y = -600.0f, WINNER_Z = 1000.0f;
-constexpr int SPHERE_MESH = 29;   // + winner: the pose without shaders
-constexpr float JOINT_SPHERE_SCALE = 25.0f;
 
-constexpr int UTILITY_TEXTURE = 22;
 constexpr Sheet_Piece BLACK_TEXEL = {305, 351, 306, 352};
 constexpr Sheet_Piece BAND_TEXEL = {319, 351, 320, 352};
 constexpr uint32_t BAND_COLOR = 0xC8000080;
@@ -272,8 +268,8 @@ void Draw_Joint_Spheres(int w, const Motion *motion)
 {
     for (int b = 0; b < motion->bone_count && b < CHAR_WORK_BONES; b++) {
         const Gfx_Matrix &m = g_Char_Bone_Matrix[static_cast<size_t>(w)][static_cast<size_t>(b)];
-        Draw_Mesh_Slot(SPHERE_MESH + w, m._41, m._42, m._43, JOINT_SPHERE_SCALE, JOINT_SPHERE_SCALE,
-                       JOINT_SPHERE_SCALE, 90.0, MESH_AXIS_X, TEXMODE_OWN, 0, g_Default_Material);
+        Draw_Mesh_Slot(JOINT_MESH_ROW + w, m._41, m._42, m._43, JOINT_MESH_SCALE, JOINT_MESH_SCALE,
+                       JOINT_MESH_SCALE, 90.0, MESH_AXIS_X, TEXMODE_OWN, 0, g_Default_Material);
         g_Device->SetTexture(0, nullptr);
     }
 }
