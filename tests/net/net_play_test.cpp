@@ -18,6 +18,7 @@
 #include "support/raw_net_peer.h"
 #include "support/work_dir.h"
 #include "tools/relay/net_relay.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -39,17 +40,6 @@ std::vector<std::string> Lines_Of(const std::string &text)
     for (std::string line; std::getline(s, line);)
         lines.push_back(line);
     return lines;
-}
-
-template <class Cond>
-int Wait_Until(Cond cond, int timeout_ms)
-{
-    for (int waited = 0; waited < timeout_ms; waited += 5) {
-        if (cond())
-            return 1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return cond();
 }
 
 /*

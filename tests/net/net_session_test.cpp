@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "support/net_peer.h"
 #include "support/raw_net_peer.h"
+#include "support/wait_until.h"
 
 #include <chrono>
 #include <fstream>
@@ -18,6 +19,14 @@ namespace {
 
 constexpr int SCAN_F = 33;   // player 1's down key in these tests
 
+// One message to the server, encoded as the game sends it.
+void Send_To_Peer(Test_Net_Peer &peer, const Net_Message &msg)
+{
+    uint8_t bytes[NET_MESSAGE_SIZE];
+    Encode_Net_Message(msg, bytes);
+    peer.Send(std::vector<uint8_t>(bytes, bytes + NET_MESSAGE_SIZE));
+}
+
 std::vector<std::string> Read_Lines(const std::string &path)
 {
     std::ifstream f(path);
@@ -25,18 +34,6 @@ std::vector<std::string> Read_Lines(const std::string &path)
     for (std::string line; std::getline(f, line);)
         lines.push_back(line);
     return lines;
-}
-
-// Polls cond in real time; 1 when it held before the time ran out.
-template <class Cond>
-int Wait_Until(Cond cond, int timeout_ms = 10000)
-{
-    for (int waited = 0; waited < timeout_ms; waited += 2) {
-        if (cond())
-            return 1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return cond();
 }
 
 /*
@@ -121,18 +118,11 @@ TEST_F(GameSession, BothSidesApplyTheSameInputsAcrossChatLinesAndDelayChanges)
                                       {NET_SLOT_DELAY_UP, e >= 6 && e < 8 ? 128 : 0},
                                       {NET_SLOT_DELAY_DOWN, e >= 14 && e < 20 ? 128 : 0}});
         });
-        uint8_t bytes[NET_MESSAGE_SIZE];
-        Encode_Net_Message(answer, bytes);
-        peer.Send(std::vector<uint8_t>(bytes, bytes + NET_MESSAGE_SIZE));
+        Send_To_Peer(peer, answer);
         seen = static_cast<int>(exchange.lines.size());
     };
     ASSERT_EQ(peer.Connect(port, "guest", NET_APP_GUID), NET_OK);
-    {
-        Net_Message first = exchange.First();
-        uint8_t bytes[NET_MESSAGE_SIZE];
-        Encode_Net_Message(first, bytes);
-        peer.Send(std::vector<uint8_t>(bytes, bytes + NET_MESSAGE_SIZE));
-    }
+    Send_To_Peer(peer, exchange.First());
 
     // The game's own player: keys come and go while the exchange runs, and a
     // chat line longer than a message's field goes out once.
@@ -207,18 +197,11 @@ TEST_F(GameSession, AGuestJoinsAndPlaysPastPeersThatNeverNameThemselves)
             return;
         Net_Message answer =
             exchange.Receive(msg, [](int e) { return Net_Input_Message({{NET_SLOT_STICK_X, e * 100}}); });
-        uint8_t bytes[NET_MESSAGE_SIZE];
-        Encode_Net_Message(answer, bytes);
-        peer.Send(std::vector<uint8_t>(bytes, bytes + NET_MESSAGE_SIZE));
+        Send_To_Peer(peer, answer);
         seen = static_cast<int>(exchange.lines.size());
     };
     ASSERT_EQ(peer.Connect(port, "guest", NET_APP_GUID), NET_OK);
-    {
-        Net_Message first = exchange.First();
-        uint8_t bytes[NET_MESSAGE_SIZE];
-        Encode_Net_Message(first, bytes);
-        peer.Send(std::vector<uint8_t>(bytes, bytes + NET_MESSAGE_SIZE));
-    }
+    Send_To_Peer(peer, exchange.First());
     for (const auto &s : silent)
         EXPECT_TRUE(s->Wait_Dropped(NET_HELLO_TIMEOUT_MS / 5));
     ASSERT_TRUE(Wait_Until([&] { return seen >= EXCHANGES; }));

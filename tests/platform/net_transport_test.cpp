@@ -14,6 +14,7 @@
 #include "support/net_peer.h"
 #include "support/raw_net_peer.h"
 #include "tools/relay/net_relay.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -238,18 +239,6 @@ TEST_P(NetSessionSeat, GoesToTheNextClientWhenTheFirstDoesNotNameItself)
 
 INSTANTIATE_TEST_SUITE_P(Rows, NetSessionSeat, testing::ValuesIn(SEAT_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
-
-// Polls cond in real time; 1 when it held before the time ran out.
-template <class Cond>
-int Wait_Until(Cond cond, int timeout_ms = 10000)
-{
-    for (int waited = 0; waited < timeout_ms; waited += 2) {
-        if (cond())
-            return 1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return cond();
-}
 
 /*
 Reconnecting_Peer
