@@ -189,7 +189,7 @@ void Follow_Victim(Script_Frame &s)
 void Catch_Dive(Script_Frame &s)
 {
     Catch_Victim(s, SE_PYORO45_B);
-    s.op.model_yaw = static_cast<float>(s.op.facing) * -90.0f * DEG_TO_RAD;
+    s.op.model_yaw = Facing_Yaw(s.op.facing);
     s.me.dir_history[0] = 0;
     Lend_Motion(s, SP_9, 0);
     s.op.clock = 1.0f;

@@ -197,8 +197,6 @@ int Step_Forward(Script_Frame &s, float d);
 int Test_Step(Script_Frame &s, float d);
 void Apply_Step(Script_Frame &s, float d);
 
-inline constexpr float RISE_FACTOR = 0.9090909f;       // 1 / 1.1
-
 // The model's yaw for a facing of +1 or -1 (radians).
 inline float Facing_Yaw(int facing)
 {
@@ -213,6 +211,8 @@ inline constexpr float EDGE_ROOM = 400.0f;
 inline constexpr int CARRY_FRAMES_MAX = 60;
 // Within EDGE_ROOM of the stage edge in front of me (s.f).
 bool Is_Near_Edge_Ahead(const Script_Frame &s);
+
+inline constexpr float RISE_FACTOR = 0.9090909f;       // 1 / 1.1
 inline constexpr float FALL_FACTOR = 1.1f;
 inline constexpr float RISE_FACTOR_SLOW = 0.9174312f;  // 1 / 1.09
 inline constexpr float FALL_FACTOR_SLOW = 1.09f;
