@@ -253,14 +253,32 @@ the only one to remove the name, which it does as it lets go; a save that
 waited on a file no longer at the name takes the lock again from the
 start. A killed save's lock goes with its process, so the lock file and
 temporary it leaves hold nobody up: the next save takes them over and
-clears both away. -1 when the lock cannot be made or taken.
+clears both away.
+
+The lock file carries nothing, and a lock needs only a descriptor open for
+reading, so anyone may read it (LOCK_FILE_MODE, whatever the umask): a
+save killed while run by another user (root, or a second user of a shared
+folder) leaves a lock the player can still take. A name that cannot be
+opened as a lock at all (another user's unreadable file, a link) is
+cleared as a stale temporary is, once; where the folder refuses that, the
+save is refused. -1 when the lock cannot be made or taken.
 */
+constexpr mode_t LOCK_FILE_MODE = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+
 int Lock_Save(const std::string &lock)
 {
+    int cleared = 0;
     for (;;) {
-        const int fd = open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (fd < 0)
-            return -1;
+        const int fd = open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, LOCK_FILE_MODE);
+        if (fd < 0) {
+            if ((errno != EACCES && errno != ELOOP) || cleared || unlink(lock.c_str()) != 0)
+                return -1;
+            cleared = 1;
+            continue;
+        }
+        struct stat st{};
+        if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 07777) != LOCK_FILE_MODE)
+            (void)fchmod(fd, LOCK_FILE_MODE);
         int r;
         while ((r = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
@@ -274,7 +292,10 @@ int Lock_Save(const std::string &lock)
 
 void Unlock_Save(int lock_fd, const std::string &lock)
 {
-    unlink(lock.c_str());   // while still held, so no waiter takes a lock on a name already gone
+    // While still held, so no waiter takes a lock on a name already gone;
+    // only our own file, should another have cleared the name meanwhile.
+    if (Is_At(lock_fd, lock))
+        unlink(lock.c_str());
     close(lock_fd);
 }
 

@@ -7,8 +7,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -228,9 +230,13 @@ TEST(WriteFileReplace, WaitsForASaveUnderWayAndOutlivesItsKilledWriter)
     ASSERT_GE(saver, 0);
     if (saver == 0)
         _exit(Write_File_Replace("o.dat", "new", 3) == 1 ? 0 : 1);
-    poll(nullptr, 0, 200);
+    // Well past any wait with a few tries and a give-up: a save waits as
+    // long as the one under way takes.
     int status = 0;
-    EXPECT_EQ(waitpid(saver, &status, WNOHANG), 0) << "the save did not wait for the one under way";
+    for (int waited_ms = 0; waited_ms < 2500; waited_ms += 250) {
+        poll(nullptr, 0, 250);
+        ASSERT_EQ(waitpid(saver, &status, WNOHANG), 0) << "the save stopped waiting after " << waited_ms << " ms";
+    }
     EXPECT_EQ(dir.read("o.dat"), "old");
 
     kill(holder, SIGKILL);
@@ -240,6 +246,131 @@ TEST(WriteFileReplace, WaitsForASaveUnderWayAndOutlivesItsKilledWriter)
     EXPECT_EQ(dir.read("o.dat"), "new");
     EXPECT_FALSE(dir.exists("o.dat.lock"));
     EXPECT_FALSE(dir.exists("o.dat.tmp"));
+}
+
+// A lock file that a save run by someone else left behind.
+struct Left_Lock_Case {
+    const char *name;
+    bool needs_root;                      // the lock is another user's
+    void (*leave)(const std::string &);   // leaves the lock in that folder
+};
+
+// The uid the player's save runs as when the lock is root's.
+constexpr uid_t PLAYER_UID = 65534;
+
+// A save by root, under a umask that keeps others out, killed while it
+// holds the lock (retried until the kill lands inside one).
+void Leave_Lock_Of_Killed_Root_Save(const std::string &folder)
+{
+    const std::string big(1 << 20, 'r');
+    const std::string lock = folder + "/o.dat.lock";
+    for (int attempt = 0; attempt < 50 && !std::filesystem::exists(lock); attempt++) {
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            umask(077);
+            const std::string path = folder + "/o.dat";
+            for (;;)
+                Write_File_Replace(path.c_str(), big.data(), big.size());
+        }
+        while (!std::filesystem::exists(lock))
+            sched_yield();
+        kill(saver, SIGKILL);
+        int status = 0;
+        waitpid(saver, &status, 0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(lock));
+}
+
+void Leave_Unreadable_Root_Lock(const std::string &folder)
+{
+    const int fd = open((folder + "/o.dat.lock").c_str(), O_RDONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    close(fd);
+}
+
+void Leave_Link_As_Lock(const std::string &folder)
+{
+    ASSERT_EQ(symlink("../elsewhere.txt", (folder + "/o.dat.lock").c_str()), 0);
+}
+
+const Left_Lock_Case LEFT_LOCK_CASES[] = {
+    {"KilledSaveOfAnotherUser", true, Leave_Lock_Of_Killed_Root_Save},
+    {"UnreadableLockOfAnotherUser", true, Leave_Unreadable_Root_Lock},
+    {"LinkAtTheLockName", false, Leave_Link_As_Lock},
+};
+
+class LeftLock : public testing::TestWithParam<Left_Lock_Case> {};
+
+TEST_P(LeftLock, SaveClearsItAndLands)
+{
+    const Left_Lock_Case &c = GetParam();
+    const bool as_root = geteuid() == 0;
+    if (c.needs_root && !as_root)
+        GTEST_SKIP() << "a lock of another user needs the tests to run as root";
+    // The player's folder "saves" holds the file; a link's target lies
+    // outside it and must stay untouched.
+    Scoped_Work_Dir dir;
+    dir.write("elsewhere.txt", "not the lock");
+    dir.write("saves/o.dat", "old");
+    const std::string folder = dir.path() + "/saves";
+    c.leave(folder);
+    if (HasFatalFailure())
+        return;
+    if (as_root) {
+        ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+        ASSERT_EQ(chown(folder.c_str(), PLAYER_UID, PLAYER_UID), 0);
+        ASSERT_EQ(chown((folder + "/o.dat").c_str(), PLAYER_UID, PLAYER_UID), 0);
+    }
+
+    // The player's save, in a child so that root can become the player.
+    const pid_t player = fork();
+    ASSERT_GE(player, 0);
+    if (player == 0) {
+        if (as_root && (setgid(PLAYER_UID) != 0 || setuid(PLAYER_UID) != 0))
+            _exit(2);
+        _exit(Write_File_Replace("saves/o.dat", "new", 3) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(player, &status, 0), player);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save was refused";
+    EXPECT_EQ(dir.read("saves/o.dat"), "new");
+    std::vector<std::string> names;
+    for (auto &e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"o.dat"});
+    EXPECT_EQ(dir.read("elsewhere.txt"), "not the lock");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leavers, LeftLock, testing::ValuesIn(LEFT_LOCK_CASES),
+                         [](const testing::TestParamInfo<Left_Lock_Case> &i) { return std::string(i.param.name); });
+
+TEST(WriteFileReplace, RefusesWhereTheFolderKeepsTheLeftLock)
+{
+    // The cleared name is the folder's to give: where the folder does not let
+    // the player remove another user's unreadable lock (a sticky shared
+    // folder), the save is refused and the lock stays.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a lock of another user needs the tests to run as root";
+    Scoped_Work_Dir dir;
+    dir.write("saves/o.dat", "old");
+    const std::string folder = dir.path() + "/saves";
+    Leave_Unreadable_Root_Lock(folder);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+    ASSERT_EQ(chown((folder + "/o.dat").c_str(), PLAYER_UID, PLAYER_UID), 0);
+    const pid_t player = fork();
+    ASSERT_GE(player, 0);
+    if (player == 0) {
+        if (setgid(PLAYER_UID) != 0 || setuid(PLAYER_UID) != 0)
+            _exit(2);
+        _exit(Write_File_Replace("saves/o.dat", "new", 3));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(player, &status, 0), player);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not refuse";
+    EXPECT_EQ(dir.read("saves/o.dat"), "old");
+    EXPECT_TRUE(dir.exists("saves/o.dat.lock"));
 }
 
 // What writer w writes on its save n: a line naming both, repeated to a
