@@ -1,4 +1,5 @@
-// battle_checksum.cpp -- one checksum over every record a battle writes, for tests and replays
+// battle_checksum.cpp -- one checksum over every record a battle writes and both machines share, for tests,
+// replays and network play
 #include "assets/assets.h"
 #include "anim/anim.h"
 #include "battle/battle.h"
@@ -53,7 +54,8 @@ constexpr Checksum_Record Make_Record(const char *name, void *base, size_t bytes
 #define RECORDS_OF(g, Record, fields) Make_Record<Record, fields>(#g, &g, sizeof(g))
 #define VALUES_OF(g, T) Make_Record<T, VALUE_FIELD<T>>(#g, &g, sizeof(g))
 
-// Every record a battle writes. New battle state goes here.
+// Every record a battle writes that the next battle frame may read, the
+// same on both machines of a network battle. New battle state goes here.
 constinit const Checksum_Record CHECKSUM_RECORDS[] = {
     RECORDS_OF(g_Char_Work, Char_Work, CHAR_WORK_FIELDS),
     RECORDS_OF(g_Shot, Obj_Work, OBJ_WORK_FIELDS),
@@ -63,7 +65,6 @@ constinit const Checksum_Record CHECKSUM_RECORDS[] = {
     RECORDS_OF(g_Particle, Obj_Work, OBJ_WORK_FIELDS),
     RECORDS_OF(g_Mode_Aura, Obj_Work, OBJ_WORK_FIELDS),
     RECORDS_OF(g_Aura_Particle, Obj_Work, OBJ_WORK_FIELDS),
-    RECORDS_OF(g_Stage_Mob, Stage_Mob, STAGE_MOB_FIELDS),
     VALUES_OF(g_Round_Phase, int),
     VALUES_OF(g_Ko_Timer, int),
     VALUES_OF(g_Round_Banner_Alpha, float),
@@ -113,6 +114,16 @@ constinit const Checksum_Record CHECKSUM_RECORDS[] = {
     VALUES_OF(g_Char_Bone_Matrix, Gfx_Matrix),
     VALUES_OF(g_Char_Bone_Matrix_Prev, Gfx_Matrix),
     VALUES_OF(g_Bone1_Offset_Matrix, Gfx_Matrix),
+};
+
+// What this machine's graphics settings decide: the stage mobs are set up
+// only with stage objects on and run their clocks only in frames that draw
+// them (Do_Mobs_Run), so two machines in step may hold different mobs.
+// Nothing the fight reads comes from them (no hit, no random draw, no
+// script reads them), so the sum leaves them out; the parts list them,
+// marked local.
+constinit const Checksum_Record LOCAL_RECORDS[] = {
+    RECORDS_OF(g_Stage_Mob, Stage_Mob, STAGE_MOB_FIELDS),
 };
 
 #undef RECORDS_OF
@@ -319,36 +330,44 @@ bool Is_Value_Table(const Checksum_Record &r)
     return r.field_count == 1 && r.fields[0].offset == 0 && r.fields[0].size == r.stride;
 }
 
+// A table's parts: each counted field over all rows (or the whole table of
+// plain values), then each row over its counted fields.
+void Add_Record_Parts(std::vector<Checksum_Part> &parts, const Checksum_Record &r, bool local)
+{
+    const unsigned char *base = static_cast<const unsigned char *>(r.base);
+    if (Is_Value_Table(r)) {
+        parts.push_back({r.name, Hash_Bytes(HASH_START, base, r.stride * r.count), local});
+    } else {
+        for (size_t f = 0; f < r.field_count; f++) {
+            const Checksum_Field &field = r.fields[f];
+            if (!field.counts)
+                continue;
+            uint64_t h = HASH_START;
+            for (size_t i = 0; i < r.count; i++)
+                h = Hash_Bytes(h, base + i * r.stride + field.offset, field.size);
+            parts.push_back({std::string(r.name) + "." + field.name, h, local});
+        }
+    }
+    if (r.count < 2)
+        return;
+    for (size_t i = 0; i < r.count; i++) {
+        uint64_t h = HASH_START;
+        for (size_t f = 0; f < r.field_count; f++)
+            if (r.fields[f].counts)
+                h = Hash_Bytes(h, base + i * r.stride + r.fields[f].offset, r.fields[f].size);
+        parts.push_back({std::string(r.name) + "[" + std::to_string(i) + "]", h, local});
+    }
+}
+
 }  // namespace
 
 std::vector<Checksum_Part> Get_Checksum_Parts()
 {
     std::vector<Checksum_Part> parts;
-    parts.push_back({"random", Get_Random_State()});
-    for (const Checksum_Record &r : CHECKSUM_RECORDS) {
-        const unsigned char *base = static_cast<const unsigned char *>(r.base);
-        if (Is_Value_Table(r)) {
-            parts.push_back({r.name, Hash_Bytes(HASH_START, base, r.stride * r.count)});
-        } else {
-            for (size_t f = 0; f < r.field_count; f++) {
-                const Checksum_Field &field = r.fields[f];
-                if (!field.counts)
-                    continue;
-                uint64_t h = HASH_START;
-                for (size_t i = 0; i < r.count; i++)
-                    h = Hash_Bytes(h, base + i * r.stride + field.offset, field.size);
-                parts.push_back({std::string(r.name) + "." + field.name, h});
-            }
-        }
-        if (r.count < 2)
-            continue;
-        for (size_t i = 0; i < r.count; i++) {
-            uint64_t h = HASH_START;
-            for (size_t f = 0; f < r.field_count; f++)
-                if (r.fields[f].counts)
-                    h = Hash_Bytes(h, base + i * r.stride + r.fields[f].offset, r.fields[f].size);
-            parts.push_back({std::string(r.name) + "[" + std::to_string(i) + "]", h});
-        }
-    }
+    parts.push_back({"random", Get_Random_State(), false});
+    for (const Checksum_Record &r : CHECKSUM_RECORDS)
+        Add_Record_Parts(parts, r, false);
+    for (const Checksum_Record &r : LOCAL_RECORDS)
+        Add_Record_Parts(parts, r, true);
     return parts;
 }

@@ -139,19 +139,24 @@ extern float g_Round_Banner_Zoom;    // step timer of the intro, down from ROUND
 extern int g_Ko_Banner_Frames;       // drawn frames since the knock-out
 extern float g_Ko_Banner_Grow;       // extra scale of the knock-out banner while it fades out
 
-// One 64-bit checksum over every record a battle writes (fighter rows,
-// object tables, stage mobs, round state, camera, random state). Equal
-// states give equal sums on every run; padding and pointers do not count.
+// One 64-bit checksum over every record a battle writes that two machines
+// in step share (fighter rows, object tables, round state, camera, pose,
+// random state). Equal states give equal sums on every run; padding and
+// pointers do not count, nor do the stage mobs, which follow this machine's
+// graphics settings.
 uint64_t Battle_State_Checksum();
 
-// One part of the state that checksum reads, summed on its own: a field of
-// a record table over all its rows ("g_Char_Work.clock"), a row over all
-// its fields ("g_Char_Work[1]"), a plain value ("g_Hit_Stop"), or the
-// random state ("random"). Two machines whose sums differ differ in the
-// parts whose sums differ; the list is the same on every run.
+// One part of the state, summed on its own: a field of a record table over
+// all its rows ("g_Char_Work.clock"), a row over all its fields
+// ("g_Char_Work[1]"), a plain value ("g_Hit_Stop"), or the random state
+// ("random"). Two machines whose sums differ differ in the shared parts
+// whose sums differ; the list is the same on every run. The local parts
+// come last: the state that follows this machine's own settings (the stage
+// mobs), which the checksum leaves out and two machines need not share.
 struct Checksum_Part {
     std::string name;
     uint64_t sum;
+    bool local;   // not in Battle_State_Checksum: not compared between machines
 };
 std::vector<Checksum_Part> Get_Checksum_Parts();
 

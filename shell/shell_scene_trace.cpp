@@ -19,7 +19,8 @@ constinit int s_scene_trace_frame = 0;
 // The checksum's parts beside the trace (QUILLANE_CHECKSUM_PARTS): a line of
 // part names at the top, then a line of the parts' sums per battle frame
 // in the same order, so that two machines' files compared column by column
-// name the records they disagree on.
+// name the records they disagree on. The names of the local parts, which
+// follow each machine's own settings, begin with "local:".
 constinit Trace_Buffer *s_parts_trace = nullptr;
 
 void Append_Line(const char *line, int n)
@@ -37,7 +38,7 @@ void Write_Part_Names()
 {
     std::string line = "parts";
     for (const Checksum_Part &part : Get_Checksum_Parts())
-        line += " " + part.name;
+        line += (part.local ? " local:" : " ") + part.name;
     Append_Text(s_parts_trace, line + "\n");
 }
 

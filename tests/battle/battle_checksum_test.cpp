@@ -154,7 +154,6 @@ const Write_Case WRITE_CASES[] = {
     {"Particle", [] { g_Particle[1][49].dir = -1; }, true},
     {"StanceAura", [] { g_Mode_Aura[1][1].scale = 2.0f; }, true},
     {"AuraParticle", [] { g_Aura_Particle[1][29].untouchable = 1; }, true},
-    {"StageMob", [] { g_Stage_Mob[29].no_outline = 1; }, true},
     {"RoundPhase", [] { g_Round_Phase += 1; }, true},
     {"KoTimer", [] { g_Ko_Timer += 1; }, true},
     {"RoundBanner", [] { g_Round_Banner_Zoom -= 0.15f; }, true},
@@ -180,16 +179,12 @@ const Write_Case WRITE_CASES[] = {
     {"PoseRoot", [] { g_Char_Bone_Matrix[0][0]._41 += 1.0f; }, true},
     {"PreviousPoseJoint", [] { g_Char_Bone_Matrix_Prev[0][BONE_MAX - 1]._44 = 2.0f; }, true},
     {"BodyOffset", [] { g_Bone1_Offset_Matrix[1]._43 = -3.0f; }, true},
-    // Not battle state: settings, the computer flags and the bytes that
-    // only align a record's fields.
+    // Not battle state: settings, the computer flags, and the stage mobs,
+    // which run as this machine's graphics settings allow (every byte of
+    // the table, padding included).
     {"Setting", [] { g_Custom.stage_objects ^= 1; }, false},
     {"CpuControl", [] { g_Cpu_Control[1] ^= 1; }, false},
-    {"MobPaddingByte",
-     [] {
-         unsigned char *p = reinterpret_cast<unsigned char *>(&g_Stage_Mob[3]);
-         p[offsetof(Stage_Mob, active) + 1] = 0x77;
-     },
-     false},
+    {"StageMobs", [] { std::memset(static_cast<void *>(g_Stage_Mob.data()), 0x5A, sizeof(g_Stage_Mob)); }, false},
     {"RandomDrawOfNothing", [] { Random(0); }, false},
 };
 
@@ -271,11 +266,13 @@ TEST_F(BattleStateChecksum, SameFramesSameSum)
 
 // The checksum's parts say where two states differ: a write to one field
 // of one row changes that field's part and that row's part and no other, a
-// plain value its own part, and padding none.
+// plain value its own part, and padding none. The stage mobs' parts are
+// there too, marked local.
 struct Part_Case {
     const char *name;
     void (*write)();
     std::vector<std::string> parts;   // the parts whose sums change, in list order
+    bool local;                       // those parts are the local ones
 };
 
 std::string Particle_Row(int bank, int slot)
@@ -284,14 +281,16 @@ std::string Particle_Row(int bank, int slot)
 }
 
 const Part_Case PART_CASES[] = {
-    {"FighterField", [] { g_Char_Work[1].clock += 1.0f; }, {"g_Char_Work.clock", "g_Char_Work[1]"}},
-    {"ObjectField", [] { g_Particle[1][3].dir = -1; }, {"g_Particle.dir", Particle_Row(1, 3)}},
-    {"PlainValue", [] { g_Hit_Stop += 3; }, {"g_Hit_Stop"}},
-    {"ValueRow", [] { g_Bone1_Offset_Matrix[1]._43 = -3.0f; }, {"g_Bone1_Offset_Matrix", "g_Bone1_Offset_Matrix[1]"}},
-    {"RandomDraw", [] { Random(10); }, {"random"}},
+    {"FighterField", [] { g_Char_Work[1].clock += 1.0f; }, {"g_Char_Work.clock", "g_Char_Work[1]"}, false},
+    {"ObjectField", [] { g_Particle[1][3].dir = -1; }, {"g_Particle.dir", Particle_Row(1, 3)}, false},
+    {"PlainValue", [] { g_Hit_Stop += 3; }, {"g_Hit_Stop"}, false},
+    {"ValueRow", [] { g_Bone1_Offset_Matrix[1]._43 = -3.0f; }, {"g_Bone1_Offset_Matrix", "g_Bone1_Offset_Matrix[1]"},
+     false},
+    {"RandomDraw", [] { Random(10); }, {"random"}, false},
+    {"MobClock", [] { g_Stage_Mob[29].clock += 0.5f; }, {"g_Stage_Mob.clock", "g_Stage_Mob[29]"}, true},
     {"MobPaddingByte",
      [] { reinterpret_cast<unsigned char *>(&g_Stage_Mob[3])[offsetof(Stage_Mob, active) + 1] = 0x77; },
-     {}},
+     {}, true},
 };
 
 class ChecksumParts : public Battle_Test, public testing::WithParamInterface<Part_Case> {};
@@ -305,8 +304,10 @@ TEST_P(ChecksumParts, NameWhereAWriteLanded)
     std::vector<std::string> changed;
     for (size_t i = 0; i < before.size(); i++) {
         ASSERT_EQ(after[i].name, before[i].name);
-        if (after[i].sum != before[i].sum)
-            changed.push_back(after[i].name);
+        if (after[i].sum == before[i].sum)
+            continue;
+        changed.push_back(after[i].name);
+        EXPECT_EQ(after[i].local, GetParam().local) << after[i].name;
     }
     EXPECT_EQ(changed, GetParam().parts);
 }

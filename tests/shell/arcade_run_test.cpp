@@ -1,5 +1,6 @@
 // arcade_run_test.cpp -- whole arcade runs of the game program from scripted input: the scenes they pass
-// through, the trace of their loads and the battle's state checksums, on generated demo data
+// through, the trace of their loads and the battle's state checksums, on generated demo data and on
+// graphics settings that differ from it
 #include "anim/anim.h"
 #include "shell/shell.h"
 #include "support/demo_data.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,13 +60,12 @@ protected:
     }
 
     // Runs the game headless on the script; env adds variables.
-    int Run_Script(const std::string &script, const std::string &env = "")
+    int Run_Script(const std::string &script, const std::vector<std::string> &env = {})
     {
         std::remove("scenes.txt");
         std::vector<std::string> settings = {"QUILLANE_MSGBOX=no", "QUILLANE_INPUT=" + INPUTS + script,
                                              "QUILLANE_SCENE_TRACE=scenes.txt"};
-        if (!env.empty())
-            settings.push_back(env);
+        settings.insert(settings.end(), env.begin(), env.end());
         return Run_Game(settings);
     }
 
@@ -166,7 +167,7 @@ screen is up, after a whole won match.
 TEST_F(ArcadeRun, SameScriptGivesTheSameTraceAndChecksums)
 {
     Set_Options(0, 1);
-    const std::string frames = "QUILLANE_FRAMES=4600";
+    const std::vector<std::string> frames = {"QUILLANE_FRAMES=4600"};
     ASSERT_EQ(Run_Script("arcade_won.txt", frames), 0) << dir.read("err.txt");
     const std::string first_scenes = dir.read("scenes.txt");
     const std::string first_trace = dir.read("Game_Debug.txt");
@@ -177,5 +178,121 @@ TEST_F(ArcadeRun, SameScriptGivesTheSameTraceAndChecksums)
     EXPECT_TRUE(dir.read("scenes.txt") == first_scenes) << "the scene traces differ";
     EXPECT_EQ(dir.read("Game_Debug.txt"), first_trace);
 }
+
+// "Custom.dat" with entry `entry` (counted from 0) set to the digit `value`:
+// each entry's value is the one character after its ':'. "" when the file
+// holds no such entry.
+std::string With_Custom_Entry(const std::string &custom, int entry, char value)
+{
+    size_t at = std::string::npos;
+    for (int i = 0; i <= entry; i++) {
+        at = custom.find(':', at + 1);
+        if (at == std::string::npos || at + 1 >= custom.size())
+            return "";
+    }
+    std::string changed = custom;
+    changed[at + 1] = value;
+    return changed;
+}
+
+// The names and the last line of sums of a checksum parts file, as words.
+struct Parts_File {
+    std::vector<std::string> names;
+    std::vector<std::string> last;
+};
+
+std::vector<std::string> Words(const std::string &line)
+{
+    std::vector<std::string> words;
+    for (size_t at = 0; at < line.size();) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        if (end > at)
+            words.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+Parts_File Read_Parts(const Scoped_Work_Dir &dir, const std::string &name)
+{
+    const std::vector<std::string> lines = Split_Lines(dir.read(name));
+    if (lines.size() < 2)
+        return {};
+    return {Words(lines.front()), Words(lines.back())};
+}
+
+// The graphics settings that decide whether the stage mobs are set up and
+// animated. The drawing follows them; the fight does not.
+struct Setting_Case {
+    const char *name;
+    int entry;
+    char value;   // the shipped settings hold the other one
+};
+
+const Setting_Case SETTING_CASES[] = {
+    {"NoShaders", 4, '1'},
+    {"GreyClear", 6, '1'},
+    {"NoStageObjects", 28, '0'},
+};
+
+void PrintTo(const Setting_Case &c, std::ostream *os)
+{
+    *os << c.name << " (entry " << c.entry << " = " << c.value << ")";
+}
+
+class ArcadeRunSettings : public ArcadeRun, public testing::WithParamInterface<Setting_Case> {};
+
+/*
+Both kept scripts, whole, on the shipped graphics settings and on settings
+that differ in one entry that stops the stage mobs: the scene traces, the
+battle's checksums included, are the same line for line, as two machines
+of a network battle with those settings must write them. A short run with
+the checksum's parts shows that the mobs did go their own way: their local
+parts differ by the battle's first frames.
+*/
+TEST_P(ArcadeRunSettings, LeaveTheSceneTracesAsTheyAre)
+{
+    const Setting_Case &c = GetParam();
+    const std::string shipped = dir.read("Custom.dat");
+    const std::string changed = With_Custom_Entry(shipped, c.entry, c.value);
+    ASSERT_FALSE(changed.empty());
+    ASSERT_NE(changed, shipped) << "the shipped settings already hold " << c.value << " in entry " << c.entry;
+
+    // The lost run on the shipped options, the won run on the easiest
+    // computer in one-round matches, as the tests above run them.
+    for (const char *script : {"arcade_lost.txt", "arcade_won.txt"}) {
+        if (std::string(script) == "arcade_won.txt")
+            Set_Options(0, 1);
+        dir.write("Custom.dat", shipped);
+        ASSERT_EQ(Run_Script(script), 0) << dir.read("err.txt");
+        const std::string shipped_scenes = dir.read("scenes.txt");
+        ASSERT_GT(Checksum_Lines(), 1000u) << script;
+        dir.write("Custom.dat", changed);
+        ASSERT_EQ(Run_Script(script), 0) << dir.read("err.txt");
+        EXPECT_TRUE(dir.read("scenes.txt") == shipped_scenes) << script << ": the scene traces differ";
+    }
+
+    // The first battle frame is frame 307 of the won script.
+    const std::vector<std::string> short_run = {"QUILLANE_FRAMES=320", "QUILLANE_CHECKSUM_PARTS=parts.txt"};
+    dir.write("Custom.dat", shipped);
+    ASSERT_EQ(Run_Script("arcade_won.txt", short_run), 0) << dir.read("err.txt");
+    const Parts_File shipped_parts = Read_Parts(dir, "parts.txt");
+    dir.write("Custom.dat", changed);
+    ASSERT_EQ(Run_Script("arcade_won.txt", short_run), 0) << dir.read("err.txt");
+    const Parts_File changed_parts = Read_Parts(dir, "parts.txt");
+    ASSERT_EQ(changed_parts.names, shipped_parts.names);
+    ASSERT_EQ(changed_parts.last.size(), changed_parts.names.size());
+    ASSERT_EQ(shipped_parts.last.size(), shipped_parts.names.size());
+    std::vector<std::string> differing;
+    for (size_t i = 1; i < shipped_parts.names.size(); i++)
+        if (changed_parts.last[i] != shipped_parts.last[i])
+            differing.push_back(shipped_parts.names[i]);
+    ASSERT_FALSE(differing.empty()) << "the mobs ran alike: the setting did not take";
+    for (const std::string &name : differing)
+        EXPECT_EQ(name.rfind("local:g_Stage_Mob", 0), 0u) << name << " differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, ArcadeRunSettings, testing::ValuesIn(SETTING_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 }  // namespace
