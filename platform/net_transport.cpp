@@ -196,9 +196,15 @@ struct Session_Core {
     int initialized = 0;
     int closed = 0;
 
+    // What the session keeps of one of its host's peers from its adoption
+    // until it goes; the peer's ENet data points at it meanwhile.
+    struct Peer_Note {
+        int oversized;   // 1 once it sent a message too long to carry (the intercept's finding), until asked
+    };
+
     ENetHost *host = nullptr;
     ENetPeer *peer = nullptr;
-    ENetPeer *oversized = nullptr;   // a peer that sent a message too long to carry (the intercept's finding)
+    std::array<Peer_Note, SERVER_PEER_SLOTS> notes = {};   // by the peer's place in the host
     int broken = 0;                  // 1 once the peer sent a message the session cannot carry
     std::thread thread;
     std::atomic<int> stop{0};
@@ -218,6 +224,8 @@ struct Session_Core {
     // spots the messages those bounds would drop unheard.
     ENetHost *Create_Host(const ENetAddress *address, size_t peers)
     {
+        if (peers > notes.size())
+            return nullptr;
         host = enet_host_create(address, peers, CHANNELS, 0, 0);
         if (!host)
             return nullptr;
@@ -230,8 +238,19 @@ struct Session_Core {
     // A peer of this session: it is found by the intercept, and only time ends it.
     void Adopt_Peer(ENetPeer *who)
     {
-        who->data = this;
+        Peer_Note &note = notes[static_cast<size_t>(who - host->peers)];
+        note = {};
+        who->data = &note;
         Set_Peer_Timeouts(who);
+    }
+
+    // A peer that goes takes what was found of it along: its place in the
+    // host may go to the next client.
+    void Forget_Peer(ENetPeer *who)
+    {
+        if (who->data)
+            *static_cast<Peer_Note *>(who->data) = {};
+        who->data = nullptr;
     }
 
     int Service(ENetEvent *event, enet_uint32 wait_ms)
@@ -242,11 +261,12 @@ struct Session_Core {
     }
 
     // Did who send a message too long to carry? Asked once per finding.
-    int Take_Oversized(const ENetPeer *who)
+    static int Take_Oversized(const ENetPeer *who)
     {
-        if (!oversized || oversized != who)
+        auto *note = static_cast<Peer_Note *>(who->data);
+        if (!note || !note->oversized)
             return 0;
-        oversized = nullptr;
+        note->oversized = 0;
         return 1;
     }
 
@@ -259,7 +279,7 @@ struct Session_Core {
         ENetPeer *who = &host->peers[index];
         if (who->data && who->state == ENET_PEER_STATE_CONNECTED && who->address.host == host->receivedAddress.host &&
             who->address.port == host->receivedAddress.port)
-            static_cast<Session_Core *>(who->data)->oversized = who;
+            static_cast<Peer_Note *>(who->data)->oversized = 1;
         return 0;   // ENet reads the datagram as ever (and drops the message)
     }
 
@@ -534,7 +554,7 @@ private:
     {
         if (Pending_Client *p = Pending_Of(who))
             *p = {};
-        who->data = nullptr;
+        s.Forget_Peer(who);
         enet_peer_disconnect_now(who, 0);
     }
 
@@ -642,6 +662,7 @@ private:
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
+            s.Forget_Peer(event.peer);
             if (Pending_Client *p = Pending_Of(event.peer))
                 *p = {};
             else if (event.peer == s.peer && s.live)
@@ -838,6 +859,7 @@ private:
             if (event.peer != s.peer)
                 enet_peer_disconnect_now(event.peer, 0);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            s.Forget_Peer(event.peer);
             if (event.peer == s.peer && s.live)
                 Drop_Server(NET_ERR_NOCONNECTION);
         }

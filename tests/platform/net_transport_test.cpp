@@ -112,6 +112,30 @@ std::string Client_Name(Net_Server *server)
     return info->name;
 }
 
+// Both ends send n numbered messages: each gets the other's, whole and in
+// order, and nothing else (no empty message, which is how a broken stream
+// reads), and neither is told the other left.
+void Expect_Plays(Test_Net_Peer &server, Test_Net_Peer &client, int n)
+{
+    for (int i = 0; i < n; i++) {
+        ASSERT_EQ(client.Send(Numbered(i)), NET_OK);
+        ASSERT_EQ(server.Send(Numbered(i)), NET_OK);
+    }
+    EXPECT_TRUE(server.Wait_For(NET_MSGID_RECEIVE, static_cast<size_t>(n)));
+    EXPECT_TRUE(client.Wait_For(NET_MSGID_RECEIVE, static_cast<size_t>(n)));
+    for (Test_Net_Peer *end : {&server, &client}) {
+        std::vector<std::vector<uint8_t>> got;
+        for (const auto &e : end->Events())
+            if (e.id == NET_MSGID_RECEIVE)
+                got.push_back(e.data);
+        ASSERT_EQ(got.size(), static_cast<size_t>(n)) << (end == &server ? "at the server" : "at the client");
+        for (int i = 0; i < n; i++)
+            EXPECT_EQ(got[static_cast<size_t>(i)], Numbered(i));
+    }
+    EXPECT_EQ(server.Count(NET_MSGID_DESTROY_PLAYER), 0u);
+    EXPECT_EQ(client.Count(NET_MSGID_TERMINATE_SESSION), 0u);
+}
+
 class NetSession : public testing::Test {
 protected:
     void SetUp() override
@@ -324,13 +348,7 @@ TEST_P(NetSessionCrowd, ARealClientJoinsAndPlaysPastPeersThatNeverNameThemselves
     std::vector<int> tries_when_seated;
     for (const auto &pest : pests)
         tries_when_seated.push_back(pest->tries);
-    constexpr int N = 100;
-    for (int i = 0; i < N; i++) {
-        ASSERT_EQ(client.Send(Numbered(i)), NET_OK);
-        ASSERT_EQ(server.Send(Numbered(i)), NET_OK);
-    }
-    ASSERT_TRUE(server.Wait_For(NET_MSGID_RECEIVE, N));
-    ASSERT_TRUE(client.Wait_For(NET_MSGID_RECEIVE, N));
+    Expect_Plays(server, client, 100);
     for (size_t i = 0; i < pests.size(); i++)
         EXPECT_TRUE(Wait_Until([&] { return pests[i]->tries >= tries_when_seated[i] + 2; })) << "peer " << i;
     pests.clear();
@@ -339,23 +357,36 @@ TEST_P(NetSessionCrowd, ARealClientJoinsAndPlaysPastPeersThatNeverNameThemselves
     EXPECT_EQ(server.Count(NET_MSGID_DESTROY_PLAYER), 0u);
     EXPECT_EQ(client.Count(NET_MSGID_TERMINATE_SESSION), 0u);
     EXPECT_EQ(Client_Name(server.server), "real");
-    int next_from_client = 0, next_from_server = 0;
-    for (const auto &e : server.Events()) {
-        if (e.id == NET_MSGID_RECEIVE) {
-            EXPECT_EQ(e.data, Numbered(next_from_client++));
-        }
-    }
-    for (const auto &e : client.Events()) {
-        if (e.id == NET_MSGID_RECEIVE) {
-            EXPECT_EQ(e.data, Numbered(next_from_server++));
-        }
-    }
-    EXPECT_EQ(next_from_client, N);
-    EXPECT_EQ(next_from_server, N);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, NetSessionCrowd, testing::ValuesIn(CROWD_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
+
+/*
+A client that sends a message too long to carry and leaves at once, before
+the server could refuse it for that, leaves nothing behind: the next client
+is seated and plays, and nothing it sends reads as broken. The message and
+the goodbye reach the server in one pass of its loop or in two, as the
+timing falls; only the first leaves anything to find, so each round is
+played on a server of its own a few times.
+*/
+TEST(NetSessionLeaving, AClientThatSendsTooMuchAndLeavesLeavesNothingForTheNext)
+{
+    for (int round = 0; round < 5 && !testing::Test::HasFailure(); round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int port = Pick_Free_Udp_Port();
+        Test_Net_Peer server;
+        ASSERT_EQ(server.Host(port), NET_OK);
+        Raw_Net_Peer gone;
+        ASSERT_TRUE(gone.Open(port));
+        gone.Send_And_Leave(std::vector<uint8_t>(2000, 7));
+        Test_Net_Peer client;
+        ASSERT_EQ(client.Connect(port, "real"), NET_OK);
+        ASSERT_TRUE(server.Wait_For(NET_MSGID_CREATE_PLAYER, 2));
+        EXPECT_EQ(Client_Name(server.server), "real");
+        Expect_Plays(server, client, 100);
+    }
+}
 
 // Every waiting client has its own deadline, counted from its own connection.
 TEST_F(NetSession, EachWaitingClientHasItsOwnDeadline)

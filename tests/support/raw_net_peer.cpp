@@ -26,6 +26,7 @@ int Raw_Net_Peer::Open(int port, int timeout_ms)
         std::lock_guard<std::mutex> hold(lock);
         connected = 0;
         dropped = 0;
+        leaving = 0;
         received.clear();
         outgoing.clear();
     }
@@ -80,6 +81,18 @@ int Raw_Net_Peer::Wait_Dropped(int timeout_ms)
     return changed.wait_for(hold, std::chrono::milliseconds(timeout_ms), [this] { return dropped != 0; });
 }
 
+void Raw_Net_Peer::Send_And_Leave(std::vector<uint8_t> bytes)
+{
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        outgoing.push_back(std::move(bytes));
+        leaving = 1;
+    }
+    if (thread.joinable())
+        thread.join();
+    Close();
+}
+
 void Raw_Net_Peer::Close()
 {
     if (thread.joinable()) {
@@ -100,15 +113,23 @@ void Raw_Net_Peer::Run()
     ENetEvent event;
     while (!stop) {
         std::deque<std::vector<uint8_t>> batch;
+        int leave = 0;
         {
             std::lock_guard<std::mutex> hold(lock);
-            if (connected)
+            if (connected) {
                 batch.swap(outgoing);
+                leave = leaving;
+            }
         }
         for (const std::vector<uint8_t> &bytes : batch) {
             ENetPacket *packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
             if (packet && enet_peer_send(peer, 0, packet) != 0)
                 enet_packet_destroy(packet);
+        }
+        if (leave) {
+            enet_host_flush(host);
+            enet_peer_disconnect_now(peer, 0);
+            return;
         }
         int got = enet_host_service(host, &event, SERVICE_WAIT_MS);
         while (got > 0) {

@@ -38,6 +38,9 @@ public:
     int Wait_Messages(size_t count, int timeout_ms = 10000);
     // Waits until the server dropped the connection; 1 when it did.
     int Wait_Dropped(int timeout_ms);
+    // Sends bytes and leaves in the same instant, before the server could
+    // answer them (the server is told, without waiting for its answer).
+    void Send_And_Leave(std::vector<uint8_t> bytes);
     // Stops the thread and leaves (the server is told, without waiting for its answer).
     void Close();
 
@@ -53,6 +56,7 @@ private:
     std::condition_variable changed;
     int connected = 0;
     int dropped = 0;
+    int leaving = 0;   // the thread leaves as soon as it sent what is queued
     std::vector<std::vector<uint8_t>> received;   // the server's hello first
     std::deque<std::vector<uint8_t>> outgoing;
 };
