@@ -20,9 +20,17 @@
 namespace {
 
 constexpr size_t CHANNELS = 1;
-// The clients that may wait to name themselves, and room for one more:
-// a newcomer when all of them wait, or one to refuse politely.
-constexpr size_t SERVER_PEER_SLOTS = NET_PENDING_MAX + 1;
+// The server's places for peers. A peer holds one from its first request,
+// through the transport's handshake, until it goes; a request the host has
+// no place for is ignored. So there is room for many handshakes at once
+// besides the clients that may wait to name themselves, one address holds
+// only a few places, and a handshake that does not finish soon gives its
+// place up: a few datagrams a second cannot keep a real client out.
+constexpr size_t SERVER_PEER_SLOTS = 64;
+constexpr size_t PEERS_PER_ADDRESS = 2 * NET_PENDING_MAX;   // a machine's waiting clients, and as many handshakes
+// A client acknowledges the server's answer within a round trip; a poor
+// line has four tries at the resend pace below.
+constexpr int64_t HANDSHAKE_TIMEOUT_MS = 2000;
 constexpr size_t WAITING_DATA_MAX = 64 * 1024;
 constexpr size_t OUTGOING_MAX = 256;        // messages queued for the network thread
 constexpr enet_uint32 SERVICE_WAIT_MS = 1;
@@ -488,6 +496,7 @@ public:
         where.port = static_cast<enet_uint16>(port);
         if (!s.Create_Host(&where, SERVER_PEER_SLOTS))
             return NET_ERR_HOSTING;
+        s.host->duplicatePeers = PEERS_PER_ADDRESS;
         {
             std::lock_guard<std::mutex> hold(s.lock);
             std::memcpy(s.application, desc->application, NET_GUID_SIZE);
@@ -538,8 +547,16 @@ private:
         int64_t since;   // when it connected
     };
 
+    // A transport handshake under way in one of the host's places: the
+    // host answered a request and waits for its acknowledgement.
+    struct Handshake {
+        enet_uint32 connect_id;   // the request's, so that a new request in the same place starts afresh
+        int64_t since;            // when it was first seen; 0 for none
+    };
+
     Session_Core s;
     std::array<Pending_Client, NET_PENDING_MAX> pending = {};   // free where peer is null
+    std::array<Handshake, SERVER_PEER_SLOTS> handshakes = {};   // by place in the host
     std::atomic<int> accepted{0};  // one client per session, ever
 
     Pending_Client *Pending_Of(const ENetPeer *who)
@@ -602,6 +619,32 @@ private:
         for (Pending_Client &p : pending)
             if (p.peer && (s.Take_Oversized(p.peer) || now - p.since >= NET_HELLO_TIMEOUT_MS))
                 Refuse(p.peer);
+    }
+
+    /*
+    Check_Handshakes
+
+    ENet keeps a handshake whose answer is never acknowledged as long as
+    it keeps a silent peer, up to half a minute: a few requests from
+    anyone, sent again every few seconds, would hold the host's places.
+    One not finished within HANDSHAKE_TIMEOUT_MS is dropped.
+    */
+    void Check_Handshakes()
+    {
+        const int64_t now = Now_Ms();
+        for (size_t i = 0; i < s.host->peerCount; i++) {
+            ENetPeer *who = &s.host->peers[i];
+            Handshake &h = handshakes[i];
+            if (who->state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT &&
+                who->state != ENET_PEER_STATE_CONNECTION_SUCCEEDED) {
+                h = {};
+            } else if (!h.since || h.connect_id != who->connectID) {
+                h = {who->connectID, now};
+            } else if (now - h.since >= HANDSHAKE_TIMEOUT_MS) {
+                enet_peer_disconnect_now(who, 0);
+                h = {};
+            }
+        }
     }
 
     // A waiting client's first message names it; the game then decides.
@@ -677,6 +720,7 @@ private:
     {
         s.Run([this](const ENetEvent &event) { Handle_Event(event); },
               [this] {
+                  Check_Handshakes();
                   Check_Pending();
                   if (s.live && s.Take_Oversized(s.peer))
                       s.Deliver(NET_CLIENT_PLAYER, nullptr, NET_MESSAGE_MAX + 1);

@@ -33,7 +33,11 @@ takes the server's one seat and the others are dropped, so that a peer
 that keeps silent and connects again whenever it is dropped cannot keep a
 real client out. When that many wait already, the one that has waited
 longest makes room for a newcomer. Once the seat is taken, a third machine
-that asks to join is refused.
+that asks to join is refused. A connection request that never finishes
+the transport's handshake (the requester does not acknowledge the
+server's answer) is dropped within two seconds, and one address holds
+only a few requests and clients at once, so that requests sent again and
+again cannot fill the server's room either.
 
 A lost packet is sent again until the peer acknowledges it; the session
 ends only when the peer has acknowledged nothing for NET_PEER_TIMEOUT_MS,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -360,6 +361,53 @@ TEST_P(NetSessionCrowd, ARealClientJoinsAndPlaysPastPeersThatNeverNameThemselves
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, NetSessionCrowd, testing::ValuesIn(CROWD_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/*
+A machine that asks the server's transport to connect and never answers
+its reply holds none of the server's room for long: each such handshake is
+dropped a second or two after the server answered it, and one address
+holds only a few at once, however many it asks for and however often. A
+real client (from another address) joins at once, well within the hello
+deadline, and plays.
+*/
+struct Half_Open_Case {
+    const char *name;
+    int requests;   // distinct connection requests, each sent again every every_ms
+    int every_ms;
+};
+
+const Half_Open_Case HALF_OPEN_CASES[] = {
+    {"SixAskingAgainEveryFewSeconds", 6, 3000},
+    {"AFloodFromOneAddress", 100, 100},
+};
+
+class NetSessionHalfOpen : public NetSession, public testing::WithParamInterface<Half_Open_Case> {};
+
+TEST_P(NetSessionHalfOpen, ARealClientJoinsAndPlaysPastHandshakesThatNeverFinish)
+{
+    constexpr int HELD_AT_MOST_MS = 3000;   // about two seconds, with room for a busy machine
+    const Half_Open_Case &c = GetParam();
+    Half_Open_Net_Peer stuck;
+    ASSERT_TRUE(stuck.Start(port, c.requests, c.every_ms));
+    // Enough answered to fill a host with room only for the clients that may wait.
+    ASSERT_TRUE(Wait_Until([&] { return stuck.answered >= std::min(c.requests, NET_PENDING_MAX + 1); }, 2000));
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));   // the server reads the rest of the round
+    Test_Net_Peer client;
+    ASSERT_EQ(client.Connect(port, "real"), NET_OK);
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_CREATE_PLAYER, 2));
+    EXPECT_EQ(Client_Name(server.server), "real");
+    Expect_Plays(server, client, 100);
+
+    EXPECT_TRUE(Wait_Until([&] { return stuck.dropped > 0; }, HELD_AT_MOST_MS));
+    EXPECT_LE(stuck.Longest_Held_Ms(), HELD_AT_MOST_MS);
+    stuck.Stop();
+    EXPECT_EQ(server.Count(NET_MSGID_CREATE_PLAYER), 2u);
+    EXPECT_EQ(Client_Name(server.server), "real");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NetSessionHalfOpen, testing::ValuesIn(HALF_OPEN_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
 /*

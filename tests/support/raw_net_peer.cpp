@@ -1,14 +1,26 @@
 // raw_net_peer.cpp -- a client that speaks the transport directly
 #include "support/raw_net_peer.h"
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 namespace {
 
 constexpr enet_uint32 SERVICE_WAIT_MS = 1;
+
+int64_t Now_Ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -146,6 +158,131 @@ void Raw_Net_Peer::Run()
                 enet_packet_destroy(event.packet);
             changed.notify_all();
             got = enet_host_check_events(host, &event);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+Half_Open_Net_Peer::~Half_Open_Net_Peer()
+{
+    Stop();
+}
+
+int Half_Open_Net_Peer::Start(int port, int requests, int every_ms)
+{
+    if (socket_fd >= 0 || requests <= 0 || requests >= ENET_PROTOCOL_MAXIMUM_PEER_ID)
+        return 0;
+    socket_fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    if (socket_fd < 0)
+        return 0;
+    sockaddr_in own = {};
+    own.sin_family = AF_INET;
+    own.sin_addr.s_addr = htonl(0x7F000002);   // 127.0.0.2: not the address of the tests' real clients
+    if (bind(socket_fd, reinterpret_cast<sockaddr *>(&own), sizeof own) != 0) {
+        Stop();
+        return 0;
+    }
+    answered_at.assign(static_cast<size_t>(requests), 0);
+    stop = 0;
+    thread = std::thread([this, port, requests, every_ms] { Run(port, requests, every_ms); });
+    return 1;
+}
+
+void Half_Open_Net_Peer::Stop()
+{
+    stop = 1;
+    if (thread.joinable())
+        thread.join();
+    if (socket_fd >= 0)
+        close(socket_fd);
+    socket_fd = -1;
+}
+
+int Half_Open_Net_Peer::Longest_Held_Ms()
+{
+    std::lock_guard<std::mutex> hold(lock);
+    int64_t longest = longest_held_ms;
+    const int64_t now = Now_Ms();
+    for (int64_t since : answered_at)
+        if (since)
+            longest = std::max(longest, now - since);
+    return static_cast<int>(longest);
+}
+
+/*
+Run
+
+Each request is a datagram with the transport's connect command alone, its
+outgoing peer id the request's number, so that the server's answers (sent
+to that peer id) tell which request they belong to. Nothing the server
+sends is ever acknowledged.
+*/
+void Half_Open_Net_Peer::Run(int port, int requests, int every_ms)
+{
+    sockaddr_in server = {};
+    server.sin_family = AF_INET;
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    server.sin_port = htons(static_cast<uint16_t>(port));
+    int64_t next_send = 0;
+    while (!stop) {
+        const int64_t now = Now_Ms();
+        if (now >= next_send) {
+            for (int i = 0; i < requests; i++) {
+                ENetProtocolHeader header = {};
+                header.peerID = htons(uint16_t{ENET_PROTOCOL_MAXIMUM_PEER_ID} | uint16_t{ENET_PROTOCOL_HEADER_FLAG_SENT_TIME});
+                header.sentTime = htons(static_cast<uint16_t>(now));
+                ENetProtocolConnect c = {};
+                c.header.command = uint8_t{ENET_PROTOCOL_COMMAND_CONNECT} | uint8_t{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE};
+                c.header.channelID = 0xFF;
+                c.header.reliableSequenceNumber = htons(1);
+                c.outgoingPeerID = htons(static_cast<uint16_t>(i));
+                c.incomingSessionID = 0xFF;
+                c.outgoingSessionID = 0xFF;
+                c.mtu = htonl(ENET_HOST_DEFAULT_MTU);
+                c.windowSize = htonl(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
+                c.channelCount = htonl(1);
+                c.packetThrottleInterval = htonl(ENET_PEER_PACKET_THROTTLE_INTERVAL);
+                c.packetThrottleAcceleration = htonl(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
+                c.packetThrottleDeceleration = htonl(ENET_PEER_PACKET_THROTTLE_DECELERATION);
+                c.connectID = 0x48000000u + static_cast<uint32_t>(i);
+                c.data = htonl(NET_CONNECT_DATA);
+                uint8_t datagram[sizeof header + sizeof c];
+                std::memcpy(datagram, &header, sizeof header);
+                std::memcpy(datagram + sizeof header, &c, sizeof c);
+                sendto(socket_fd, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr *>(&server),
+                       sizeof server);
+            }
+            next_send = now + every_ms;
+        }
+        pollfd wait = {socket_fd, POLLIN, 0};
+        poll(&wait, 1, 5);
+        uint8_t data[ENET_PROTOCOL_MAXIMUM_MTU];
+        ssize_t size;
+        while ((size = recv(socket_fd, data, sizeof data, 0)) >= 2) {
+            const uint16_t word = static_cast<uint16_t>(data[0] << 8 | data[1]);
+            const size_t request = word & ENET_PROTOCOL_MAXIMUM_PEER_ID;
+            size_t at = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader)
+                                                                     : offsetof(ENetProtocolHeader, sentTime);
+            if (request >= answered_at.size() || (word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED))
+                continue;
+            while (at + sizeof(ENetProtocolCommandHeader) <= static_cast<size_t>(size)) {
+                const uint8_t number = data[at] & ENET_PROTOCOL_COMMAND_MASK;
+                const size_t command_size = enet_protocol_command_size(number);
+                if (command_size == 0 || at + command_size > static_cast<size_t>(size))
+                    break;
+                at += command_size;
+                std::lock_guard<std::mutex> hold(lock);
+                int64_t &since = answered_at[request];
+                if (number == ENET_PROTOCOL_COMMAND_VERIFY_CONNECT && !since) {
+                    since = Now_Ms();
+                    answered++;
+                } else if (number == ENET_PROTOCOL_COMMAND_DISCONNECT && since) {
+                    longest_held_ms = std::max(longest_held_ms, Now_Ms() - since);
+                    since = 0;
+                    dropped++;
+                }
+            }
         }
     }
 }

@@ -60,3 +60,37 @@ private:
     std::vector<std::vector<uint8_t>> received;   // the server's hello first
     std::deque<std::vector<uint8_t>> outgoing;
 };
+
+/*
+Half_Open_Net_Peer
+
+A machine at 127.0.0.2 that asks a server on this machine to connect, over
+a plain UDP socket, and never acknowledges the server's answer: transport
+handshakes that never finish. It makes requests distinct requests (each
+with a connect id of its own) and sends each again every every_ms, as a
+transport's client does while it waits for an answer. It counts what the
+server does with them: its answers and the requests it dropped.
+*/
+class Half_Open_Net_Peer {
+public:
+    ~Half_Open_Net_Peer();
+
+    // 1 when the socket is open and the thread runs.
+    int Start(int port, int requests, int every_ms);
+    void Stop();
+    // The longest time the server has held one request, from its answer to its drop (or now).
+    int Longest_Held_Ms();
+
+    std::atomic<int> answered{0};   // requests the server answered (again after a drop)
+    std::atomic<int> dropped{0};    // answered requests the server dropped
+
+private:
+    void Run(int port, int requests, int every_ms);
+
+    int socket_fd = -1;
+    std::thread thread;
+    std::atomic<int> stop{0};
+    std::mutex lock;
+    std::vector<int64_t> answered_at;   // per request, ms; 0 while the server holds none of it
+    int64_t longest_held_ms = 0;
+};
