@@ -415,8 +415,8 @@ A client that sends a message too long to carry and leaves at once, before
 the server could refuse it for that, leaves nothing behind: the next client
 is seated and plays, and nothing it sends reads as broken. The message and
 the goodbye reach the server in one pass of its loop or in two, as the
-timing falls; only the first leaves anything to find, so each round is
-played on a server of its own a few times.
+timing falls; only the first leaves anything to find, so the test plays it
+a few times, each on a server of its own.
 */
 TEST(NetSessionLeaving, AClientThatSendsTooMuchAndLeavesLeavesNothingForTheNext)
 {
