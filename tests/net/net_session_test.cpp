@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -87,6 +88,21 @@ protected:
     Platform_Env saved_env;
     int port = 0;
     Test_Net_Peer peer;
+
+    friend class GameSession_Access;
+};
+
+// What the shared steps below use of a GameSession test.
+class GameSession_Access {
+public:
+    explicit GameSession_Access(GameSession &t) : t_(t) {}
+    Test_Net_Peer &peer() { return t_.peer; }
+    int port() const { return t_.port; }
+    std::string trace() const { return t_.dir.path() + "/trace.txt"; }
+    void close() { t_.Close_Game(); }
+
+private:
+    GameSession &t_;
 };
 
 TEST_F(GameSession, BothSidesApplyTheSameInputsAcrossChatLinesAndDelayChanges)
@@ -177,6 +193,42 @@ TEST_F(GameSession, BothSidesApplyTheSameInputsAcrossChatLinesAndDelayChanges)
     EXPECT_EQ(sent, line.substr(0, 227));
 }
 
+// The guest joins and plays ten exchanges with the game, which names it
+// and writes the same exchanges to its trace; joined runs after the
+// guest's connect. The game's message boxes go to the returned text.
+std::string GameSession_Guest_Plays(GameSession_Access &t, const std::function<void()> &joined)
+{
+    constexpr int EXCHANGES = 10;
+    Exchange_Peer exchange;   // the client
+    std::mutex lock;
+    std::atomic<int> seen = 0;
+    t.peer().on_receive = [&](const uint8_t *data, uint32_t size) {
+        Net_Message msg;
+        std::lock_guard<std::mutex> hold(lock);
+        if (Parse_Net_Message(data, size, &msg) != NET_PARSE_OK || seen >= EXCHANGES)
+            return;
+        Net_Message answer =
+            exchange.Receive(msg, [](int e) { return Net_Input_Message({{NET_SLOT_STICK_X, e * 100}}); });
+        Send_To_Peer(t.peer(), answer);
+        seen = static_cast<int>(exchange.lines.size());
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(t.peer().Connect(t.port(), "guest", NET_APP_GUID), NET_OK);
+    Send_To_Peer(t.peer(), exchange.First());
+    joined();
+    EXPECT_TRUE(Wait_Until([&] { return seen >= EXCHANGES; }));
+    EXPECT_TRUE(Wait_Until([&] { return Read_Lines(t.trace()).size() > EXCHANGES; }));
+    EXPECT_EQ(std::string(g_Net_Names[1]), "guest");
+    t.close();
+    const std::string boxes = testing::internal::GetCapturedStderr();
+
+    std::lock_guard<std::mutex> hold(lock);
+    const std::vector<std::string> game = Read_Lines(t.trace());
+    for (size_t e = 0; e < EXCHANGES && e < exchange.lines.size(); e++)
+        EXPECT_EQ(game.at(e), exchange.lines[e]) << "exchange " << e;
+    return boxes;
+}
+
 // Peers that connect and never name themselves fill every place a client
 // may wait in; the guest still gets in, the two play, and the peers go.
 TEST_F(GameSession, AGuestJoinsAndPlaysPastPeersThatNeverNameThemselves)
@@ -186,33 +238,29 @@ TEST_F(GameSession, AGuestJoinsAndPlaysPastPeersThatNeverNameThemselves)
         silent.push_back(std::make_unique<Raw_Net_Peer>());
         ASSERT_TRUE(silent.back()->Open(port));
     }
-    constexpr int EXCHANGES = 10;
-    Exchange_Peer exchange;   // the client
-    std::mutex lock;
-    std::atomic<int> seen = 0;
-    peer.on_receive = [&](const uint8_t *data, uint32_t size) {
-        Net_Message msg;
-        std::lock_guard<std::mutex> hold(lock);
-        if (Parse_Net_Message(data, size, &msg) != NET_PARSE_OK || seen >= EXCHANGES)
-            return;
-        Net_Message answer =
-            exchange.Receive(msg, [](int e) { return Net_Input_Message({{NET_SLOT_STICK_X, e * 100}}); });
-        Send_To_Peer(peer, answer);
-        seen = static_cast<int>(exchange.lines.size());
-    };
-    ASSERT_EQ(peer.Connect(port, "guest", NET_APP_GUID), NET_OK);
-    Send_To_Peer(peer, exchange.First());
-    for (const auto &s : silent)
-        EXPECT_TRUE(s->Wait_Dropped(NET_HELLO_TIMEOUT_MS / 5));
-    ASSERT_TRUE(Wait_Until([&] { return seen >= EXCHANGES; }));
-    ASSERT_TRUE(Wait_Until([&] { return Read_Lines(dir.path() + "/trace.txt").size() > EXCHANGES; }));
-    EXPECT_EQ(std::string(g_Net_Names[1]), "guest");
-    Close_Game();
+    GameSession_Access access(*this);
+    GameSession_Guest_Plays(access, [&] {
+        for (const auto &s : silent)
+            EXPECT_TRUE(s->Wait_Dropped(NET_HELLO_TIMEOUT_MS / 5));
+    });
+}
 
-    std::lock_guard<std::mutex> hold(lock);
-    const std::vector<std::string> game = Read_Lines(dir.path() + "/trace.txt");
-    for (int e = 0; e < EXCHANGES; e++)
-        ASSERT_EQ(game[static_cast<size_t>(e)], exchange.lines[static_cast<size_t>(e)]) << "exchange " << e;
+// Before the guest comes, a machine keeps asking to connect and never
+// finishes the handshake, and a peer sends one message far too long and
+// leaves at once: the guest gets in, plays, and is not taken for the peer
+// that sent too much.
+TEST_F(GameSession, AGuestJoinsPastHalfOpenHandshakesAndAPeerThatSentTooMuch)
+{
+    Half_Open_Net_Peer half_open;
+    ASSERT_TRUE(half_open.Start(port, NET_PENDING_MAX + 2, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return half_open.answered >= NET_PENDING_MAX + 1; }));
+    Raw_Net_Peer gone;
+    ASSERT_TRUE(gone.Open(port));
+    gone.Send_And_Leave(std::vector<uint8_t>(2000, 7));
+    GameSession_Access access(*this);
+    const std::string boxes = GameSession_Guest_Plays(access, [] {});
+    half_open.Stop();
+    EXPECT_EQ(boxes.find("不正な通信データを受信しました"), std::string::npos) << boxes;
 }
 
 TEST_F(GameSession, ARefusedMessageEndsTheSessionWithAMessage)
