@@ -257,10 +257,20 @@ extern int g_Roster_Locked[ROSTER_SIZE];
 
 // Words of the front end that the battle reads as well (core_globals.cpp).
 extern std::atomic<uint8_t> g_Loader_Busy;   // 1 while the select screen's loader thread runs
+extern int g_Loader_Player;                  // row of a preview load not taken over yet, -1 none
 extern std::atomic<int> g_Loading_Busy;      // 1 while a scene loads fighters
 extern int g_Team_Mode;                      // 1 in team battles
 extern uint8_t g_Pre_Battle_Entered;         // 1 once the pre-battle scene chose this visit's opponent
 extern int g_Continue_Count;                 // continues used in this arcade run; -1 after giving up (hidden)
+
+// 1 while the row's preview load has not been taken over by the thread that
+// draws: until then nothing reads, poses or draws the row's slot, nor
+// writes what the model reader reads. Only that thread sets and clears
+// g_Loader_Player (the select screen's loader kick and its hand-over).
+inline int Is_Row_Loading(int row)
+{
+    return g_Loader_Player == row ? 1 : 0;
+}
 
 // Roster entries 10-13 from g_Pass_Values; Load_Pass and the title reset use it.
 void Set_Roster_From_Pass();

@@ -113,6 +113,7 @@ constinit int g_Roster_Locked[ROSTER_SIZE] = {
 };
 
 constinit std::atomic<uint8_t> g_Loader_Busy = 0;
+constinit int g_Loader_Player = -1;
 constinit std::atomic<int> g_Loading_Busy = 0;
 constinit int g_Team_Mode = 0;
 constinit uint8_t g_Pre_Battle_Entered = 0;

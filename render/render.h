@@ -77,7 +77,8 @@ bool Recover_Lost_Device();
 // ===========================================================================
 
 // Draws fighter row's id image with the current technique of FX_EDGE
-// (the fighter's id entry point); called only for rows with a loaded motion.
+// (the fighter's id entry point); called only for rows with a loaded motion
+// that no preview load holds (Is_Row_Loading).
 using Edge_Id_Draw = void (*)(int row);
 
 // The pre-pass, in a scene bracket of its own, before the frame's clear:

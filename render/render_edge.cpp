@@ -53,8 +53,12 @@ Gfx_Surface *Bind_Level_0(Gfx_Texture *texture)
     return surface;
 }
 
+// A row whose preview the select screen's loader is still filling is not
+// looked at: its slot is the loader thread's until the load is taken over.
 bool Has_Loaded_Motion(int row)
 {
+    if (Is_Row_Loading(row))
+        return false;
     const int slot = Get_Model_Slot(row);
     if (slot < 0 || slot >= MODEL_SLOT_MAX || !g_Motion_Set[slot])
         return false;

@@ -168,12 +168,14 @@ int Update_Char_Select();
 // The motion loader thread (scenes_loader.cpp)
 //
 // The select screen loads a row's preview on a thread of its own. The main
-// thread sets every input of the load and g_Loader_Busy before it starts
-// the thread; the thread writes the row's slot and sel_loaded_char and then
-// clears g_Loader_Busy with release order, so a main thread that reads the
-// byte as 0 (acquire) sees the whole slot.
+// thread sets every input of the load, g_Loader_Busy and g_Loader_Player
+// before it starts the thread; the thread writes the row's slot and
+// sel_loaded_char and then clears g_Loader_Busy with release order, so a
+// main thread that reads the byte as 0 (acquire) sees the whole slot. The
+// main thread then takes the load over (Take_Finished_Load): it joins the
+// thread and clears g_Loader_Player. Until then the row counts as loading
+// (Is_Row_Loading) and nothing reads its slot.
 
-extern std::atomic<int> g_Loader_Player;   // row whose slot is being loaded
 extern std::atomic<int> g_Loader_Char;     // character being loaded
 
 // What the thread loads into a row's slot: the folder rule over the model
@@ -187,9 +189,14 @@ struct Motion_Load_Job {
 using Motion_Loader = void (*)(const Motion_Load_Job &job);
 extern Motion_Loader g_Motion_Loader;
 
-// The loader kick of a select frame: starts at most one load. 1 when it started one.
+// The loader kick of a select frame: takes over a finished load, then starts
+// at most one load. 1 when it started one.
 int Kick_Motion_Loader();
-// Waits for a running load and joins the last thread; safe with none.
+// Takes over a load whose thread has finished; 0 while it still runs, 1
+// otherwise (with or without a load to take).
+int Take_Finished_Load();
+// Waits for a running load, joins the last thread and takes the load
+// over; safe with none.
 void Join_Motion_Loader();
 // The folder rule: the costume's pack when it opens, else the base folder's
 // pack with no costume scale; the model id carries the costume either way.

@@ -24,7 +24,6 @@ constinit float g_Screen_Capture_Spin = 0.0f;
 constinit float g_Screen_Capture_Alpha = 0.0f;
 constinit int g_Screen_Capture_Show = 0;
 
-constinit std::atomic<int> g_Loader_Player = 0;
 constinit std::atomic<int> g_Loader_Char = 0;
 
 constinit int g_Pre_Battle_Fade = 0;

@@ -45,6 +45,22 @@ void Run_Motion_Loader_Thread(Motion_Load_Job job)
     g_Loader_Busy.store(0, std::memory_order_release);
 }
 
+void Join_Loader_Thread()
+{
+    if (!s_loader_thread)
+        return;
+    if (s_loader_thread->joinable())
+        s_loader_thread->join();
+    delete s_loader_thread;
+    s_loader_thread = nullptr;
+}
+
+// The row is the main thread's again.
+void Take_Loaded_Row()
+{
+    g_Loader_Player = -1;
+}
+
 // The first row whose cursor or confirmed costume differs from what its slot holds.
 int Row_To_Load()
 {
@@ -93,13 +109,11 @@ only the cell it comes to rest on. A locked cell loads all the same.
 */
 int Kick_Motion_Loader()
 {
-    if (g_Loader_Busy.load(std::memory_order_acquire) != 0)
+    if (!Take_Finished_Load())
         return 0;
     const int r = Row_To_Load();
     if (r < 0)
         return 0;
-    // The thread that cleared the byte has done its work; it is joined before the next starts.
-    Join_Motion_Loader();
 
     Char_Work &cw = g_Char_Work[static_cast<size_t>(r)];
     cw.char_id = cw.sel_char;
@@ -107,7 +121,7 @@ int Kick_Motion_Loader()
     g_Loader_Char.store(cw.sel_char, std::memory_order_relaxed);
     cw.clock_speed = 0.0f;
     g_Loader_Busy.store(1, std::memory_order_relaxed);
-    g_Loader_Player.store(r, std::memory_order_relaxed);
+    g_Loader_Player = r;
     cw.costume = cw.sel_costume;
     cw.sel_loaded_costume = cw.sel_costume;
     cw.posed = 0;
@@ -123,12 +137,17 @@ int Kick_Motion_Loader()
     return 1;
 }
 
+int Take_Finished_Load()
+{
+    if (g_Loader_Busy.load(std::memory_order_acquire) != 0)
+        return 0;
+    // The thread that cleared the byte has done its work.
+    Join_Motion_Loader();
+    return 1;
+}
+
 void Join_Motion_Loader()
 {
-    if (!s_loader_thread)
-        return;
-    if (s_loader_thread->joinable())
-        s_loader_thread->join();
-    delete s_loader_thread;
-    s_loader_thread = nullptr;
+    Join_Loader_Thread();
+    Take_Loaded_Row();
 }

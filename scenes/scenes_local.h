@@ -178,9 +178,6 @@ int Move_Select_Cursor(int s, int input, int last);
 void Restart_Select_Card(Char_Work &cw);
 // 1 for a cell that is unlocked and not locked.
 int Is_Cell_Confirmable(int cell);
-// 1 while the loader thread fills the row's slot: the main thread then
-// neither poses nor draws it, nor writes what the model reader reads.
-int Is_Row_Loading(int row);
 // The cards' slide and flight, where a confirmed pick becomes done.
 void Animate_Select_Cards();
 // Every cell's turn eases back toward facing the camera.

@@ -217,12 +217,6 @@ int Is_Cell_Confirmable(int cell)
     return cell >= 0 && cell < ROSTER_SIZE && g_Roster_Unlocked[cell] == 1 && g_Roster_Locked[cell] == 0;
 }
 
-int Is_Row_Loading(int row)
-{
-    return g_Loader_Busy.load(std::memory_order_acquire) != 0 &&
-           g_Loader_Player.load(std::memory_order_relaxed) == row;
-}
-
 int Init_Char_Select()
 {
     // A load left running by the previous visit ends before its row is reset.
@@ -328,11 +322,12 @@ void Animate_Select_Cards()
 Test_Select_Exit
 
 The scene never leaves while the loader thread runs: the pre-battle scene
-frees and reloads the slots the thread may still be filling.
+frees and reloads the slots the thread may still be filling. A load that
+has finished is taken over first.
 */
 int Test_Select_Exit()
 {
-    if (g_Loader_Busy.load(std::memory_order_acquire) != 0)
+    if (!Take_Finished_Load())
         return 0;
     Char_Work &a = g_Char_Work[0];
     Char_Work &b = g_Char_Work[1];
@@ -358,6 +353,9 @@ int Test_Select_Exit()
 
 int Update_Char_Select()
 {
+    // A load that ended since the last frame is taken over before anything
+    // of this frame looks at its row.
+    Take_Finished_Load();
     g_Char_Work[0].alt_form = 0;
     g_Char_Work[1].alt_form = 0;
     Read_Char_Select_Input();

@@ -138,6 +138,19 @@ TEST_F(EdgePass, PrepassTargetsClearsAndDraws)
     core->Set_Call_Log(0);
 }
 
+// The row whose preview the select screen's loader thread is filling is
+// left out, however its motion reads, until the load is taken over.
+TEST_F(EdgePass, RowOfAPreviewLoadIsNotDrawn)
+{
+    g_Loader_Player = 0;
+    Draw_Edge_Prepass(Note_Id_Draw);
+    g_Loader_Player = -1;
+    EXPECT_TRUE(s_id_calls.empty());
+    Draw_Edge_Prepass(Note_Id_Draw);
+    ASSERT_EQ(s_id_calls.size(), 1u);
+    EXPECT_EQ(s_id_calls[0].row, 0);
+}
+
 // Half a texel of half the edge size around each pixel, and the states the
 // frame's drawing expects afterwards.
 TEST_F(EdgePass, PrepassOffsetsAndTheStatesItLeaves)

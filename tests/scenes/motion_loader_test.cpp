@@ -103,7 +103,7 @@ TEST_F(MotionLoader, ASweptCursorLoadsOnlyTheCellItRestsOn)
     g_Char_Work[0].sel_char = 3;
     ASSERT_EQ(Kick_Motion_Loader(), 1);
     EXPECT_EQ(g_Loader_Busy.load(), 1);
-    EXPECT_EQ(g_Loader_Player.load(), 0);
+    EXPECT_EQ(g_Loader_Player, 0);
     for (int cell : {4, 5, 6, 7}) {
         g_Char_Work[0].sel_char = cell;
         EXPECT_EQ(Kick_Motion_Loader(), 0) << "cell " << cell;
@@ -123,10 +123,10 @@ TEST_F(MotionLoader, LoadsRowZeroFirstThenRowOne)
     g_Char_Work[0].sel_char = 8;
     g_Char_Work[1].sel_char = 9;
     ASSERT_EQ(Kick_Motion_Loader(), 1);
-    EXPECT_EQ(g_Loader_Player.load(), 0);
+    EXPECT_EQ(g_Loader_Player, 0);
     Finish_Load();
     ASSERT_EQ(Kick_Motion_Loader(), 1);
-    EXPECT_EQ(g_Loader_Player.load(), 1);
+    EXPECT_EQ(g_Loader_Player, 1);
     Finish_Load();
     EXPECT_EQ(Loaded_Chars(), (std::vector<int>{8, 9}));
 }

@@ -95,6 +95,7 @@ inline void Reset_Shell_State()
     }
     g_Loading_Busy = 0;
     g_Loader_Busy = 0;
+    g_Loader_Player = -1;
     g_Team_Mode = 0;
     g_Pre_Battle_Entered = 0;
 
