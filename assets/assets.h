@@ -191,6 +191,13 @@ static_assert(sizeof(Model_Vertex) == 44);
 inline constexpr uint32_t MODEL_VERTEX_FVF = 0x811A;
 inline constexpr int MODEL_MATERIAL_MAX = 50;   // materials of one model (table index stride)
 
+// A material kind that a model's palette file gave, kept with the model
+// until Apply_Palette_Kinds writes it into g_Material_Kind.
+struct Palette_Kind {
+    int32_t entry;   // of g_Material_Kind
+    int32_t kind;
+};
+
 // One loaded model. Constructed by Init_Model_Work, released by
 // Release_Model_Work; the record itself is deleted by its owner.
 struct Model_Work {
@@ -213,6 +220,8 @@ struct Model_Work {
     int32_t loaded;
     int32_t materials_allocated;
     int32_t binds_allocated;
+    int32_t palette_kind_count;                        // 0: no palette, or not a fighter's
+    Palette_Kind palette_kinds[MODEL_MATERIAL_MAX];    // one per material with an entry
 };
 
 void Init_Model_Work(Model_Work *model);
@@ -334,9 +343,15 @@ inline constexpr int EMBEDDED_IMAGE_MAX = 1000000;   // an embedded picture this
 inline constexpr int PCF_VERSION = 100;
 
 // Reads the model (up to three tries) and its palette; the reading motion
-// gives the bone count of the bind vectors. True when loaded.
+// gives the bone count of the bind vectors. True when loaded. The material
+// kinds of the palette stay with the model (Apply_Palette_Kinds).
 bool Load_Model_Mbd(Motion *motion, const char *path, int model_id, const Fighter_Look *look, Model_Work *model,
                     bool no_cpu_copy);
+// Writes the material kinds that the model's palette gave into
+// g_Material_Kind. Every fighter's drawing reads that table, so only the
+// thread that draws writes it: right after a load of its own, or when it
+// takes over a load of the select screen's loader thread. Safe on null.
+void Apply_Palette_Kinds(const Model_Work *model);
 // One point representative per vertex of the loaded model. The model id
 // and slot are not used.
 bool Load_Point_Reps(const char *path, int model_id, int slot, Model_Work *model);

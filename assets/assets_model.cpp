@@ -75,6 +75,7 @@ void Clear_Model(Model_Work *model)
     model->faces = 0;
     model->vertices = 0;
     model->loaded = 0;
+    model->palette_kind_count = 0;
 }
 
 // Material colours in the order the files keep them: diffuse, emissive,
@@ -409,15 +410,17 @@ int Material_Kind_Index(const Fighter_Look *look, int material)
 Load_Palette
 
 The ".pcf" beside the model replaces the colours (not the alphas) and the
-power of every working material and the material kinds of the fighter. A
-file of another version or material count changes nothing; so does one
-that ends early or holds something that is not a number, since half a
-palette would leave a model in colours nobody chose.
+power of every working material, and gives the fighter's material kinds,
+which wait in the model for Apply_Palette_Kinds. A file of another version
+or material count changes nothing; so does one that ends early or holds
+something that is not a number, since half a palette would leave a model
+in colours nobody chose.
 */
 void Load_Palette(const char *path, const Fighter_Look *look, Model_Work *model)
 {
     const std::string pcf = Make_Stored_Name(path, ".pcf");
     std::vector<uint8_t> bytes;
+    model->palette_kind_count = 0;
     FILE *f = Open_File(pcf.c_str(), "rb");
     if (!f)
         return;
@@ -450,7 +453,7 @@ void Load_Palette(const char *path, const Fighter_Look *look, Model_Work *model)
         m.Power = v[16];
         const int index = Material_Kind_Index(look, k);
         if (index >= 0)
-            g_Material_Kind[static_cast<size_t>(index)] = kinds[static_cast<size_t>(k)];
+            model->palette_kinds[model->palette_kind_count++] = {index, kinds[static_cast<size_t>(k)]};
     }
 }
 
@@ -479,6 +482,7 @@ void Init_Model_Work(Model_Work *model)
     model->loaded = 0;
     model->materials_allocated = 0;
     model->binds_allocated = 0;
+    model->palette_kind_count = 0;
 }
 
 void Release_Model_Work(Model_Work *model)
@@ -493,6 +497,16 @@ void Delete_Model(Model_Work *&model)
     Release_Model_Work(model);
     delete model;
     model = nullptr;
+}
+
+void Apply_Palette_Kinds(const Model_Work *model)
+{
+    if (!model)
+        return;
+    for (int k = 0; k < model->palette_kind_count; k++) {
+        const Palette_Kind &p = model->palette_kinds[k];
+        g_Material_Kind[static_cast<size_t>(p.entry)] = p.kind;
+    }
 }
 
 bool Load_Model_Mbd(Motion *motion, const char *path, int model_id, const Fighter_Look *look, Model_Work *model,

@@ -17,6 +17,7 @@ void Load_Char_Motion_Mot(int model_id, const char *path, int slot, bool costume
     if (!Get_Fighter_Look(slot, &look))
         return;
     Load_Slot_Motion_Mot(model_id, path, slot, costume_scale, &look);
+    Apply_Palette_Kinds(g_Model_Work[slot]);
 }
 
 bool Check_Costume_Scale(int row)

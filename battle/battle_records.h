@@ -340,7 +340,10 @@ int Char_Math(Motion *motion, int model_slot, float t, int row, Model_Work *mode
 // first body row slot % 2); false for another slot.
 bool Get_Fighter_Look(int slot, Fighter_Look *look);
 // Reads a 61-slot pack into model slot 0-3 with the look of its fighter
-// (Load_Slot_Motion_Mot); a slot outside 0-3 is refused.
+// (Load_Slot_Motion_Mot) and writes the material kinds its palette gave
+// (Apply_Palette_Kinds); a slot outside 0-3 is refused. For the thread that
+// draws: the select screen's loader thread reads with Load_Slot_Motion_Mot
+// alone and the kinds are written when the load is taken over.
 void Load_Char_Motion_Mot(int model_id, const char *path, int slot, bool costume_scale);
 // False when the row's costume is below 1; otherwise true unless its
 // char_id is one of those whose costumes keep bone 1's size. A row outside

@@ -173,8 +173,10 @@ int Update_Char_Select();
 // sel_loaded_char and then clears g_Loader_Busy with release order, so a
 // main thread that reads the byte as 0 (acquire) sees the whole slot. The
 // main thread then takes the load over (Take_Finished_Load): it joins the
-// thread and clears g_Loader_Player. Until then the row counts as loading
-// (Is_Row_Loading) and nothing reads its slot.
+// thread, writes the material kinds the palette gave into the table every
+// fighter's drawing reads, and clears g_Loader_Player. Until then the row
+// counts as loading (Is_Row_Loading) and nothing reads its slot; the
+// thread writes nothing but the row's own records.
 
 extern std::atomic<int> g_Loader_Char;     // character being loaded
 

@@ -31,7 +31,9 @@ Everything the load needs came with the job, so the thread reads nothing
 the main thread may be writing. It writes the row's slot (through the
 loader), load_check and sel_loaded_char, and then clears the busy byte as
 its very last write: the release pairs with the main thread's acquire, so
-the slot is whole by the time the byte reads 0.
+the slot is whole by the time the byte reads 0. What the load read for the
+tables that both rows' drawing shares waits in the slot for the main
+thread to take the load over.
 */
 void Run_Motion_Loader_Thread(Motion_Load_Job job)
 {
@@ -55,10 +57,15 @@ void Join_Loader_Thread()
     s_loader_thread = nullptr;
 }
 
-// The row is the main thread's again.
+// The kinds of the row's palette go into the shared table once the row is the main thread's again.
 void Take_Loaded_Row()
 {
+    const int row = g_Loader_Player;
+    if (row < 0 || row >= FIGHTER_ROWS)
+        return;
     g_Loader_Player = -1;
+    if (g_Model_Work_Loaded[row] == 1)
+        Apply_Palette_Kinds(g_Model_Work[row]);
 }
 
 // The first row whose cursor or confirmed costume differs from what its slot holds.
@@ -90,14 +97,18 @@ int Has_Costume_Pack(int char_id, int costume)
 
 void Load_Fighter_Motion(const Motion_Load_Job &job)
 {
+    Fighter_Look look;
+    if (!Get_Fighter_Look(job.row, &look))
+        return;
     const int model_id = job.char_id + COSTUME_MODEL_STRIDE * job.costume;
     char path[64];
+    // The palette's material kinds stay in the slot until the load is taken over.
     if (Has_Costume_Pack(job.char_id, job.costume)) {
         Costume_Pack_Path(path, sizeof path, job.char_id, job.costume);
-        Load_Char_Motion_Mot(model_id, path, job.row, job.costume_scale);
+        Load_Slot_Motion_Mot(model_id, path, job.row, job.costume_scale, &look);
     } else {
         std::snprintf(path, sizeof path, BASE_PACK_PATH, job.char_id);
-        Load_Char_Motion_Mot(model_id, path, job.row, false);
+        Load_Slot_Motion_Mot(model_id, path, job.row, false, &look);
     }
 }
 

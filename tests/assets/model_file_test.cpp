@@ -326,6 +326,8 @@ std::string Palette(int version, int count, const char *extra = "")
     return s + extra;
 }
 
+// The kinds wait in the model: the table every fighter's drawing reads
+// changes only when they are applied.
 TEST_F(ModelFile, PaletteReplacesColoursPowerAndKindsButNotAlphas)
 {
     g_Char_Work[1].char_id = 4;
@@ -343,8 +345,13 @@ TEST_F(ModelFile, PaletteReplacesColoursPowerAndKindsButNotAlphas)
     EXPECT_EQ(m.Specular.r, 1.0f);
     EXPECT_EQ(m.Power, 21.0f);
     EXPECT_EQ(model->file_materials[1].Diffuse.r, 0.8f);
-    EXPECT_EQ(g_Material_Kind[static_cast<size_t>(Get_Material_Kind_Index(1, 4, 0))], 2);
-    EXPECT_EQ(g_Material_Kind[static_cast<size_t>(Get_Material_Kind_Index(1, 4, 1))], 3);
+    const size_t kind_0 = static_cast<size_t>(Get_Material_Kind_Index(1, 4, 0));
+    const size_t kind_1 = static_cast<size_t>(Get_Material_Kind_Index(1, 4, 1));
+    EXPECT_EQ(g_Material_Kind[kind_0], 0);
+    EXPECT_EQ(g_Material_Kind[kind_1], 0);
+    Apply_Palette_Kinds(model);
+    EXPECT_EQ(g_Material_Kind[kind_0], 2);
+    EXPECT_EQ(g_Material_Kind[kind_1], 3);
 }
 
 struct Palette_Case {
@@ -361,6 +368,7 @@ TEST_P(ModelFilePalette, RefusedPaletteChangesNothing)
     ASSERT_TRUE(Load());
     EXPECT_EQ(model->materials[0].Diffuse.r, 0.8f);
     EXPECT_EQ(model->materials[1].Power, 12.0f);
+    Apply_Palette_Kinds(model);
     EXPECT_EQ(g_Material_Kind[0], 0);
 }
 
@@ -377,6 +385,7 @@ TEST_F(ModelFile, StageModelKeepsEveryFightersKinds)
     dir.write(PALETTE_PATH, Palette(PCF_VERSION, 1));
     ASSERT_TRUE(Load(3, STAGE_READ_SLOT + 3));
     EXPECT_EQ(model->materials[0].Diffuse.r, 0.1f);
+    Apply_Palette_Kinds(model);
     for (int kind : g_Material_Kind)
         ASSERT_EQ(kind, 0);
 }
@@ -404,6 +413,7 @@ TEST_F(ModelFile, SavedPaletteReadsBackTheSame)
     ASSERT_TRUE(Load_Model_Mbd(&motion, "Obj_Data_Qv\\Obj_5_A2\\Char.mbd", 65, &look, model, true));
     EXPECT_EQ(model->materials[1].Diffuse.g, 0.5f);
     EXPECT_EQ(model->materials[1].Power, 33.5f);
+    Apply_Palette_Kinds(model);
     EXPECT_EQ(g_Material_Kind[static_cast<size_t>(Get_Material_Kind_Index(2, 5, 1))], 3);
 }
 

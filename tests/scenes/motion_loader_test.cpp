@@ -3,6 +3,7 @@
 #include "scenes/scenes_local.h"
 
 #include "assets/assets.h"
+#include "assets/assets_device.h"
 #include "battle/battle.h"
 #include "battle/battle_records.h"
 #include "render/render.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int PALETTE_KIND = 3;   // the kind the held loader's palette gives material 0
 
 // A loader that waits for the test to let it finish, and keeps what it was asked to load.
 struct Held_Loader {
@@ -35,9 +39,16 @@ void Held_Load(const Motion_Load_Job &job)
     s_held->opened.wait(lock, [] { return s_held->open; });
     s_held->open = false;   // one load per opening
     lock.unlock();
-    // What the real loader leaves: the slot filled, from this thread.
+    // What the real loader leaves: the slot filled, from this thread, with
+    // the kinds of the model's palette waiting in the model.
     g_Motion_Set[job.row] = new Motion_Set;
     g_Motion_Set_Loaded[job.row] = 1;
+    auto *model = new Model_Work{};
+    Init_Model_Work(model);
+    model->palette_kinds[0] = {Get_Material_Kind_Index(job.costume, job.char_id, 0), PALETTE_KIND};
+    model->palette_kind_count = 1;
+    g_Model_Work[job.row] = model;
+    g_Model_Work_Loaded[job.row] = 1;
     s_held->finished.fetch_add(1);
 }
 
@@ -54,6 +65,7 @@ protected:
             cw.sel_char = r;
         }
         g_Loader_Busy = 0;
+        saved_kinds_ = g_Material_Kind;
     }
 
     void TearDown() override
@@ -66,9 +78,12 @@ protected:
             delete g_Motion_Set[s];
             g_Motion_Set[s] = nullptr;
             g_Motion_Set_Loaded[s] = 0;
+            Delete_Model(g_Model_Work[s]);
+            g_Model_Work_Loaded[s] = 0;
         }
         for (Char_Work &cw : g_Char_Work)
             cw = {};
+        g_Material_Kind = saved_kinds_;
     }
 
     void Let_Load_Finish()
@@ -96,6 +111,7 @@ protected:
     }
 
     Held_Loader held_;
+    std::array<int, MATERIAL_KIND_COUNT> saved_kinds_ = {};
 };
 
 TEST_F(MotionLoader, ASweptCursorLoadsOnlyTheCellItRestsOn)
@@ -180,6 +196,25 @@ TEST_F(MotionLoader, TheLoadingRowIsNotPosedAndTheScreenDoesNotLeave)
     g_Scene = SCENE_NONE;
     g_Arcade_Stage = 0;
     g_Device = device;
+}
+
+// The finished load stays the loader's until the frame takes it over: the
+// row counts as loading, and only then do its palette's kinds reach the
+// table that the other row's drawing reads.
+TEST_F(MotionLoader, TheFrameTakesTheFinishedLoadOver)
+{
+    g_Char_Work[0].sel_char = 5;
+    const size_t kind = static_cast<size_t>(Get_Material_Kind_Index(0, 5, 0));
+    g_Material_Kind[kind] = 0;
+    ASSERT_EQ(Kick_Motion_Loader(), 1);
+    EXPECT_EQ(Take_Finished_Load(), 0);   // still running
+    Finish_Load();
+    EXPECT_EQ(g_Material_Kind[kind], 0);
+    EXPECT_EQ(Is_Row_Loading(0), 1);
+    EXPECT_EQ(Take_Finished_Load(), 1);
+    EXPECT_EQ(g_Material_Kind[kind], PALETTE_KIND);
+    EXPECT_EQ(Is_Row_Loading(0), 0);
+    EXPECT_EQ(Take_Finished_Load(), 1);   // nothing left to take
 }
 
 // Shutdown and the next visit wait for a running load before they touch its slot.
