@@ -3,10 +3,7 @@
 #include "shell/shell_fixture.h"
 
 #include "assets/assets.h"
-#include "platform/env.h"
 #include "platform/file.h"
-#include "platform/msgbox.h"
-#include "support/demo_data.h"
 #include "support/split_lines.h"
 
 #include <cstdio>
@@ -32,30 +29,13 @@ constexpr int SELECT_WALK_FRAMES = 27;
 // 1, then row 0 on 1, 2 and 3.
 const std::vector<std::string> PREVIEW_CHECKS = {"Ch:0", "Ch:1", "Ch:1", "Ch:2", "Ch:3"};
 
-class SelectPreviewLoad : public testing::Test {
+class SelectPreviewLoad : public WinMainTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
+        WinMainTest::SetUp();
         Use_Stencil_Set_With_Edges();
         Leave_Out_Pictures();
-        Test_Reset_Platform();
-        Use_Virtual_Clock(1, TEST_CLOCK_START_MS);
-        Reset_Shell_State();
-        saved_env = Get_Platform_Env();
-        Set_Message_Box_Script("no");
-    }
-
-    void TearDown() override
-    {
-        Get_Platform_Env() = saved_env;
-        Stop_Input_Script();
-        Set_Message_Box_Script("");
-        Release_Input_Devices();
-        Release_Test_Device();
-        Test_Reset_Platform();
-        Use_Virtual_Clock(0, 0);
-        Reset_Shell_State();
     }
 
     // The stencil set's shadow volumes (make_demo_data --stencil) with
@@ -110,9 +90,6 @@ protected:
         }
         return checks;
     }
-
-    Scoped_Work_Dir dir;
-    Platform_Env saved_env;
 };
 
 // Under the thread sanitizer this is the hand-over's test: no frame that

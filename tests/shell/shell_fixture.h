@@ -15,6 +15,9 @@
 #include "shell/shell.h"
 #include "shell/shell_devices.h"
 #include "shell/shell_local.h"
+#include "platform/env.h"
+#include "platform/msgbox.h"
+#include "support/demo_data.h"
 #include "support/work_dir.h"
 
 #include <gtest/gtest.h>
@@ -185,4 +188,40 @@ protected:
 
     // Made before SetUp and removed after TearDown.
     Scoped_Work_Dir dir;
+};
+
+/*
+WinMainTest
+
+The whole game run in-process by WinMain on the test backend and the
+virtual clock, in a scratch copy of the demo data; a message box answers
+"no" unless the test says otherwise, and the environment the test changes
+is put back.
+*/
+class WinMainTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
+        Test_Reset_Platform();
+        Use_Virtual_Clock(1, TEST_CLOCK_START_MS);
+        Reset_Shell_State();
+        saved_env = Get_Platform_Env();
+        Set_Message_Box_Script("no");
+    }
+
+    void TearDown() override
+    {
+        Get_Platform_Env() = saved_env;
+        Stop_Input_Script();
+        Set_Message_Box_Script("");
+        Release_Input_Devices();
+        Release_Test_Device();
+        Test_Reset_Platform();
+        Use_Virtual_Clock(0, 0);
+        Reset_Shell_State();
+    }
+
+    Scoped_Work_Dir dir;
+    Platform_Env saved_env;
 };

@@ -1,40 +1,18 @@
 // winmain_test.cpp -- WinMain run in-process on the test backend, in a generated data folder
 #include "shell_fixture.h"
 
-#include "platform/env.h"
-#include "platform/msgbox.h"
-#include "support/demo_data.h"
-#include "support/work_dir.h"
-
+#include <cstdio>
 #include <string>
 
 namespace {
 
-class WinMainInProcess : public testing::Test {
+class WinMainInProcess : public WinMainTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Copy_Demo_Data(dir.path()), 1);
+        WinMainTest::SetUp();
         std::remove("Option.dat");
-        Test_Reset_Platform();
-        Use_Virtual_Clock(1, TEST_CLOCK_START_MS);
-        Reset_Shell_State();
-        saved_env = Get_Platform_Env();
-        Set_Message_Box_Script("no");
     }
-    void TearDown() override
-    {
-        Get_Platform_Env() = saved_env;
-        Set_Message_Box_Script("");
-        Release_Input_Devices();
-        Release_Test_Device();
-        Test_Reset_Platform();
-        Use_Virtual_Clock(0, 0);
-        Reset_Shell_State();
-    }
-
-    Scoped_Work_Dir dir;
-    Platform_Env saved_env;
 };
 
 TEST_F(WinMainInProcess, RunsItsFramesAndShutsDown)
