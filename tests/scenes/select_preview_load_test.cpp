@@ -4,19 +4,19 @@
 
 #include "assets/assets.h"
 #include "platform/file.h"
+#include "support/demo_data.h"
 #include "support/split_lines.h"
 
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
 // Lines of "Custom.dat": the shadow kind, the edge kind, small textures.
-constexpr size_t CUSTOM_SHADOW_LINE = 11;
-constexpr size_t CUSTOM_EDGE_LINE = 16;
-constexpr size_t CUSTOM_SMALL_TEXTURES_LINE = 24;
+constexpr int CUSTOM_SHADOW_LINE = 11;
+constexpr int CUSTOM_EDGE_LINE = 16;
+constexpr int CUSTOM_SMALL_TEXTURES_LINE = 24;
 
 // Return takes the title's arcade item. The select loads row 0's preview,
 // then row 1's while row 0 is drawn; then player 1's cursor goes right onto
@@ -43,17 +43,10 @@ protected:
     // keep the start-up short.
     void Use_Stencil_Set_With_Edges()
     {
-        std::vector<std::string> lines = Split_Lines(dir.read("Custom.dat"));
-        ASSERT_GT(lines.size(), CUSTOM_EDGE_LINE);
-        const std::pair<size_t, int> settings[] = {
-            {CUSTOM_SHADOW_LINE, SHADOW_VOLUME}, {CUSTOM_EDGE_LINE, EDGE_POST}, {CUSTOM_SMALL_TEXTURES_LINE, 1}};
-        for (const auto &[line, value] : settings) {
-            std::string &text = lines[line];
-            text = text.substr(0, text.rfind(':') + 1) + std::to_string(value);
-        }
-        std::string custom;
-        for (const std::string &l : lines)
-            custom += l + "\n";
+        const std::string custom = With_Custom_Entries(
+            dir.read("Custom.dat"),
+            {{CUSTOM_SHADOW_LINE, SHADOW_VOLUME}, {CUSTOM_EDGE_LINE, EDGE_POST}, {CUSTOM_SMALL_TEXTURES_LINE, 1}});
+        ASSERT_FALSE(custom.empty());
         dir.write("Custom.dat", custom);
     }
 

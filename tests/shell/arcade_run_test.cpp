@@ -179,22 +179,6 @@ TEST_F(ArcadeRun, SameScriptGivesTheSameTraceAndChecksums)
     EXPECT_EQ(dir.read("Game_Debug.txt"), first_trace);
 }
 
-// "Custom.dat" with entry `entry` (counted from 0) set to the digit `value`:
-// each entry's value is the one character after its ':'. "" when the file
-// holds no such entry.
-std::string With_Custom_Entry(const std::string &custom, int entry, char value)
-{
-    size_t at = std::string::npos;
-    for (int i = 0; i <= entry; i++) {
-        at = custom.find(':', at + 1);
-        if (at == std::string::npos || at + 1 >= custom.size())
-            return "";
-    }
-    std::string changed = custom;
-    changed[at + 1] = value;
-    return changed;
-}
-
 // The names and the last line of sums of a checksum parts file, as words.
 struct Parts_File {
     std::vector<std::string> names;
@@ -226,13 +210,13 @@ Parts_File Read_Parts(const Scoped_Work_Dir &dir, const std::string &name)
 struct Setting_Case {
     const char *name;
     int entry;
-    char value;   // the shipped settings hold the other one
+    int value;   // the shipped settings hold the other one
 };
 
 const Setting_Case SETTING_CASES[] = {
-    {"NoShaders", 4, '1'},
-    {"GreyClear", 6, '1'},
-    {"NoStageObjects", 28, '0'},
+    {"NoShaders", 4, 1},
+    {"GreyClear", 6, 1},
+    {"NoStageObjects", 28, 0},
 };
 
 void PrintTo(const Setting_Case &c, std::ostream *os)
@@ -254,7 +238,7 @@ TEST_P(ArcadeRunSettings, LeaveTheSceneTracesAsTheyAre)
 {
     const Setting_Case &c = GetParam();
     const std::string shipped = dir.read("Custom.dat");
-    const std::string changed = With_Custom_Entry(shipped, c.entry, c.value);
+    const std::string changed = With_Custom_Entries(shipped, {{c.entry, c.value}});
     ASSERT_FALSE(changed.empty());
     ASSERT_NE(changed, shipped) << "the shipped settings already hold " << c.value << " in entry " << c.entry;
 

@@ -2,6 +2,7 @@
 #include "support/demo_data.h"
 
 #include "support/process.h"
+#include "support/split_lines.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -92,4 +93,22 @@ int Copy_Demo_Data(const std::string &dest)
             return 0;
     }
     return ec ? 0 : 1;
+}
+
+std::string With_Custom_Entries(const std::string &custom, std::initializer_list<std::pair<int, int>> entries)
+{
+    std::vector<std::string> lines = Split_Lines(custom);
+    for (const auto &[entry, value] : entries) {
+        if (entry < 0 || static_cast<size_t>(entry) >= lines.size())
+            return "";
+        std::string &line = lines[static_cast<size_t>(entry)];
+        const size_t colon = line.rfind(':');
+        if (colon == std::string::npos)
+            return "";
+        line = line.substr(0, colon + 1) + std::to_string(value);
+    }
+    std::string text;
+    for (const std::string &l : lines)
+        text += l + "\n";
+    return text;
 }
