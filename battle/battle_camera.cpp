@@ -30,6 +30,19 @@ constexpr double HEIGHT_FACTOR = 1.1111111111111112;
 
 constexpr float SHAKE_LIFT = 100.0f;
 
+/*
+Is_Wide_Camera
+
+The wide screen's framing in single play. A network game frames the fight
+by the 4:3 rules on both machines, whatever their screens: the camera's x
+decides when a shot has left the screen, and the fight reads the shots, so
+two machines in step need one camera. Each still draws at its own aspect.
+*/
+int Is_Wide_Camera()
+{
+    return g_Wide_Screen && !Is_Net_Play();
+}
+
 // Distance at rest, and how the fighters' separation beyond PULL_BACK_START
 // pushes it back (capped), lifts the eye and widens the span.
 constexpr float DISTANCE_REST = 1570.0f;
@@ -90,8 +103,9 @@ int Pull_Back(float separation)
     const float e = separation - PULL_BACK_START;
     if (e <= 0.0f)
         return RISE_REST;
-    const float z = g_Wide_Screen ? DISTANCE_REST + PULL_BACK_WIDE * e : DISTANCE_REST + e;
-    const int rise = static_cast<int>((g_Wide_Screen ? RISE_WIDE : RISE_NORMAL) * e);
+    const int wide = Is_Wide_Camera();
+    const float z = wide ? DISTANCE_REST + PULL_BACK_WIDE * e : DISTANCE_REST + e;
+    const int rise = static_cast<int>((wide ? RISE_WIDE : RISE_NORMAL) * e);
     g_Camera_Target[2] = std::min(z, DISTANCE_MAX);
     g_Camera_Span = std::min(CAMERA_SPAN_REST * (1.0f + e * SPAN_PER_UNIT), CAMERA_SPAN_MAX);
     return rise;
@@ -122,7 +136,7 @@ int Update_Battle_Camera()
     const Char_Work &a = g_Char_Work[0];
     const Char_Work &b = g_Char_Work[1];
     const float mid = (a.pos_x + b.pos_x) * 0.5f;
-    const float limit = g_Stage_Edge - g_Camera_Span / (g_Wide_Screen ? FOLLOW_CLAMP_K_WIDE : FOLLOW_CLAMP_K_NORMAL);
+    const float limit = g_Stage_Edge - g_Camera_Span / (Is_Wide_Camera() ? FOLLOW_CLAMP_K_WIDE : FOLLOW_CLAMP_K_NORMAL);
     g_Camera_Target[0] = std::max(-limit, std::min(mid, limit));
 
     const float height = std::max(a.pos_y, b.pos_y);

@@ -48,11 +48,6 @@ bool Is_Player(int player)
     return player >= 0 && player < FIGHTER_ROWS;
 }
 
-int Is_Net_Play()
-{
-    return g_Net_Mode != NET_MODE_OFF;
-}
-
 int Dir_Key(int player, int dir)
 {
     switch (dir) {
@@ -328,6 +323,11 @@ void Update_Back_Press(int row)
 }
 
 }  // namespace
+
+int Is_Net_Play()
+{
+    return g_Net_Mode != NET_MODE_OFF;
+}
 
 // ---------------------------------------------------------------------------
 // Reading a player's input

@@ -386,6 +386,9 @@ int Check_Command_Input(int row);
 // Whether the command of the row's move action is entered now; never for
 // the action the row is performing.
 bool Check_Move_Command(int row, int action);
+// A network game: both players' inputs come from the exchange, and the
+// battle runs by the rules both machines share.
+int Is_Net_Play();
 // Any stick flag or direction key at all: the opposite of neutral. In network
 // play a key slot counts when its value is not 0, pressed bit or not.
 int Is_Any_Dir_Input(int player);

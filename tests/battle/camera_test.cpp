@@ -21,6 +21,7 @@ struct Camera_Case {
     std::array<float, 3> target;
     float span;
     std::array<float, 3> eye, look_at;  // in the last frame, without a lift
+    int net_mode = NET_MODE_OFF;
 };
 
 void PrintTo(const Camera_Case &c, std::ostream *os)
@@ -45,6 +46,12 @@ const Camera_Case CAMERA_CASES[] = {
      {3107.1428f, 813, 2042}, {3107.1428f, 810, 2000}},
     {"ClampAtTheEdgeWide", 1, 3000, 4000, 0, 0, 0, 2500, {0}, {0}, {2780.4878f, 0, 1570}, 2500,
      {2780.4878f, 813, 2042}, {2780.4878f, 810, 2000}},
+    // A network game frames by the 4:3 rules on a wide screen too, so that
+    // two machines whose screens differ keep one camera.
+    {"PullBackWideInNetPlay", 1, -1000, 1000, 0, 0, 0, 2500, {0}, {0}, {0, 0, 2070}, 2884.6152f, {0, 893, 2542},
+     {0, 890, 2500}, NET_MODE_WINSOCK},
+    {"ClampAtTheEdgeWideInNetPlay", 1, 3000, 4000, 0, 0, 0, 2500, {0}, {0}, {3107.1428f, 0, 1570}, 2500,
+     {3107.1428f, 813, 2042}, {3107.1428f, 810, 2000}, NET_MODE_DIRECTPLAY},
     {"ClampAtTheOtherEdge", 0, -4000, -3000, 0, 0, 0, 2500, {0}, {0}, {-3107.1428f, 0, 1570}, 2500,
      {-3107.1428f, 813, 2042}, {-3107.1428f, 810, 2000}},
     // A fighter at 1100 lifts the target by (1100 - 650) x 10 / 9.
@@ -74,6 +81,7 @@ protected:
         g_Char_Work[0] = saved_rows[0];
         g_Char_Work[1] = saved_rows[1];
         g_Wide_Screen = 0;
+        g_Net_Mode = NET_MODE_OFF;
         Reset_Camera();
         Battle_Test::TearDown();
     }
@@ -110,6 +118,7 @@ TEST_P(UpdateBattleCamera, FollowsZoomsAndShakesAsTheFightersStand)
 {
     const Camera_Case &c = GetParam();
     g_Wide_Screen = static_cast<uint8_t>(c.wide);
+    g_Net_Mode = c.net_mode;
     Place(c.x0, c.x1, c.y0, c.y1, c.camera_mode);
     // Settle with the clamp's span held at the case's value (the edge cases
     // are about the span of the frame before).

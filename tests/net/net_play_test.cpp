@@ -238,12 +238,40 @@ item and picks a fighter, the client's player 2 picks its own, and both
 attack and move once the round is on. Each machine seeded its numbers from
 its own clock and loads the select's previews in its own time, yet every
 exchange must find both in the same state: the battle's lines, which
-carry its checksum, are equal one by one.
+carry its checksum, are equal one by one. The same holds when one screen
+is wide and the other is not ("Custom.dat" entry 0, the resolution): the
+fighters part far enough for the camera to pull back, and a wide screen
+frames single play by rules of its own.
 */
-TEST(TwoGames, FightTheSameVersusBattle)
+struct Screen_Case {
+    const char *name;
+    int server_resolution;   // "Custom.dat" entry 0: 6 and above are 16:9
+    int client_resolution;
+};
+
+const Screen_Case SCREEN_CASES[] = {
+    {"SameScreens", 2, 2},
+    {"WideServer", 6, 2},
+    {"WideClient", 2, 9},
+};
+
+void PrintTo(const Screen_Case &c, std::ostream *os)
 {
+    *os << c.name;
+}
+
+class VersusBattle : public testing::TestWithParam<Screen_Case> {};
+
+TEST_P(VersusBattle, IsFoughtTheSameOnBothMachines)
+{
+    const Screen_Case &c = GetParam();
     Two_Games games(1);
     ASSERT_TRUE(games.ok);
+    for (auto [g, resolution] : {std::pair{&games.server, c.server_resolution}, {&games.client, c.client_resolution}}) {
+        const std::string custom = With_Custom_Entries(g->Read("Custom.dat"), {{0, resolution}});
+        ASSERT_FALSE(custom.empty());
+        g->Write("Custom.dat", custom);
+    }
     // Player 1's demo keys on both machines: F down, D left, G right, R up;
     // Return, K and L the light, medium and strong attacks (Return is the
     // menus' confirm). The title's cursor starts on arcade, which network
@@ -275,6 +303,9 @@ TEST(TwoGames, FightTheSameVersusBattle)
         EXPECT_EQ(trace.substr(trace.size() - 3), "End");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, VersusBattle, testing::ValuesIn(SCREEN_CASES),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
 
