@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "assets/assets.h"
 #include "core/core.h"
 #include "platform/handles.h"
 
@@ -175,8 +176,17 @@ int Update_Char_Select();
 // main thread then takes the load over (Take_Finished_Load): it joins the
 // thread, writes the material kinds the palette gave into the table every
 // fighter's drawing reads, and clears g_Loader_Player. Until then the row
-// counts as loading (Is_Row_Loading) and nothing reads its slot; the
-// thread writes nothing but the row's own records.
+// counts as loading (Is_Row_Loading) and nothing reads its slot.
+//
+// The thread reads no fighter record: the row's look comes with the job. It
+// writes the row's own slot and records (load_check, sel_loaded_char) and
+// the row's blend-bone tables, and it reads every file through the shared
+// load buffer (g_Load_Buffer). Sharing that buffer is safe because the
+// main thread reads no data file while a load runs: the select's exit, the
+// next select's set-up and shutdown wait for the load, the screen switch is
+// refused while it runs (and the frames stay held while a device lost by a
+// switch is recovered, so no load starts then), and nothing else the select
+// reaches (the title after F1, the menus) reads one.
 
 extern std::atomic<int> g_Loader_Char;     // character being loaded
 
@@ -187,7 +197,10 @@ struct Motion_Load_Job {
     int char_id;
     int costume;
     bool costume_scale;   // the row's Check_Costume_Scale when the load began
+    Fighter_Look look;    // the row's look when the load began
 };
+// The job for a row as its record stands now: character, costume, scale and look.
+Motion_Load_Job Make_Motion_Load_Job(int row);
 using Motion_Loader = void (*)(const Motion_Load_Job &job);
 extern Motion_Loader g_Motion_Loader;
 

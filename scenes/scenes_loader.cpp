@@ -27,10 +27,11 @@ void Costume_Pack_Path(char *path, size_t size, int char_id, int costume)
 /*
 Run_Motion_Loader_Thread
 
-Everything the load needs came with the job, so the thread reads nothing
-the main thread may be writing. It writes the row's slot (through the
-loader), load_check and sel_loaded_char, and then clears the busy byte as
-its very last write: the release pairs with the main thread's acquire, so
+Everything the load needs came with the job, the row's look included, so
+the thread reads nothing the main thread may be writing (F1 rewrites the
+rows' char_id at once, even while a load runs). It writes the row's slot
+(through the loader), load_check and sel_loaded_char, and then clears the
+busy byte as its very last write: the release pairs with the main thread's acquire, so
 the slot is whole by the time the byte reads 0. What the load read for the
 tables that both rows' drawing shares waits in the slot for the main
 thread to take the load over.
@@ -95,20 +96,25 @@ int Has_Costume_Pack(int char_id, int costume)
     return 1;
 }
 
+Motion_Load_Job Make_Motion_Load_Job(int row)
+{
+    const Char_Work &cw = g_Char_Work[static_cast<size_t>(row)];
+    Motion_Load_Job job = {row, cw.char_id, cw.costume, Check_Costume_Scale(row), {}};
+    Get_Fighter_Look(row, &job.look);
+    return job;
+}
+
 void Load_Fighter_Motion(const Motion_Load_Job &job)
 {
-    Fighter_Look look;
-    if (!Get_Fighter_Look(job.row, &look))
-        return;
     const int model_id = job.char_id + COSTUME_MODEL_STRIDE * job.costume;
     char path[64];
     // The palette's material kinds stay in the slot until the load is taken over.
     if (Has_Costume_Pack(job.char_id, job.costume)) {
         Costume_Pack_Path(path, sizeof path, job.char_id, job.costume);
-        Load_Slot_Motion_Mot(model_id, path, job.row, job.costume_scale, &look);
+        Load_Slot_Motion_Mot(model_id, path, job.row, job.costume_scale, &job.look);
     } else {
         std::snprintf(path, sizeof path, BASE_PACK_PATH, job.char_id);
-        Load_Slot_Motion_Mot(model_id, path, job.row, false, &look);
+        Load_Slot_Motion_Mot(model_id, path, job.row, false, &job.look);
     }
 }
 
@@ -142,7 +148,7 @@ int Kick_Motion_Loader()
     // The row's slot is emptied before the thread fills it again.
     Release_Model_Slot(r);
 
-    const Motion_Load_Job job = {r, cw.char_id, cw.costume, Check_Costume_Scale(r)};
+    const Motion_Load_Job job = Make_Motion_Load_Job(r);
     // Starting the thread orders every write above before the thread's first read.
     s_loader_thread = new std::thread(Run_Motion_Loader_Thread, job);
     return 1;

@@ -198,8 +198,7 @@ void Load_Both_Fighters()
         g_Blend_Bone_Parent[static_cast<size_t>(r)].fill(0);
         g_Blend_Bone_Count[static_cast<size_t>(r)] = 0;
         Write_Debug_Log("M_St\n");
-        const Char_Work &cw = Row(r);
-        Load_Fighter_Motion({r, cw.char_id, cw.costume, Check_Costume_Scale(r)});
+        Load_Fighter_Motion(Make_Motion_Load_Job(r));
         Load_Companion(r);
         Write_Debug_Log("Init_Char_Motion\n");
         Init_Char_Motion(r);

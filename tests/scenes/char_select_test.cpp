@@ -86,13 +86,7 @@ protected:
     {
         Join_Motion_Loader();
         g_Motion_Loader = Load_Fighter_Motion;
-        for (int s = 0; s < MODEL_SLOT_MAX; s++) {
-            delete g_Motion_Set[s];
-            g_Motion_Set[s] = nullptr;
-            g_Motion_Set_Loaded[s] = 0;
-            Delete_Model(g_Model_Work[s]);
-            g_Model_Work_Loaded[s] = 0;
-        }
+        Free_Model_Slots();
         g_Roster_Unlocked[10] = 0;
         g_Roster_Locked[10] = 1;
         g_Team_Mode = 0;

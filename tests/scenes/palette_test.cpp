@@ -49,15 +49,6 @@ Gfx_Material &Material(int k)
     return g_Model_Work[0]->materials[k];
 }
 
-void Free_Fighter_Slots()
-{
-    for (int slot = 0; slot < MODEL_SLOT_MAX; slot++) {
-        Delete_Model(g_Model_Work[slot]);
-        delete g_Motion_Set[slot];
-        g_Motion_Set[slot] = nullptr;
-        g_Model_Work_Loaded[slot] = g_Motion_Set_Loaded[slot] = 0;
-    }
-}
 
 /*
 PaletteChanger
@@ -96,7 +87,7 @@ protected:
             Close_File(g_Palette_Report);
         if (Is_Dialog(g_Palette_Dialog))
             Destroy_Window(g_Palette_Dialog);
-        Free_Fighter_Slots();
+        Free_Model_Slots();
         Reset_Palette_State();
         for (Char_Work &cw : g_Char_Work)
             cw = {};

@@ -36,13 +36,7 @@ protected:
 
     void TearDown() override
     {
-        for (int s = 0; s < MODEL_SLOT_MAX; s++) {
-            delete g_Motion_Set[s];
-            g_Motion_Set[s] = nullptr;
-            g_Motion_Set_Loaded[s] = 0;
-            Delete_Model(g_Model_Work[s]);
-            g_Model_Work_Loaded[s] = 0;
-        }
+        Free_Model_Slots();
         g_Team_Mode = 0;
         g_Cpu_Control[1] = 0;
         g_Pre_Battle_Fade = 0;

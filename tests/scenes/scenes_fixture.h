@@ -26,6 +26,18 @@ constexpr int SC_STRONG = 38;   // L
 constexpr int SC_SPECIAL = 22;  // U
 constexpr int SC_H = 23;        // I
 
+// Frees every fighter slot's motion set and model, as a test leaves them.
+inline void Free_Model_Slots()
+{
+    for (int s = 0; s < MODEL_SLOT_MAX; s++) {
+        delete g_Motion_Set[s];
+        g_Motion_Set[s] = nullptr;
+        g_Motion_Set_Loaded[s] = 0;
+        Delete_Model(g_Model_Work[s]);
+        g_Model_Work_Loaded[s] = 0;
+    }
+}
+
 // The words of the front end and of the match end, as after start-up.
 inline void Reset_Scene_State()
 {
