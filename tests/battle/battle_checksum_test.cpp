@@ -267,7 +267,8 @@ TEST_F(BattleStateChecksum, SameFramesSameSum)
 // The checksum's parts say where two states differ: a write to one field
 // of one row changes that field's part and that row's part and no other, a
 // plain value its own part, and padding none. The stage mobs' parts are
-// there too, marked local.
+// there too, marked local, and the battle's sum leaves them out: it changes
+// exactly when a shared part does.
 struct Part_Case {
     const char *name;
     void (*write)();
@@ -288,9 +289,9 @@ const Part_Case PART_CASES[] = {
      false},
     {"RandomDraw", [] { Random(10); }, {"random"}, false},
     {"MobClock", [] { g_Stage_Mob[29].clock += 0.5f; }, {"g_Stage_Mob.clock", "g_Stage_Mob[29]"}, true},
+    // A local record's parts skip its padding as the shared ones do.
     {"MobPaddingByte",
-     [] { reinterpret_cast<unsigned char *>(&g_Stage_Mob[3])[offsetof(Stage_Mob, active) + 1] = 0x77; },
-     {}, true},
+     [] { reinterpret_cast<unsigned char *>(&g_Stage_Mob[3])[offsetof(Stage_Mob, active) + 1] = 0x77; }, {}, true},
 };
 
 class ChecksumParts : public Battle_Test, public testing::WithParamInterface<Part_Case> {};
@@ -298,8 +299,11 @@ class ChecksumParts : public Battle_Test, public testing::WithParamInterface<Par
 TEST_P(ChecksumParts, NameWhereAWriteLanded)
 {
     const std::vector<Checksum_Part> before = Get_Checksum_Parts();
+    const uint64_t sum_before = Battle_State_Checksum();
     GetParam().write();
     const std::vector<Checksum_Part> after = Get_Checksum_Parts();
+    const bool shared_change = !GetParam().parts.empty() && !GetParam().local;
+    EXPECT_EQ(Battle_State_Checksum() != sum_before, shared_change);
     ASSERT_EQ(after.size(), before.size());
     std::vector<std::string> changed;
     for (size_t i = 0; i < before.size(); i++) {
