@@ -27,6 +27,11 @@ uint64_t Get_Time_Ms()
     return Read_Monotonic_Ms();
 }
 
+int64_t Get_Real_Time_Ms()
+{
+    return static_cast<int64_t>(Read_Monotonic_Ms());
+}
+
 void Sleep_Ms(int ms)
 {
     if (ms < 0)

@@ -8,6 +8,10 @@
 // and Advance_Virtual_Clock.
 uint64_t Get_Time_Ms();
 
+// The same real clock, also under the virtual one: deadlines of the network,
+// which the virtual clock does not speed up. Signed, so that deadlines subtract.
+int64_t Get_Real_Time_Ms();
+
 // Sleeps ms milliseconds (0 yields). On the virtual clock it advances the
 // clock by ms at once; a sleep of 0 advances nothing.
 void Sleep_Ms(int ms);

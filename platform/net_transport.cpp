@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/env.h"
+#include "platform/net_local.h"
 
 namespace {
 
@@ -108,59 +110,20 @@ Longest_Message_In
 The length of the longest message a datagram carries (a fragment counts
 with its whole message), read before ENet takes the datagram: ENet drops a
 message over the host's limit without a word while its sender sends it
-again until its own time-out, so the session would hang on it. The
-sessions use neither checksums nor compression, so the commands follow the
-header directly. A datagram that does not read as ENet's gives 0 and is
-left to ENet. *peer_id is the receiving peer's index that the header names.
+again until its own time-out, so the session would hang on it. A datagram
+that does not read as ENet's gives 0 and is left to ENet.
 */
 size_t Longest_Message_In(const uint8_t *data, size_t size, size_t *peer_id)
 {
-    if (size < offsetof(ENetProtocolHeader, sentTime))
-        return 0;
-    const uint16_t word = static_cast<uint16_t>(data[0] << 8 | data[1]);
-    if (word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)
-        return 0;
-    *peer_id = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
-    size_t at = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader)
-                                                             : offsetof(ENetProtocolHeader, sentTime);
     size_t longest = 0;
-    while (at + sizeof(ENetProtocolCommandHeader) <= size) {
-        const uint8_t number = data[at] & ENET_PROTOCOL_COMMAND_MASK;
-        const size_t command_size = enet_protocol_command_size(number);
-        if (command_size == 0 || at + command_size > size)
-            break;
-        ENetProtocol command;
-        std::memcpy(&command, data + at, command_size);
-        size_t carried = 0;   // bytes of message data after the command
-        size_t length = 0;    // the whole message's
-        switch (number) {
-        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
-            carried = length = ENET_NET_TO_HOST_16(command.sendReliable.dataLength);
-            break;
-        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
-            carried = length = ENET_NET_TO_HOST_16(command.sendUnreliable.dataLength);
-            break;
-        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
-            carried = length = ENET_NET_TO_HOST_16(command.sendUnsequenced.dataLength);
-            break;
-        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
-        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
-            carried = ENET_NET_TO_HOST_16(command.sendFragment.dataLength);
-            length = ENET_NET_TO_HOST_32(command.sendFragment.totalLength);
-            break;
-        default:
-            break;
-        }
-        longest = std::max(longest, length);
-        at += command_size + carried;
-    }
+    Walk_Net_Datagram(
+        data, size, peer_id,
+        [](void *context, const Net_Datagram_Command &command) {
+            size_t &most = *static_cast<size_t *>(context);
+            most = std::max(most, command.message_length);
+        },
+        &longest);
     return longest;
-}
-
-int64_t Now_Ms()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 std::string_view Name_Of(const char *field)
@@ -381,9 +344,9 @@ struct Session_Core {
         if (peer && live) {
             Flush_Outgoing();
             enet_peer_disconnect(peer, 0);
-            const int64_t until = Now_Ms() + CLOSE_LINGER_MS;
+            const int64_t until = Get_Real_Time_Ms() + CLOSE_LINGER_MS;
             ENetEvent event;
-            while (Now_Ms() < until) {
+            while (Get_Real_Time_Ms() < until) {
                 int got = Service(&event, SERVICE_WAIT_MS);
                 if (got < 0 || (got > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT))
                     break;
@@ -606,7 +569,7 @@ private:
             return;
         }
         Pending_Client *place = Make_Room();
-        *place = {event.peer, Now_Ms()};
+        *place = {event.peer, Get_Real_Time_Ms()};
         s.Adopt_Peer(event.peer);
     }
 
@@ -615,7 +578,7 @@ private:
     // alive) gives it up, and so does one that sent what no hello is.
     void Check_Pending()
     {
-        const int64_t now = Now_Ms();
+        const int64_t now = Get_Real_Time_Ms();
         for (Pending_Client &p : pending)
             if (p.peer && (s.Take_Oversized(p.peer) || now - p.since >= NET_HELLO_TIMEOUT_MS))
                 Refuse(p.peer);
@@ -631,7 +594,7 @@ private:
     */
     void Check_Handshakes()
     {
-        const int64_t now = Now_Ms();
+        const int64_t now = Get_Real_Time_Ms();
         for (size_t i = 0; i < s.host->peerCount; i++) {
             ENetPeer *who = &s.host->peers[i];
             Handshake &h = handshakes[i];
@@ -838,10 +801,10 @@ private:
     */
     Net_Result Open_Session(ENetPeer *server)
     {
-        const int64_t until = Now_Ms() + NET_CONNECT_TIMEOUT_MS;
+        const int64_t until = Get_Real_Time_Ms() + NET_CONNECT_TIMEOUT_MS;
         int connected = 0;
         ENetEvent event;
-        while (Now_Ms() < until) {
+        while (Get_Real_Time_Ms() < until) {
             int got = s.Service(&event, CONNECT_STEP_MS);
             if (got < 0)
                 return NET_ERR_GENERIC;
@@ -920,6 +883,51 @@ private:
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+
+int Walk_Net_Datagram(const uint8_t *data, size_t size, size_t *peer_id, Net_Command_Visit visit, void *context)
+{
+    if (size < offsetof(ENetProtocolHeader, sentTime))
+        return 0;
+    const uint16_t word = static_cast<uint16_t>(data[0] << 8 | data[1]);
+    if (word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)
+        return 0;
+    *peer_id = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    size_t at = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader)
+                                                             : offsetof(ENetProtocolHeader, sentTime);
+    while (at + sizeof(ENetProtocolCommandHeader) <= size) {
+        const uint8_t number = data[at] & ENET_PROTOCOL_COMMAND_MASK;
+        const size_t command_size = enet_protocol_command_size(number);
+        if (command_size == 0 || at + command_size > size)
+            break;
+        ENetProtocol command;
+        std::memcpy(&command, data + at, command_size);
+        size_t carried = 0;   // bytes of message data after the command
+        size_t length = 0;    // the whole message's
+        switch (number) {
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+            carried = length = ENET_NET_TO_HOST_16(command.sendReliable.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+            carried = length = ENET_NET_TO_HOST_16(command.sendUnreliable.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+            carried = length = ENET_NET_TO_HOST_16(command.sendUnsequenced.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+            carried = ENET_NET_TO_HOST_16(command.sendFragment.dataLength);
+            length = ENET_NET_TO_HOST_32(command.sendFragment.totalLength);
+            break;
+        default:
+            break;
+        }
+        visit(context, {number, length});
+        at += command_size + carried;
+    }
+    return 1;
+}
 
 // ---------------------------------------------------------------------------
 

@@ -12,15 +12,13 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/clock.h"
+#include "platform/net_local.h"
+
 namespace {
 
 constexpr enet_uint32 SERVICE_WAIT_MS = 1;
 
-int64_t Now_Ms()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -169,16 +167,17 @@ Half_Open_Net_Peer::~Half_Open_Net_Peer()
     Stop();
 }
 
-int Half_Open_Net_Peer::Start(int port, int requests, int every_ms)
+int Half_Open_Net_Peer::Start(int port, int requests, int every_ms, const char *address)
 {
     if (socket_fd >= 0 || requests <= 0 || requests >= ENET_PROTOCOL_MAXIMUM_PEER_ID)
+        return 0;
+    sockaddr_in own = {};
+    own.sin_family = AF_INET;
+    if (inet_pton(AF_INET, address, &own.sin_addr) != 1 || (ntohl(own.sin_addr.s_addr) >> 24) != 127)
         return 0;
     socket_fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
     if (socket_fd < 0)
         return 0;
-    sockaddr_in own = {};
-    own.sin_family = AF_INET;
-    own.sin_addr.s_addr = htonl(0x7F000002);   // 127.0.0.2: not the address of the tests' real clients
     if (bind(socket_fd, reinterpret_cast<sockaddr *>(&own), sizeof own) != 0) {
         Stop();
         return 0;
@@ -203,7 +202,7 @@ int Half_Open_Net_Peer::Longest_Held_Ms()
 {
     std::lock_guard<std::mutex> hold(lock);
     int64_t longest = longest_held_ms;
-    const int64_t now = Now_Ms();
+    const int64_t now = Get_Real_Time_Ms();
     for (int64_t since : answered_at)
         if (since)
             longest = std::max(longest, now - since);
@@ -226,7 +225,7 @@ void Half_Open_Net_Peer::Run(int port, int requests, int every_ms)
     server.sin_port = htons(static_cast<uint16_t>(port));
     int64_t next_send = 0;
     while (!stop) {
-        const int64_t now = Now_Ms();
+        const int64_t now = Get_Real_Time_Ms();
         if (now >= next_send) {
             for (int i = 0; i < requests; i++) {
                 ENetProtocolHeader header = {};
@@ -259,30 +258,34 @@ void Half_Open_Net_Peer::Run(int port, int requests, int every_ms)
         poll(&wait, 1, 5);
         uint8_t data[ENET_PROTOCOL_MAXIMUM_MTU];
         ssize_t size;
-        while ((size = recv(socket_fd, data, sizeof data, 0)) >= 2) {
-            const uint16_t word = static_cast<uint16_t>(data[0] << 8 | data[1]);
-            const size_t request = word & ENET_PROTOCOL_MAXIMUM_PEER_ID;
-            size_t at = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader)
-                                                                     : offsetof(ENetProtocolHeader, sentTime);
-            if (request >= answered_at.size() || (word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED))
-                continue;
-            while (at + sizeof(ENetProtocolCommandHeader) <= static_cast<size_t>(size)) {
-                const uint8_t number = data[at] & ENET_PROTOCOL_COMMAND_MASK;
-                const size_t command_size = enet_protocol_command_size(number);
-                if (command_size == 0 || at + command_size > static_cast<size_t>(size))
-                    break;
-                at += command_size;
-                std::lock_guard<std::mutex> hold(lock);
-                int64_t &since = answered_at[request];
-                if (number == ENET_PROTOCOL_COMMAND_VERIFY_CONNECT && !since) {
-                    since = Now_Ms();
-                    answered++;
-                } else if (number == ENET_PROTOCOL_COMMAND_DISCONNECT && since) {
-                    longest_held_ms = std::max(longest_held_ms, Now_Ms() - since);
-                    since = 0;
-                    dropped++;
-                }
-            }
+        while ((size = recv(socket_fd, data, sizeof data, 0)) >= 0) {
+            struct Reading {
+                Half_Open_Net_Peer *peer;
+                size_t request;   // the peer id the server sent to
+            } reading = {this, 0};
+            Walk_Net_Datagram(
+                data, static_cast<size_t>(size), &reading.request,
+                [](void *context, const Net_Datagram_Command &command) {
+                    auto *r = static_cast<Reading *>(context);
+                    r->peer->Note_Answer(r->request, command.number);
+                },
+                &reading);
         }
+    }
+}
+
+void Half_Open_Net_Peer::Note_Answer(size_t request, uint8_t command)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    if (request >= answered_at.size())
+        return;
+    int64_t &since = answered_at[request];
+    if (command == ENET_PROTOCOL_COMMAND_VERIFY_CONNECT && !since) {
+        since = Get_Real_Time_Ms();
+        answered++;
+    } else if (command == ENET_PROTOCOL_COMMAND_DISCONNECT && since) {
+        longest_held_ms = std::max(longest_held_ms, Get_Real_Time_Ms() - since);
+        since = 0;
+        dropped++;
     }
 }

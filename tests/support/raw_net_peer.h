@@ -64,7 +64,8 @@ private:
 /*
 Half_Open_Net_Peer
 
-A machine at 127.0.0.2 that asks a server on this machine to connect, over
+A machine at a loopback address other than the tests' real clients'
+(127.0.0.2 unless told) that asks a server on this machine to connect, over
 a plain UDP socket, and never acknowledges the server's answer: transport
 handshakes that never finish. It makes requests distinct requests (each
 with a connect id of its own) and sends each again every every_ms, as a
@@ -75,8 +76,8 @@ class Half_Open_Net_Peer {
 public:
     ~Half_Open_Net_Peer();
 
-    // 1 when the socket is open and the thread runs.
-    int Start(int port, int requests, int every_ms);
+    // 1 when the socket is open on address (in 127.0.0.0/8) and the thread runs.
+    int Start(int port, int requests, int every_ms, const char *address = "127.0.0.2");
     void Stop();
     // The longest time the server has held one request, from its answer to its drop (or now).
     int Longest_Held_Ms();
@@ -86,6 +87,8 @@ public:
 
 private:
     void Run(int port, int requests, int every_ms);
+    // What the server sent to one request: its answer, or its drop.
+    void Note_Answer(size_t request, uint8_t command);
 
     int socket_fd = -1;
     std::thread thread;
