@@ -22,17 +22,6 @@
 namespace {
 
 constexpr size_t CHANNELS = 1;
-// The server's places for peers. A peer holds one from its first request,
-// through the transport's handshake, until it goes; a request the host has
-// no place for is ignored. So there is room for many handshakes at once
-// besides the clients that may wait to name themselves, one address holds
-// only a few places, and a handshake that does not finish soon gives its
-// place up: a few datagrams a second cannot keep a real client out.
-constexpr size_t SERVER_PEER_SLOTS = 64;
-constexpr size_t PEERS_PER_ADDRESS = 2 * NET_PENDING_MAX;   // a machine's waiting clients, and as many handshakes
-// A client acknowledges the server's answer within a round trip; a poor
-// line has four tries at the resend pace below.
-constexpr int64_t HANDSHAKE_TIMEOUT_MS = 2000;
 constexpr size_t WAITING_DATA_MAX = 64 * 1024;
 constexpr size_t OUTGOING_MAX = 256;        // messages queued for the network thread
 constexpr enet_uint32 SERVICE_WAIT_MS = 1;
@@ -175,7 +164,7 @@ struct Session_Core {
 
     ENetHost *host = nullptr;
     ENetPeer *peer = nullptr;
-    std::array<Peer_Note, SERVER_PEER_SLOTS> notes = {};   // by the peer's place in the host
+    std::array<Peer_Note, NET_SERVER_PEER_SLOTS> notes = {};   // by the peer's place in the host
     int broken = 0;                  // 1 once the peer sent a message the session cannot carry
     std::thread thread;
     std::atomic<int> stop{0};
@@ -457,9 +446,9 @@ public:
         ENetAddress where = {};
         where.host = ENET_HOST_ANY;
         where.port = static_cast<enet_uint16>(port);
-        if (!s.Create_Host(&where, SERVER_PEER_SLOTS))
+        if (!s.Create_Host(&where, NET_SERVER_PEER_SLOTS))
             return NET_ERR_HOSTING;
-        s.host->duplicatePeers = PEERS_PER_ADDRESS;
+        s.host->duplicatePeers = NET_PEERS_PER_ADDRESS;
         {
             std::lock_guard<std::mutex> hold(s.lock);
             std::memcpy(s.application, desc->application, NET_GUID_SIZE);
@@ -519,7 +508,7 @@ private:
 
     Session_Core s;
     std::array<Pending_Client, NET_PENDING_MAX> pending = {};   // free where peer is null
-    std::array<Handshake, SERVER_PEER_SLOTS> handshakes = {};   // by place in the host
+    std::array<Handshake, NET_SERVER_PEER_SLOTS> handshakes = {};   // by place in the host
     std::atomic<int> accepted{0};  // one client per session, ever
 
     Pending_Client *Pending_Of(const ENetPeer *who)
@@ -590,7 +579,8 @@ private:
     ENet keeps a handshake whose answer is never acknowledged as long as
     it keeps a silent peer, up to half a minute: a few requests from
     anyone, sent again every few seconds, would hold the host's places.
-    One not finished within HANDSHAKE_TIMEOUT_MS is dropped.
+    One not finished within NET_HANDSHAKE_TIMEOUT_MS is dropped, and the
+    host keeps a few places free.
     */
     void Check_Handshakes()
     {
@@ -603,11 +593,59 @@ private:
                 h = {};
             } else if (!h.since || h.connect_id != who->connectID) {
                 h = {who->connectID, now};
-            } else if (now - h.since >= HANDSHAKE_TIMEOUT_MS) {
-                enet_peer_disconnect_now(who, 0);
-                h = {};
+            } else if (now - h.since >= NET_HANDSHAKE_TIMEOUT_MS) {
+                Drop_Handshake(i);
             }
         }
+        Keep_Places_Free();
+    }
+
+    void Drop_Handshake(size_t place)
+    {
+        enet_peer_disconnect_now(&s.host->peers[place], 0);
+        handshakes[place] = {};
+    }
+
+    /*
+    Keep_Places_Free
+
+    A handshake may take as long as a client waits, so requests that are
+    never acknowledged could fill the host before their deadline. Below
+    NET_FREE_PEER_SLOTS_KEPT free places, the oldest handshake of the
+    address that holds the most gives way: a flooding address loses its
+    own first, and a real client's one handshake is the last to go.
+    */
+    void Keep_Places_Free()
+    {
+        int free_places = 0;
+        for (size_t i = 0; i < s.host->peerCount; i++)
+            free_places += s.host->peers[i].state == ENET_PEER_STATE_DISCONNECTED;
+        for (; free_places < NET_FREE_PEER_SLOTS_KEPT; free_places++) {
+            const size_t place = Most_Crowded_Handshake();
+            if (place == s.host->peerCount)
+                return;
+            Drop_Handshake(place);
+        }
+    }
+
+    // The oldest handshake of the address that holds the most; peerCount when there is none.
+    size_t Most_Crowded_Handshake() const
+    {
+        const ENetPeer *peers = s.host->peers;
+        size_t best = s.host->peerCount;
+        int best_count = 0;
+        for (size_t i = 0; i < s.host->peerCount; i++) {
+            if (!handshakes[i].since)
+                continue;
+            int count = 0;
+            for (size_t j = 0; j < s.host->peerCount; j++)
+                count += handshakes[j].since && peers[j].address.host == peers[i].address.host;
+            if (count > best_count || (count == best_count && handshakes[i].since < handshakes[best].since)) {
+                best = i;
+                best_count = count;
+            }
+        }
+        return best;
     }
 
     // A waiting client's first message names it; the game then decides.

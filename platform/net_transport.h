@@ -35,9 +35,12 @@ real client out. When that many wait already, the one that has waited
 longest makes room for a newcomer. Once the seat is taken, a third machine
 that asks to join is refused. A connection request that never finishes
 the transport's handshake (the requester does not acknowledge the
-server's answer) is dropped within two seconds, and one address holds
-only a few requests and clients at once, so that requests sent again and
-again cannot fill the server's room either.
+server's answer) is dropped once a client would have given up on it, one
+address holds only a few requests and clients at once, and the server
+keeps a few places free by dropping the oldest requests of the address
+that holds the most, so that requests sent again and again cannot fill
+the server's room either. A client whose line lets the handshake and the
+hello finish within NET_CONNECT_TIMEOUT_MS joins.
 
 A lost packet is sent again until the peer acknowledges it; the session
 ends only when the peer has acknowledged nothing for NET_PEER_TIMEOUT_MS,

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net_local.h"
 #include "support/net_peer.h"
 #include "support/raw_net_peer.h"
 #include "tools/relay/net_relay.h"
@@ -364,34 +365,49 @@ INSTANTIATE_TEST_SUITE_P(Rows, NetSessionCrowd, testing::ValuesIn(CROWD_CASES),
                          [](const auto &i) { return std::string(i.param.name); });
 
 /*
-A machine that asks the server's transport to connect and never answers
-its reply holds none of the server's room for long: each such handshake is
-dropped a second or two after the server answered it, and one address
-holds only a few at once, however many it asks for and however often. A
-real client (from another address) joins at once, well within the hello
-deadline, and plays.
+Machines that ask the server's transport to connect and never answer its
+reply hold none of the server's room for long: each such handshake is
+dropped at its deadline, one address holds only a few at once, however
+many it asks for and however often, and when the host runs short of free
+places the oldest handshakes of the address that holds the most give way
+at once. A real client (from yet another address) joins at once, well
+within the hello deadline, and plays.
 */
 struct Half_Open_Case {
     const char *name;
-    int requests;   // distinct connection requests, each sent again every every_ms
+    int addresses;  // 127.0.0.2 onwards
+    int requests;   // distinct connection requests from each, each sent again every every_ms
     int every_ms;
 };
 
 const Half_Open_Case HALF_OPEN_CASES[] = {
-    {"SixAskingAgainEveryFewSeconds", 6, 3000},
-    {"AFloodFromOneAddress", 100, 100},
+    {"SixAskingAgainEveryFewSeconds", 1, 6, 3000},
+    {"AFloodFromOneAddress", 1, 100, 100},
+    // Every place of the host asked for, each address as many as it may hold.
+    {"EightAddressesAskingForEveryPlace", NET_SERVER_PEER_SLOTS / NET_PEERS_PER_ADDRESS, NET_PEERS_PER_ADDRESS, 500},
 };
 
 class NetSessionHalfOpen : public NetSession, public testing::WithParamInterface<Half_Open_Case> {};
 
 TEST_P(NetSessionHalfOpen, ARealClientJoinsAndPlaysPastHandshakesThatNeverFinish)
 {
-    constexpr int HELD_AT_MOST_MS = 3000;   // about two seconds, with room for a busy machine
+    constexpr int HELD_AT_MOST_MS = NET_HANDSHAKE_TIMEOUT_MS + 1000;   // room for a busy machine
     const Half_Open_Case &c = GetParam();
-    Half_Open_Net_Peer stuck;
-    ASSERT_TRUE(stuck.Start(port, c.requests, c.every_ms));
-    // Enough answered to fill a host with room only for the clients that may wait.
-    ASSERT_TRUE(Wait_Until([&] { return stuck.answered >= std::min(c.requests, NET_PENDING_MAX + 1); }, 2000));
+    std::vector<std::unique_ptr<Half_Open_Net_Peer>> stuck;
+    for (int i = 0; i < c.addresses; i++) {
+        stuck.push_back(std::make_unique<Half_Open_Net_Peer>());
+        ASSERT_TRUE(stuck.back()->Start(port, c.requests, c.every_ms, ("127.0.0." + std::to_string(2 + i)).c_str()));
+    }
+    auto total = [&](std::atomic<int> Half_Open_Net_Peer::*count) {
+        int sum = 0;
+        for (const auto &peer : stuck)
+            sum += (*peer).*count;
+        return sum;
+    };
+    // As many answered as the host holds before it makes room.
+    const int holds = std::min(c.addresses * std::min(c.requests, NET_PEERS_PER_ADDRESS),
+                               NET_SERVER_PEER_SLOTS - NET_FREE_PEER_SLOTS_KEPT);
+    ASSERT_TRUE(Wait_Until([&] { return total(&Half_Open_Net_Peer::answered) >= holds; }, 2000));
 
     std::this_thread::sleep_for(std::chrono::milliseconds(150));   // the server reads the rest of the round
     Test_Net_Peer client;
@@ -400,9 +416,10 @@ TEST_P(NetSessionHalfOpen, ARealClientJoinsAndPlaysPastHandshakesThatNeverFinish
     EXPECT_EQ(Client_Name(server.server), "real");
     Expect_Plays(server, client, 100);
 
-    EXPECT_TRUE(Wait_Until([&] { return stuck.dropped > 0; }, HELD_AT_MOST_MS));
-    EXPECT_LE(stuck.Longest_Held_Ms(), HELD_AT_MOST_MS);
-    stuck.Stop();
+    EXPECT_TRUE(Wait_Until([&] { return total(&Half_Open_Net_Peer::dropped) > 0; }, HELD_AT_MOST_MS));
+    for (const auto &peer : stuck)
+        EXPECT_LE(peer->Longest_Held_Ms(), HELD_AT_MOST_MS);
+    stuck.clear();
     EXPECT_EQ(server.Count(NET_MSGID_CREATE_PLAYER), 2u);
     EXPECT_EQ(Client_Name(server.server), "real");
 }
@@ -524,6 +541,30 @@ TEST(NetSessionLine, WaitsOutAnOutageAndCarriesOnAsSoonAsTheLineIsBack)
             EXPECT_EQ(e.data, Numbered(next++));
         }
     }
+}
+
+/*
+A line with a second or more each way: the transport's handshake takes a
+round trip of over two seconds as the server sees it, and the hello
+another, all within the client's NET_CONNECT_TIMEOUT_MS. The server waits
+for it; the client joins and plays.
+*/
+TEST(NetSessionLine, AClientJoinsAndPlaysOverALineOfASecondEachWay)
+{
+    Net_Relay_Config line;
+    line.delay_min_ms = 1000;
+    line.delay_max_ms = 1100;
+    static_assert(4 * 1100 < NET_CONNECT_TIMEOUT_MS, "two round trips fit the client's wait");
+    const int port = Pick_Free_Udp_Port();
+    Test_Net_Peer server, client;
+    ASSERT_EQ(server.Host(port), NET_OK);
+    Net_Relay relay;
+    line.server_port = port;
+    ASSERT_TRUE(relay.Start(line));
+    ASSERT_EQ(client.Connect(relay.Port(), "far"), NET_OK);
+    ASSERT_TRUE(server.Wait_For(NET_MSGID_CREATE_PLAYER, 2));
+    EXPECT_EQ(Client_Name(server.server), "far");
+    Expect_Plays(server, client, 3);
 }
 
 TEST_F(NetSession, EitherSideClosingTellsTheOther)

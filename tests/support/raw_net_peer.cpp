@@ -183,6 +183,7 @@ int Half_Open_Net_Peer::Start(int port, int requests, int every_ms, const char *
         return 0;
     }
     answered_at.assign(static_cast<size_t>(requests), 0);
+    next_send.assign(static_cast<size_t>(requests), 0);
     stop = 0;
     thread = std::thread([this, port, requests, every_ms] { Run(port, requests, every_ms); });
     return 1;
@@ -215,7 +216,8 @@ Run
 Each request is a datagram with the transport's connect command alone, its
 outgoing peer id the request's number, so that the server's answers (sent
 to that peer id) tell which request they belong to. Nothing the server
-sends is ever acknowledged.
+sends is ever acknowledged. A request the server dropped is sent again at
+once, so that it takes the first place the server frees.
 */
 void Half_Open_Net_Peer::Run(int port, int requests, int every_ms)
 {
@@ -223,36 +225,37 @@ void Half_Open_Net_Peer::Run(int port, int requests, int every_ms)
     server.sin_family = AF_INET;
     server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     server.sin_port = htons(static_cast<uint16_t>(port));
-    int64_t next_send = 0;
     while (!stop) {
         const int64_t now = Get_Real_Time_Ms();
-        if (now >= next_send) {
-            for (int i = 0; i < requests; i++) {
-                ENetProtocolHeader header = {};
-                header.peerID = htons(uint16_t{ENET_PROTOCOL_MAXIMUM_PEER_ID} | uint16_t{ENET_PROTOCOL_HEADER_FLAG_SENT_TIME});
-                header.sentTime = htons(static_cast<uint16_t>(now));
-                ENetProtocolConnect c = {};
-                c.header.command = uint8_t{ENET_PROTOCOL_COMMAND_CONNECT} | uint8_t{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE};
-                c.header.channelID = 0xFF;
-                c.header.reliableSequenceNumber = htons(1);
-                c.outgoingPeerID = htons(static_cast<uint16_t>(i));
-                c.incomingSessionID = 0xFF;
-                c.outgoingSessionID = 0xFF;
-                c.mtu = htonl(ENET_HOST_DEFAULT_MTU);
-                c.windowSize = htonl(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
-                c.channelCount = htonl(1);
-                c.packetThrottleInterval = htonl(ENET_PEER_PACKET_THROTTLE_INTERVAL);
-                c.packetThrottleAcceleration = htonl(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
-                c.packetThrottleDeceleration = htonl(ENET_PEER_PACKET_THROTTLE_DECELERATION);
-                c.connectID = 0x48000000u + static_cast<uint32_t>(i);
-                c.data = htonl(NET_CONNECT_DATA);
-                uint8_t datagram[sizeof header + sizeof c];
-                std::memcpy(datagram, &header, sizeof header);
-                std::memcpy(datagram + sizeof header, &c, sizeof c);
-                sendto(socket_fd, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr *>(&server),
-                       sizeof server);
+        for (int i = 0; i < requests; i++) {
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                if (now < next_send[static_cast<size_t>(i)])
+                    continue;
+                next_send[static_cast<size_t>(i)] = now + every_ms;
             }
-            next_send = now + every_ms;
+            ENetProtocolHeader header = {};
+            header.peerID = htons(uint16_t{ENET_PROTOCOL_MAXIMUM_PEER_ID} | uint16_t{ENET_PROTOCOL_HEADER_FLAG_SENT_TIME});
+            header.sentTime = htons(static_cast<uint16_t>(now));
+            ENetProtocolConnect c = {};
+            c.header.command = uint8_t{ENET_PROTOCOL_COMMAND_CONNECT} | uint8_t{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE};
+            c.header.channelID = 0xFF;
+            c.header.reliableSequenceNumber = htons(1);
+            c.outgoingPeerID = htons(static_cast<uint16_t>(i));
+            c.incomingSessionID = 0xFF;
+            c.outgoingSessionID = 0xFF;
+            c.mtu = htonl(ENET_HOST_DEFAULT_MTU);
+            c.windowSize = htonl(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
+            c.channelCount = htonl(1);
+            c.packetThrottleInterval = htonl(ENET_PEER_PACKET_THROTTLE_INTERVAL);
+            c.packetThrottleAcceleration = htonl(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
+            c.packetThrottleDeceleration = htonl(ENET_PEER_PACKET_THROTTLE_DECELERATION);
+            c.connectID = 0x48000000u + static_cast<uint32_t>(i);
+            c.data = htonl(NET_CONNECT_DATA);
+            uint8_t datagram[sizeof header + sizeof c];
+            std::memcpy(datagram, &header, sizeof header);
+            std::memcpy(datagram + sizeof header, &c, sizeof c);
+            sendto(socket_fd, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr *>(&server), sizeof server);
         }
         pollfd wait = {socket_fd, POLLIN, 0};
         poll(&wait, 1, 5);
@@ -286,6 +289,7 @@ void Half_Open_Net_Peer::Note_Answer(size_t request, uint8_t command)
     } else if (command == ENET_PROTOCOL_COMMAND_DISCONNECT && since) {
         longest_held_ms = std::max(longest_held_ms, Get_Real_Time_Ms() - since);
         since = 0;
+        next_send[request] = 0;
         dropped++;
     }
 }

@@ -69,8 +69,9 @@ A machine at a loopback address other than the tests' real clients'
 a plain UDP socket, and never acknowledges the server's answer: transport
 handshakes that never finish. It makes requests distinct requests (each
 with a connect id of its own) and sends each again every every_ms, as a
-transport's client does while it waits for an answer. It counts what the
-server does with them: its answers and the requests it dropped.
+transport's client does while it waits for an answer, and at once when the
+server dropped it. It counts what the server does with them: its answers
+and the requests it dropped.
 */
 class Half_Open_Net_Peer {
 public:
@@ -95,5 +96,6 @@ private:
     std::atomic<int> stop{0};
     std::mutex lock;
     std::vector<int64_t> answered_at;   // per request, ms; 0 while the server holds none of it
+    std::vector<int64_t> next_send;     // per request, ms; 0 once the server dropped it
     int64_t longest_held_ms = 0;
 };
