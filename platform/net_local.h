@@ -21,7 +21,8 @@ inline constexpr int NET_PEERS_PER_ADDRESS = 2 * NET_PENDING_MAX;   // a machine
 // rest is room for a busy machine. A line slower than that cannot join anyway.
 inline constexpr int NET_HANDSHAKE_TIMEOUT_MS = NET_CONNECT_TIMEOUT_MS + 1000;
 // Below this many free places, the oldest handshake of the address that
-// holds the most gives way: room for a newcomer's request at any time.
+// holds the most gives way, and these places go only to addresses that hold
+// none: room for a newcomer's request at any time.
 inline constexpr int NET_FREE_PEER_SLOTS_KEPT = 8;
 
 // One command of a datagram: the protocol's command number, and the length

@@ -613,7 +613,9 @@ private:
     never acknowledged could fill the host before their deadline. Below
     NET_FREE_PEER_SLOTS_KEPT free places, the oldest handshake of the
     address that holds the most gives way: a flooding address loses its
-    own first, and a real client's one handshake is the last to go.
+    own first, and a real client's one handshake is the last to go. The
+    places kept free go only to addresses that hold none yet, or one whose
+    request was just dropped would ask again and take its place back at once.
     */
     void Keep_Places_Free()
     {
@@ -623,9 +625,10 @@ private:
         for (; free_places < NET_FREE_PEER_SLOTS_KEPT; free_places++) {
             const size_t place = Most_Crowded_Handshake();
             if (place == s.host->peerCount)
-                return;
+                break;
             Drop_Handshake(place);
         }
+        s.host->duplicatePeers = free_places > NET_FREE_PEER_SLOTS_KEPT ? NET_PEERS_PER_ADDRESS : 1;
     }
 
     // The oldest handshake of the address that holds the most; peerCount when there is none.

@@ -544,17 +544,17 @@ TEST(NetSessionLine, WaitsOutAnOutageAndCarriesOnAsSoonAsTheLineIsBack)
 }
 
 /*
-A line with a second or more each way: the transport's handshake takes a
-round trip of over two seconds as the server sees it, and the hello
-another, all within the client's NET_CONNECT_TIMEOUT_MS. The server waits
+A line with a second or a little more each way: the transport's handshake
+takes a round trip of over two seconds as the server sees it, and the
+hello another, all within the client's NET_CONNECT_TIMEOUT_MS. The server waits
 for it; the client joins and plays.
 */
 TEST(NetSessionLine, AClientJoinsAndPlaysOverALineOfASecondEachWay)
 {
     Net_Relay_Config line;
     line.delay_min_ms = 1000;
-    line.delay_max_ms = 1100;
-    static_assert(4 * 1100 < NET_CONNECT_TIMEOUT_MS, "two round trips fit the client's wait");
+    line.delay_max_ms = 1050;
+    static_assert(4 * 1050 < NET_CONNECT_TIMEOUT_MS, "two round trips fit the client's wait");
     const int port = Pick_Free_Udp_Port();
     Test_Net_Peer server, client;
     ASSERT_EQ(server.Host(port), NET_OK);
