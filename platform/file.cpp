@@ -3,13 +3,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <poll.h>
+#include <signal.h>
 #include <strings.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -212,19 +219,81 @@ int May_Rewrite(const std::string &path, const struct stat &st)
     return (st.st_mode & S_IWUSR) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// The "<name>.tmp<digits>" files of earlier builds, which used the process id.
-void Remove_Old_Temporaries(const std::string &dir, const std::string &name)
+int Is_At(int fd, const std::string &path)
+{
+    struct stat open_st{};
+    struct stat name_st{};
+    return fstat(fd, &open_st) == 0 && lstat(path.c_str(), &name_st) == 0 && open_st.st_dev == name_st.st_dev &&
+           open_st.st_ino == name_st.st_ino;
+}
+
+constexpr char UNIQUE_CHARS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t UNIQUE_LENGTH = 6;
+constexpr int UNIQUE_TRIES = 100;
+
+// "." and six letters or digits: what Create_Unique adds to a name.
+int Is_Unique_Suffix(std::string_view s)
+{
+    return s.size() == 1 + UNIQUE_LENGTH && s[0] == '.' &&
+           s.find_first_not_of(UNIQUE_CHARS, 1) == std::string_view::npos;
+}
+
+// A new file at base plus a suffix nobody else has, made with O_EXCL, so
+// two saves never share one. Its name goes to made.
+int Create_Unique(const std::string &base, int flags, mode_t mode, std::string &made)
+{
+    static std::atomic<uint64_t> counter{0};
+    for (int attempt = 0; attempt < UNIQUE_TRIES; attempt++) {
+        uint64_t v = 0;
+        if (getrandom(&v, sizeof v, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof v)) {
+            struct timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            v = (static_cast<uint64_t>(t.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 32)) +
+                counter.fetch_add(1) * 0x9E3779B97F4A7C15ull;
+        }
+        std::string name = base + ".";
+        for (size_t i = 0; i < UNIQUE_LENGTH; i++, v /= sizeof UNIQUE_CHARS - 1)
+            name.push_back(UNIQUE_CHARS[v % (sizeof UNIQUE_CHARS - 1)]);
+        const int fd = open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            made = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+// What saves of file "name" leave when killed, or left in earlier builds:
+// "<name>.lock" and "<name>.tmp" (earlier builds), "<name>.tmp<digits>"
+// (older ones, by process id), and this build's temporaries and
+// not yet linked locks, "<name>.tmp.XXXXXX" and "<name>.saving.XXXXXX".
+int Is_Save_Leftover(std::string_view entry, const std::string &name)
+{
+    if (entry.size() <= name.size() || entry.substr(0, name.size()) != name)
+        return 0;
+    const std::string_view rest = entry.substr(name.size());
+    if (rest == ".lock" || rest == ".tmp")
+        return 1;
+    if (rest.substr(0, 7) == ".saving")
+        return Is_Unique_Suffix(rest.substr(7));
+    if (rest.substr(0, 4) != ".tmp")
+        return 0;
+    const std::string_view after = rest.substr(4);
+    return Is_Unique_Suffix(after) || after.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Run by the holder of the lock, so no other save is making any of them.
+// Where the folder does not let this user remove another's (a sticky
+// folder), they stay, holding nobody up.
+void Remove_Save_Leftovers(const std::string &dir, const std::string &name)
 {
     DIR *d = opendir(dir.c_str());
     if (!d)
         return;
-    const std::string prefix = name + ".tmp";
     while (dirent *e = readdir(d)) {
-        const std::string_view n = e->d_name;
-        if (n.size() <= prefix.size() || n.substr(0, prefix.size()) != prefix)
-            continue;
-        const std::string_view digits = n.substr(prefix.size());
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (!Is_Save_Leftover(e->d_name, name))
             continue;
         const std::string path = dir + "/" + e->d_name;
         struct stat st{};
@@ -234,60 +303,162 @@ void Remove_Old_Temporaries(const std::string &dir, const std::string &name)
     closedir(d);
 }
 
-int Is_At(int fd, const std::string &path)
+constexpr int SAVE_WAIT_LIMIT_MS = 30000;   // a real save takes milliseconds
+constexpr int SAVE_WAIT_STEP_MS = 10;
+
+constinit int s_save_wait_limit_ms = SAVE_WAIT_LIMIT_MS;
+using Save_Hold_Hook = void (*)();
+constinit Save_Hold_Hook s_save_hold_hook = nullptr;
+
+// The signals that end a save's wait; the first that came, 0 for none.
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM};
+constexpr size_t STOP_SIGNAL_COUNT = sizeof STOP_SIGNALS / sizeof STOP_SIGNALS[0];
+constinit std::atomic<int> s_stop_signal{0};
+
+struct Stop_Signals {
+    int caught;                                   // 1 while On_Stop_Signal is in place
+    int replaced[STOP_SIGNAL_COUNT];
+    struct sigaction earlier[STOP_SIGNAL_COUNT];
+};
+
+void On_Stop_Signal(int sig)
 {
-    struct stat open_st{};
-    struct stat name_st{};
-    return fstat(fd, &open_st) == 0 && lstat(path.c_str(), &name_st) == 0 && open_st.st_dev == name_st.st_dev &&
-           open_st.st_ino == name_st.st_ino;
+    int none = 0;
+    s_stop_signal.compare_exchange_strong(none, sig);
+}
+
+// A signal that the process ignores stays ignored.
+void Catch_Stop_Signals(Stop_Signals &s)
+{
+    s_stop_signal.store(0);
+    struct sigaction action = {};
+    action.sa_handler = On_Stop_Signal;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < STOP_SIGNAL_COUNT; i++) {
+        struct sigaction &earlier = s.earlier[i];
+        s.replaced[i] = sigaction(STOP_SIGNALS[i], nullptr, &earlier) == 0 &&
+                        ((earlier.sa_flags & SA_SIGINFO) || earlier.sa_handler != SIG_IGN) &&
+                        sigaction(STOP_SIGNALS[i], &action, nullptr) == 0;
+    }
+    s.caught = 1;
+}
+
+// The signal that came meanwhile, 0 for none.
+int Restore_Stop_Signals(Stop_Signals &s)
+{
+    if (!s.caught)
+        return 0;
+    for (size_t i = 0; i < STOP_SIGNAL_COUNT; i++) {
+        if (s.replaced[i])
+            sigaction(STOP_SIGNALS[i], &s.earlier[i], nullptr);
+    }
+    s.caught = 0;
+    return s_stop_signal.exchange(0);
+}
+
+int64_t Now_Ms()
+{
+    struct timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 /*
-Lock_Save
+Give_Lock_Its_Form
 
-Only one save of a file runs at a time, whichever process makes it: a save
-holds the lock on "<file>.lock" from before it writes the temporary until
-after the rename, and a second save waits for it there instead of giving
-up. The holder of the lock on the file at that name owns the save and is
-the only one to remove the name, which it does as it lets go; a save that
-waited on a file no longer at the name takes the lock again from the
-start. A killed save's lock goes with its process, so the lock file and
-temporary it leaves hold nobody up: the next save takes them over and
-clears both away.
-
-The lock file carries nothing, and a lock needs only a descriptor open for
-reading, so anyone may read it (LOCK_FILE_MODE, whatever the umask): a
-save killed while run by another user (root, or a second user of a shared
-folder) leaves a lock the player can still take. A name that cannot be
-opened as a lock at all (another user's unreadable file, a link) is
-cleared as a stale temporary is, once; where the folder refuses that, the
-save is refused. -1 when the lock cannot be made or taken.
+Who may open a lock is who may write its folder: they are the ones who may
+wait on it, and take it over once its save is killed. Root's lock goes to
+the folder's owner, so a killed root save leaves a lock the player can
+take; another user's goes to the folder's group where they are in it. Read
+for the group only where the group may write the folder and the lock is
+the group's, for others only where anyone may (a shared folder as /tmp):
+a user who cannot write the folder cannot open the lock, so cannot hold
+up a save by holding it.
 */
-constexpr mode_t LOCK_FILE_MODE = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-
-int Lock_Save(const std::string &lock)
+void Give_Lock_Its_Form(int fd, const struct stat &dir)
 {
-    int cleared = 0;
-    for (;;) {
-        const int fd = open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, LOCK_FILE_MODE);
-        if (fd < 0) {
-            if ((errno != EACCES && errno != ELOOP) || cleared || unlink(lock.c_str()) != 0)
-                return -1;
-            cleared = 1;
-            continue;
-        }
-        struct stat st{};
-        if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 07777) != LOCK_FILE_MODE)
-            (void)fchmod(fd, LOCK_FILE_MODE);
-        int r;
-        while ((r = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        if (r == 0 && Is_At(fd, lock))
-            return fd;
-        close(fd);
-        if (r != 0)
-            return -1;
+    // Where the folder keeps no owners or modes (FAT), these fail, and every
+    // file there is alike anyway.
+    if (geteuid() == 0) {
+        if (fchown(fd, dir.st_uid, dir.st_gid) != 0)
+            return;
+    } else if (fchown(fd, static_cast<uid_t>(-1), dir.st_gid) != 0) {
+        // Not in the folder's group: the lock stays in this user's.
     }
+    struct stat st{};
+    if (fstat(fd, &st) != 0)
+        return;
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if ((dir.st_mode & S_IWGRP) && st.st_gid == dir.st_gid)
+        mode |= S_IRGRP;
+    if (dir.st_mode & S_IWOTH)
+        mode |= S_IROTH;
+    if (fchmod(fd, mode) != 0)
+        return;
+}
+
+/*
+Make_Lock
+
+A new lock is made whole under a name of its own, held, given its form, and
+only then linked to the lock's name, so it never shows there with any
+other owner or mode nor free for another to take. The link fails where a
+lock is there already. Where the folder has no hard links (as FAT), the
+lock is made at its name and given its form there; the folder's modes are
+then all one anyway. 1: held, fd set; 0: a lock is there, or was (wait
+for it, or try again); -1: no lock can be made here.
+*/
+int Make_Lock(const std::string &lock, const struct stat &dir, int &fd)
+{
+    std::string own;
+    fd = Create_Unique(lock, O_RDONLY, S_IRUSR | S_IWUSR, own);
+    if (fd < 0)
+        return -1;
+    int linked = 0;
+    int link_errno = 0;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        Give_Lock_Its_Form(fd, dir);
+        linked = link(own.c_str(), lock.c_str()) == 0;
+        link_errno = errno;
+    }
+    unlink(own.c_str());
+    if (linked && Is_At(fd, lock))
+        return 1;
+    close(fd);
+    fd = -1;
+    if (!linked && link_errno == EPERM) {
+        fd = open(lock.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0)
+            return errno == EEXIST ? 0 : -1;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            Give_Lock_Its_Form(fd, dir);
+            return 1;
+        }
+        close(fd);
+        fd = -1;
+        return 0;
+    }
+    // ENOENT: the holder of the lock cleared our own name as a leftover.
+    return linked || link_errno == EEXIST || link_errno == ENOENT ? 0 : -1;
+}
+
+// The lock at its name, open for waiting on; -1 when none. no_lock then
+// gives why what is there is none (0: the name was free again).
+int Open_Lock(const std::string &lock, int &no_lock)
+{
+    no_lock = 0;
+    const int fd = open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            no_lock = errno;
+        return -1;
+    }
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return fd;
+    close(fd);
+    no_lock = EISDIR;
+    return -1;
 }
 
 void Unlock_Save(int lock_fd, const std::string &lock)
@@ -299,13 +470,84 @@ void Unlock_Save(int lock_fd, const std::string &lock)
     close(lock_fd);
 }
 
-// The temporary for a save that holds the lock: anything at its name was
-// left by a killed save.
-int Open_Save_Temp(const std::string &tmp, mode_t mode)
+/*
+Lock_Save
+
+Only one save of a file runs at a time, whichever process or user makes
+it: a save holds the lock on "<file>.saving" from before it writes its
+temporary until after the rename. The holder of the lock on the file at
+that name owns the save and is the only one to remove the name, which it
+does as it lets go; a save that got the lock of a file no longer at the
+name starts again. Nothing else ever removes or changes what is at the
+name, so two saves can never both hold it. A killed save's lock goes with
+its process, and the next save takes its file over.
+
+A save that finds the lock held waits for it, or for a name that is no
+lock it can open to go, for at most SAVE_WAIT_LIMIT_MS: a hung save
+cannot stop the game from quitting. SIGINT and SIGTERM end the wait too:
+the save is refused, and the signal goes to what handled it before, as if
+it came just after. Saves run on the main thread. -1 when refused.
+*/
+int Lock_Save(const std::string &lock, const struct stat &dir, const std::string &target)
 {
-    if (unlink(tmp.c_str()) != 0 && errno != ENOENT)
-        return -1;
-    return open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    Stop_Signals stop{};
+    const int64_t deadline = Now_Ms() + s_save_wait_limit_ms;
+    int fd = -1;
+    int held = 0;
+    int no_lock = 0;
+    int failed = 0;
+    for (;;) {
+        int wait = 1;
+        if (fd < 0) {
+            const int made = Make_Lock(lock, dir, fd);
+            if (made != 0) {
+                held = made > 0;
+                failed = !held;
+                break;
+            }
+            fd = Open_Lock(lock, no_lock);
+            wait = fd >= 0 || no_lock != 0;   // else gone meanwhile: make one at once
+        }
+        if (fd >= 0) {
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                if (Is_At(fd, lock)) {
+                    held = 1;
+                    break;
+                }
+                close(fd);
+                fd = -1;
+                wait = 0;
+            } else if (errno != EWOULDBLOCK) {
+                failed = 1;
+                break;
+            }
+        }
+        if (!stop.caught)
+            Catch_Stop_Signals(stop);
+        if (s_stop_signal.load() != 0 || Now_Ms() >= deadline)
+            break;
+        if (wait)
+            poll(nullptr, 0, SAVE_WAIT_STEP_MS);
+    }
+    const int sig = Restore_Stop_Signals(stop);
+    if (held && sig == 0)
+        return fd;
+    if (held)
+        Unlock_Save(fd, lock);
+    else if (fd >= 0)
+        close(fd);
+    if (sig != 0) {
+        raise(sig);
+    } else if (!failed) {
+        const double limit_s = s_save_wait_limit_ms / 1000.0;
+        if (no_lock != 0)
+            std::fprintf(stderr, "save of \"%s\" refused: \"%s\" is no lock it can open (%s), and stayed %g s\n",
+                         target.c_str(), lock.c_str(), std::strerror(no_lock), limit_s);
+        else
+            std::fprintf(stderr, "save of \"%s\" refused: another save held \"%s\" for %g s\n", target.c_str(),
+                         lock.c_str(), limit_s);
+    }
+    return -1;
 }
 
 // Root saving a player's file gives it back to the player; anyone else
@@ -486,16 +728,25 @@ int Read_Whole_File(const char *game_path, std::vector<uint8_t> &out, size_t max
     return ok;
 }
 
+void Set_Save_Wait_Limit(int ms)
+{
+    s_save_wait_limit_ms = ms > 0 ? ms : SAVE_WAIT_LIMIT_MS;
+}
+
+void Set_Save_Hold_Hook(void (*hook)())
+{
+    s_save_hold_hook = hook;
+}
+
 /*
 Write_File_Replace
 
-The new content goes to "<file>.tmp" beside the file and is renamed over it
-once written whole, so a crash never leaves half a file and a reader sees
-either the old content or the new. Saves of one file from several
-processes take turns (Lock_Save), so none is lost to another. The names
-are the same for every save of that file, so a save killed half-way
-leaves files that the next save clears away; the "<file>.tmp<pid>" names
-that earlier builds left are cleared away too.
+The new content goes to a temporary beside the file ("<file>.tmp.XXXXXX",
+a name of its own) and is renamed over it once written whole, so a crash
+never leaves half a file and a reader sees either the old content or the
+new. Saves of one file from several processes take turns (Lock_Save), so
+none is lost to another. The holder of the lock clears what killed saves
+left, and what earlier builds left under their names.
 */
 int Write_File_Replace(const char *game_path, const void *data, size_t size)
 {
@@ -508,10 +759,12 @@ int Write_File_Replace(const char *game_path, const void *data, size_t size)
     struct stat dir_st{};
     if (stat(dir.c_str(), &dir_st) != 0 || !May_Rewrite(dir, dir_st))
         return 0;
-    const std::string lock = target + ".lock";
-    const int lock_fd = Lock_Save(lock);
+    const std::string lock = target + ".saving";
+    const int lock_fd = Lock_Save(lock, dir_st, target);
     if (lock_fd < 0)
         return 0;
+    if (s_save_hold_hook)
+        s_save_hold_hook();
     // The file as the last save left it.
     struct stat old{};
     const int exists = lstat(target.c_str(), &old) == 0;
@@ -520,10 +773,10 @@ int Write_File_Replace(const char *game_path, const void *data, size_t size)
         return 0;
     }
 
-    Remove_Old_Temporaries(dir, target.substr(target.rfind('/') + 1));
-    const std::string tmp = target + ".tmp";
+    Remove_Save_Leftovers(dir, target.substr(target.rfind('/') + 1));
+    std::string tmp;
     // A new file gets the usual mode (the umask applies); a replaced one keeps its own.
-    const int fd = Open_Save_Temp(tmp, exists ? S_IRUSR | S_IWUSR : 0666);
+    const int fd = Create_Unique(target + ".tmp", O_WRONLY, exists ? S_IRUSR | S_IWUSR : 0666, tmp);
     int ok = fd >= 0 && Write_All(fd, data, size) && fsync(fd) == 0;
     if (ok && exists) {
         Keep_Owner(fd, old);

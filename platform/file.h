@@ -33,12 +33,18 @@ int Remove_File(const char *game_path);  // 1 when removed
 // it holds more than max_size bytes (the data is then not cut).
 int Read_Whole_File(const char *game_path, std::vector<uint8_t> &out, size_t max_size);
 
-// Writes data as the whole new content of a file: first to "<file>.tmp" in
-// the same folder, then renamed over the old file, so a crash never leaves
-// half a file. The file keeps its mode (and owner, where that can be kept);
-// a link is followed and its target replaced. A file or folder whose owner
-// has no write permission is left as it is, also for root: 0, nothing
-// written. Saves of one file take turns: a save waits while another one,
-// in any process, is under way ("<file>.lock" beside the file marks it and
-// goes when that save is done). 1 on success.
+// Writes data as the whole new content of a file: first to a temporary
+// beside it ("<file>.tmp.XXXXXX"), then renamed over the old file, so a
+// crash never leaves half a file. The file keeps its mode (and owner, where
+// that can be kept); a link is followed and its target replaced. A file or
+// folder whose owner has no write permission is left as it is, also for
+// root: 0, nothing written. Saves of one file take turns: a save waits while
+// another one, in any process, is under way ("<file>.saving" beside the file
+// marks it and goes when that save is done), for at most 30 s; SIGINT or
+// SIGTERM ends the wait. 1 on success.
 int Write_File_Replace(const char *game_path, const void *data, size_t size);
+
+// Test seams. The longest wait for another save (ms; 0: the usual 30 s),
+// and a call made while a save holds its file's lock (nullptr: none).
+void Set_Save_Wait_Limit(int ms);
+void Set_Save_Hold_Hook(void (*hook)());

@@ -11,6 +11,8 @@
 #include "support/demo_data.h"
 #include "support/split_lines.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
@@ -228,10 +230,13 @@ TEST_F(PaletteChanger, FailedSaveKeepsTheOldPalette)
 {
     Run_Lines("1\n");
     const std::string before = dir_->read(FIGHTER_PALETTE);
-    // A folder where the temporary file would go: the save cannot write it.
-    std::filesystem::create_directories(std::string(FIGHTER_PALETTE) + ".tmp");
+    // The player locked the file's folder (its owner's write bit cleared):
+    // the save leaves it as it is.
+    const std::string folder = std::filesystem::path(FIGHTER_PALETTE).parent_path().string();
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     Set_Message_Box_Script("yes");
     Run_Lines("slider=1004:0\nclick=1003\n");
+    chmod(folder.c_str(), 0755);
     EXPECT_EQ(Get_Message_Box_Count(), 1);
     EXPECT_EQ(dir_->read(FIGHTER_PALETTE), before);
 }
