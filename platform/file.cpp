@@ -304,7 +304,11 @@ void Remove_Save_Leftovers(const std::string &dir, const std::string &name)
 }
 
 constexpr int SAVE_WAIT_LIMIT_MS = 30000;   // a real save takes milliseconds
-constexpr int SAVE_WAIT_STEP_MS = 10;
+// A look at a held lock costs one call, so a waiter looks often and takes
+// the lock soon after its save ends; a name that is no lock is looked at
+// less often, as each look tries to make a lock too.
+constexpr int SAVE_WAIT_STEP_MS = 1;
+constexpr int NO_LOCK_WAIT_STEP_MS = 10;
 
 constinit int s_save_wait_limit_ms = SAVE_WAIT_LIMIT_MS;
 using Save_Hold_Hook = void (*)();
@@ -527,7 +531,7 @@ int Lock_Save(const std::string &lock, const struct stat &dir, const std::string
         if (s_stop_signal.load() != 0 || Now_Ms() >= deadline)
             break;
         if (wait)
-            poll(nullptr, 0, SAVE_WAIT_STEP_MS);
+            poll(nullptr, 0, fd >= 0 ? SAVE_WAIT_STEP_MS : NO_LOCK_WAIT_STEP_MS);
     }
     const int sig = Restore_Stop_Signals(stop);
     if (held && sig == 0)
