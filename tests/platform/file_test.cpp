@@ -281,17 +281,25 @@ std::vector<std::string> Names_In(const std::string &folder)
     return names;
 }
 
-TEST(WriteFileReplace, WaitsForASaveUnderWayAndOutlivesItsKilledWriter)
+// "o.dat" holding "old", with its save lock held by a child process until
+// the test kills it or ends.
+class HeldSaveLock : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.write("o.dat", "old");
+        Hold_Lock(holder, "o.dat.saving");
+    }
+
+    Scoped_Work_Dir dir;
+    Child holder;
+};
+
+TEST_F(HeldSaveLock, WaitsForASaveUnderWayAndOutlivesItsKilledWriter)
 {
     // A process holds the file's save lock and is killed before it lets go:
     // a save meanwhile waits instead of giving up, then goes ahead once the
     // kernel has dropped the dead process's lock, and clears its lock file.
-    Scoped_Work_Dir dir;
-    dir.write("o.dat", "old");
-    Child holder;
-    Hold_Lock(holder, "o.dat.saving");
-    if (HasFatalFailure())
-        return;
 
     Child saver;
     saver.pid = fork();
@@ -312,16 +320,10 @@ TEST(WriteFileReplace, WaitsForASaveUnderWayAndOutlivesItsKilledWriter)
     EXPECT_EQ(Names_In(dir.path()), std::vector<std::string>{"o.dat"});
 }
 
-TEST(WriteFileReplace, RefusesWithAMessageWhenTheWaitReachesItsLimit)
+TEST_F(HeldSaveLock, RefusesWithAMessageWhenTheWaitReachesItsLimit)
 {
     // The lock is never broken: the save gives up, says why on stderr, and
     // the holder's lock stays where it is.
-    Scoped_Work_Dir dir;
-    dir.write("o.dat", "old");
-    Child holder;
-    Hold_Lock(holder, "o.dat.saving");
-    if (HasFatalFailure())
-        return;
     int err[2];
     ASSERT_EQ(pipe(err), 0);
     Child saver;
@@ -373,19 +375,13 @@ void PrintTo(const Stop_Case &c, std::ostream *os)
     *os << c.name;
 }
 
-class SaveWaitSignal : public testing::TestWithParam<Stop_Case> {};
+class SaveWaitSignal : public HeldSaveLock, public testing::WithParamInterface<Stop_Case> {};
 
 TEST_P(SaveWaitSignal, EndsTheWaitAsTheEarlierDispositionSays)
 {
     // The signal is sent until the saver ends, so one sent before the wait
     // began (which the earlier disposition takes as usual) does not matter.
     const Stop_Case &c = GetParam();
-    Scoped_Work_Dir dir;
-    dir.write("o.dat", "old");
-    Child holder;
-    Hold_Lock(holder, "o.dat.saving");
-    if (HasFatalFailure())
-        return;
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     Child saver;
