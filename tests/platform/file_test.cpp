@@ -469,6 +469,41 @@ void Look_At_Lock()
     s_opened_by_other = other > 0 && waitpid(other, &status, 0) == other && WIFEXITED(status) ? WEXITSTATUS(status) : 3;
 }
 
+// A save of "o.dat" in folder, by a child under umask mask, that looks at
+// its lock while it holds it (Look_At_Lock). exited is 0 when the child
+// hung or crashed.
+struct Looked_Save {
+    int exited = 0;
+    int saved = 0;
+    int lock_mode = -1;
+    int opened_by_other = -1;
+};
+
+Looked_Save Save_Looking_At_Lock(const char *folder, mode_t mask)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    Child saver;
+    saver.pid = fork();
+    if (saver.pid == 0) {
+        umask(mask);
+        if (chdir(folder) != 0)
+            _exit(3);
+        Set_Save_Hold_Hook(Look_At_Lock);
+        const int seen[3] = {Write_File_Replace("o.dat", "new", 3), s_lock_mode, s_opened_by_other};
+        _exit(write(out[1], seen, sizeof seen) == static_cast<ssize_t>(sizeof seen) ? 0 : 1);
+    }
+    close(out[1]);
+    Looked_Save looked;
+    int seen[3];
+    const int status = saver.pid > 0 ? Wait_For_End(saver, HANG_MS) : -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && read(out[0], seen, sizeof seen) == sizeof seen)
+        looked = {1, seen[0], seen[1], seen[2]};
+    close(out[0]);
+    return looked;
+}
+
 TEST(WriteFileReplace, AUserWhoCannotWriteTheFolderCannotHoldItUp)
 {
     // Root's folder, root's save under the usual umask; the player may read
@@ -501,19 +536,10 @@ TEST(WriteFileReplace, AUserWhoCannotWriteTheFolderCannotHoldItUp)
     close(ready[1]);
     ASSERT_EQ(held, 'y');
 
-    Child saver;
-    saver.pid = fork();
-    ASSERT_GE(saver.pid, 0);
-    if (saver.pid == 0) {
-        umask(022);
-        Set_Save_Hold_Hook(Look_At_Lock);
-        const int saved = Write_File_Replace("o.dat", "new", 3);
-        _exit((saved ? 0 : 1) | (s_opened_by_other != 0 ? 2 : 0));
-    }
-    const int status = Wait_For_End(saver, HANG_MS);
-    ASSERT_TRUE(WIFEXITED(status)) << "the save hung: " << status;
-    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the save was refused";
-    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the player could open the lock";
+    const Looked_Save looked = Save_Looking_At_Lock(".", 022);
+    ASSERT_EQ(looked.exited, 1) << "the save hung";
+    EXPECT_EQ(looked.saved, 1) << "the save was refused";
+    EXPECT_EQ(looked.opened_by_other, 0) << "the player could open the lock";
     EXPECT_EQ(dir.read("o.dat"), "new");
 }
 
@@ -529,19 +555,11 @@ TEST(WriteFileReplace, GivesTheLockItsModeBeforeItAppears)
     dir.write("saves/o.dat", "old");
     ASSERT_EQ(chown("saves", 0, PLAYER_UID), 0);
     ASSERT_EQ(chmod("saves", 0775), 0);
-    Child saver;
-    saver.pid = fork();
-    ASSERT_GE(saver.pid, 0);
-    if (saver.pid == 0) {
-        umask(077);
-        if (chdir("saves") != 0)
-            _exit(3);
-        Set_Save_Hold_Hook(Look_At_Lock);
-        const int saved = Write_File_Replace("o.dat", "new", 3);
-        _exit(saved && s_lock_mode == 0640 && s_opened_by_other == 1 ? 0 : 1);
-    }
-    const int status = Wait_For_End(saver, HANG_MS);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const Looked_Save looked = Save_Looking_At_Lock("saves", 077);
+    ASSERT_EQ(looked.exited, 1) << "the save hung";
+    EXPECT_EQ(looked.saved, 1);
+    EXPECT_EQ(looked.lock_mode, 0640);
+    EXPECT_EQ(looked.opened_by_other, 1) << "the player could not open the lock";
 }
 
 // What saves, this build's killed ones or earlier builds', leave in a folder.
