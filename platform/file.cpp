@@ -22,6 +22,8 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/clock.h"
+
 namespace {
 
 // The loader thread opens files too.
@@ -360,13 +362,6 @@ int Restore_Stop_Signals(Stop_Signals &s)
     return s_stop_signal.exchange(0);
 }
 
-int64_t Now_Ms()
-{
-    struct timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 /*
 Give_Lock_Its_Form
 
@@ -495,7 +490,7 @@ it came just after. Saves run on the main thread. -1 when refused.
 int Lock_Save(const std::string &lock, const struct stat &dir, const std::string &target)
 {
     Stop_Signals stop{};
-    const int64_t deadline = Now_Ms() + s_save_wait_limit_ms;
+    const int64_t deadline = Get_Real_Time_Ms() + s_save_wait_limit_ms;
     int fd = -1;
     int held = 0;
     int no_lock = 0;
@@ -528,7 +523,7 @@ int Lock_Save(const std::string &lock, const struct stat &dir, const std::string
         }
         if (!stop.caught)
             Catch_Stop_Signals(stop);
-        if (s_stop_signal.load() != 0 || Now_Ms() >= deadline)
+        if (s_stop_signal.load() != 0 || Get_Real_Time_Ms() >= deadline)
             break;
         if (wait)
             poll(nullptr, 0, fd >= 0 ? SAVE_WAIT_STEP_MS : NO_LOCK_WAIT_STEP_MS);

@@ -39,8 +39,9 @@ server's answer) is dropped once a client would have given up on it, one
 address holds only a few requests and clients at once, and the server
 keeps a few places free, for addresses that hold none yet, by dropping
 the oldest requests of the address that holds the most, so that requests
-sent again and again cannot fill the server's room either. A client whose line lets the handshake and the
-hello finish within NET_CONNECT_TIMEOUT_MS joins.
+sent again and again cannot fill the server's room either. A client whose
+line lets the handshake and the hello finish within NET_CONNECT_TIMEOUT_MS
+joins.
 
 A lost packet is sent again until the peer acknowledges it; the session
 ends only when the peer has acknowledged nothing for NET_PEER_TIMEOUT_MS,

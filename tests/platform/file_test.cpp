@@ -791,10 +791,7 @@ TEST(WriteFileReplace, RacingSavesOfOneFileAllLandWhole)
     for (int w = 1; w <= WRITERS; w++)
         last_is_a_final_save |= last_text == Race_Content(w, SAVES);
     EXPECT_TRUE(last_is_a_final_save);
-    std::vector<std::string> names;
-    for (auto &e : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"race.dat"});
+    EXPECT_EQ(Names_In(dir.path()), std::vector<std::string>{"race.dat"});
 }
 
 // Saves holding the lock at once, counted across processes.

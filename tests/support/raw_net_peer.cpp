@@ -19,7 +19,6 @@ namespace {
 
 constexpr enet_uint32 SERVICE_WAIT_MS = 1;
 
-
 }  // namespace
 
 Raw_Net_Peer::~Raw_Net_Peer()
