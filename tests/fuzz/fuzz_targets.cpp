@@ -11,6 +11,7 @@
 #include "platform/gfx/gfx_local.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/mesh.h"
+#include "platform/net_local.h"
 #include "platform/record/record_gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
@@ -18,6 +19,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +241,21 @@ void Fuzz_Net_Message(const uint8_t *data, size_t size)
         int value = 0;
         Parse_Net_Slot(msg.slot[slot], &value);
     }
+}
+
+// A datagram as the transport reads it before ENet takes it (the size
+// check of every message it carries).
+void Fuzz_Net_Datagram(const uint8_t *data, size_t size)
+{
+    size_t peer_id = 0;
+    size_t longest = 0;
+    Walk_Net_Datagram(
+        data, size, &peer_id,
+        [](void *context, const Net_Datagram_Command &command) {
+            size_t &most = *static_cast<size_t *>(context);
+            most = std::max(most, command.message_length);
+        },
+        &longest);
 }
 
 // One row per line of tests/fuzz/targets.txt.
